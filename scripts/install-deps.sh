@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, testing and running Tyngdlek need.
+# Run as root it installs what is missing with apt-get; otherwise it names the exact
+# command to run and stops, so that a build never half-works on a machine without them.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ ninja-build make pkg-config file dpkg-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # fonts: Tahoma-compatible faces from Wine, and a fallback sans-serif
+    fonts-wine fonts-dejavu-core
+    # real-window tests, screenshots and the soak script
+    xvfb xauth xdotool x11-utils openbox imagemagick procps
+    # release checks: Windows resources, desktop entry and AppStream metadata
+    binutils-mingw-w64-x86-64 desktop-file-utils appstream
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Tyngdlek needs these Debian packages, which are not installed:" >&2
+    echo "  ${missing[*]}" >&2
+    echo "Install them as root and run the command again:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
