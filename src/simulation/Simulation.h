@@ -1,0 +1,97 @@
+// The simulation core: state, units, body table and the step. Plain C++, no Qt.
+//
+// All arithmetic runs in the x87 80-bit extended type, one rounding per operation, so that
+// the results agree bit for bit with the worked cases of the tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "Tyngdlek needs the 80-bit extended long double (64-bit significand)");
+
+using Extended = long double;
+
+// The one simulation state of the process. Positions and velocities point downward.
+struct TSimState {
+    Extended y = 0;       // m, top edge of the ball below the top of the client area
+    Extended t = 0;       // s, simulated time
+    Extended a = 0;       // m/s^2, acceleration of the chosen body
+    Extended v = 0;       // m/s, velocity of the ball
+    Extended m = 0;       // kg, mass of the ball
+    Extended k = 0;       // 1, share of kinetic energy kept at a bounce (0..1)
+    Extended dt = 0;      // s, time step of one tick
+    std::int32_t ppm = 0; // px/m, scale
+};
+
+// Shared by the step and the window's handlers; all zero until start-up gives it values.
+extern TSimState SimState;
+
+// Accelerations of the ten bodies in m/s^2, indexed like the body list of the window.
+extern const std::array<Extended, 10> BodyGravity;
+
+inline constexpr std::int32_t GroundMargin = 30; // px, ground line above the client bottom
+inline constexpr std::int32_t RespawnTop = 72;   // px, where a ball that fell out comes back
+
+// Pixels to metres and back, with the scale of the given state (one rounding each).
+Extended PTM(const TSimState& state, Extended px);
+Extended MTP(const TSimState& state, Extended metres);
+// The same on the process-wide SimState.
+Extended PTM(Extended px);
+Extended MTP(Extended metres);
+
+// Nearest integer, ties to even, saturated to the 64-bit range (NaN gives 0).
+std::int64_t Round(Extended x);
+
+// Brings a 64-bit pixel value into the 32-bit range of window coordinates, saturating.
+std::int32_t ClampToInt32(std::int64_t px);
+
+// dt from the timer's interval: milliseconds x 0.001 in extended precision.
+Extended DtFromInterval(std::uint32_t intervalMs);
+
+// The window measurements that the step reads, in client pixels.
+struct SceneGeometry {
+    std::int32_t ClientHeight = 0; // height of the client area
+    std::int32_t OuterHeight = 0;  // height of the whole window, frame and title bar included
+    std::int32_t BallTop = 0;      // top edge of the ball's picture
+    std::int32_t BallLeft = 0;     // left edge of the ball's picture
+    std::int32_t BallHeight = 0;   // height of the ball's picture
+    std::int32_t GroundLeft = 0;   // left edge of the ground strip
+    std::int32_t GroundWidth = 0;  // width of the ground strip
+};
+
+enum class Readout { Time, Velocity, Energy, Height };
+
+// What the step needs from the window that owns it.
+class StepHost {
+public:
+    // Ball.Top := top (already brought into the 32-bit range).
+    virtual void SetBallTop(std::int32_t top) = 0;
+    // Text of lbl_t, lbl_v, lbl_E or lbl_h.
+    virtual void SetReadout(Readout which, const std::string& text) = 0;
+    // Timer.Enabled.
+    virtual bool TimerEnabled() const = 0;
+    // The window's TogglePause.
+    virtual void TogglePause() = 0;
+
+protected:
+    ~StepHost() = default;
+};
+
+// Ground contact: moving down, lower edge on or below the ground line, over the ground.
+bool HitsGround(const TSimState& state, const SceneGeometry& scene);
+
+// One tick: time, bounce, velocity, position with floor, ball top, readouts, fall-off.
+void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host);
+
+// Readout quantities as the panel shows them.
+Extended KineticEnergy(const TSimState& state);
+Extended HeightAboveGround(const TSimState& state, std::int32_t clientHeight,
+                           std::int32_t ballHeight);
+
+// The panel's "#.0" readout text, with the given decimal separator (UTF-8, usually one
+// character). Independent of the C library's locale.
+std::string FormatReadout(Extended x, std::string_view decimalSeparator);
