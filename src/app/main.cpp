@@ -1,0 +1,25 @@
+#include "Application.h"
+#include "Fonts.h"
+#include "Form1.h"
+
+#include <QIcon>
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    TApplication::setTitle(QStringLiteral("Tyngdlek"));
+    RegisterWindowFonts();
+
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
+    }
+    app.setWindowIcon(icon);
+
+    TForm1 form;
+    Form1 = &form;
+    // An error in the creation step is reported like any other; the rest of the step is
+    // skipped and the window still opens.
+    RunGuarded(&form, [&form] { form.FormCreate(); });
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,81 @@
+#include "Application.h"
+
+#include "Dialogs.h"
+
+#include <QEvent>
+
+#include <functional>
+
+namespace {
+
+QString& titleStorage() {
+    static QString title = QStringLiteral("Tyngdlek");
+    return title;
+}
+
+// Carries a piece of work to be run as an event; see RunGuarded.
+class GuardedCallEvent : public QEvent {
+public:
+    static QEvent::Type type() {
+        static const int registered = QEvent::registerEventType();
+        return static_cast<QEvent::Type>(registered);
+    }
+    explicit GuardedCallEvent(const std::function<void()>& handler)
+        : QEvent(type()), handler(handler) {}
+    const std::function<void()>& handler;
+};
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(Title());
+    setApplicationDisplayName(Title());
+    setApplicationVersion(QStringLiteral(TYNGDLEK_VERSION));
+}
+
+QString TApplication::Title() {
+    return titleStorage();
+}
+
+void TApplication::setTitle(const QString& title) {
+    titleStorage() = title;
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::setApplicationName(title);
+        QGuiApplication::setApplicationDisplayName(title);
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        if (event->type() == GuardedCallEvent::type()) {
+            static_cast<GuardedCallEvent*>(event)->handler();
+            return true;
+        }
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(QStringLiteral("Ett okänt fel inträffade"));
+    }
+    return false;
+}
+
+QString ErrorReportText(const QString& message) {
+    if (message.endsWith(QLatin1Char('.'))) {
+        return message;
+    }
+    return message + QLatin1Char('.');
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    ShowException(QString::fromUtf8(error.what()));
+}
+
+void TApplication::ShowException(const QString& message) {
+    Dialogs().MessageBox(ErrorReportText(message), Title(), TMsgButtons::Ok, TMsgIcon::Error);
+}
+
+void RunGuarded(QObject* context, const std::function<void()>& handler) {
+    GuardedCallEvent event(handler);
+    QCoreApplication::sendEvent(context, &event);
+}

@@ -1,0 +1,82 @@
+// Message boxes and the input box go through this one small interface, so that the window
+// never opens a modal Qt dialog itself and tests can answer in its place.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+enum class TMsgButtons { Ok, YesNo };
+enum class TMsgIcon { None, Error, Information, Warning };
+enum class TMsgResult { Ok, Yes, No };
+
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+
+    // A modal message box; returns the button that closed it (Ok for an OK-only box).
+    virtual TMsgResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
+                                  TMsgIcon icon) = 0;
+    // A modal input box: the edited text after OK, the default text after Cancel or close.
+    virtual QString InputBox(const QString& caption, const QString& prompt,
+                             const QString& defaultText) = 0;
+};
+
+// The dialogs the program uses; QtDialogs unless a test put another in place.
+TDialogs& Dialogs();
+// Puts `dialogs` in place (nullptr restores the Qt dialogs); the caller keeps ownership.
+void SetDialogs(TDialogs* dialogs);
+
+// The real dialogs, with Swedish button texts.
+class QtDialogs final : public TDialogs {
+public:
+    TMsgResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
+                          TMsgIcon icon) override;
+    QString InputBox(const QString& caption, const QString& prompt,
+                     const QString& defaultText) override;
+
+    // The longest answer the input box takes.
+    static constexpr int InputMaxLength = 255;
+};
+
+// Answers from a script, for tests and automation: every call is recorded, and a handler (or,
+// without one, a queue of answers) decides what the "user" does.
+class ScriptedDialogs final : public TDialogs {
+public:
+    struct MessageCall {
+        QString text;
+        QString caption;
+        TMsgButtons buttons;
+        TMsgIcon icon;
+    };
+    struct InputCall {
+        QString caption;
+        QString prompt;
+        QString defaultText;
+    };
+
+    // Installs itself as the program's dialogs for its lifetime.
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    TMsgResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
+                          TMsgIcon icon) override;
+    QString InputBox(const QString& caption, const QString& prompt,
+                     const QString& defaultText) override;
+
+    // Answers used in order; when empty, a message box answers No (Yes/No) or Ok, and an
+    // input box returns its default text, as Cancel would.
+    std::vector<TMsgResult> messageAnswers;
+    std::vector<QString> inputAnswers;
+    // Run while a box is "open", before it answers: lets a test watch the program go on
+    // behind a modal box.
+    std::function<void()> whileOpen;
+
+    std::vector<MessageCall> messages;
+    std::vector<InputCall> inputs;
+};
