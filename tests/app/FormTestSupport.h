@@ -1,0 +1,70 @@
+// A started main window for tests: fresh simulation state, scripted dialogs answering the
+// full-screen question, and a background directory of the test's own.
+#pragma once
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "Form1.h"
+#include "IntegerEdit.h"
+#include "Simulation.h"
+#include "StdControls.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SimState = TSimState{};
+        ASSERT_TRUE(backgrounds.isValid());
+    }
+
+    void TearDown() override {
+        if (form) {
+            form->Timer->stop();
+        }
+        form.reset();
+    }
+
+    // Creates the window and runs its creation step as the program does, answering the
+    // full-screen question with `answer`.
+    TForm1& start(TMsgResult answer = TMsgResult::No, bool show = true) {
+        dialogs.messageAnswers = {answer};
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->setBackgroundDirectory(backgrounds.path());
+        RunGuarded(form.get(), [this] { form->FormCreate(); });
+        if (show) {
+            form->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        }
+        return *form;
+    }
+
+    // Writes a picture of one colour as a background file.
+    void writeBackground(const QString& name, QColor color, QSize size = {40, 30}) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(backgrounds.filePath(name), "BMP"));
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(backgrounds.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // The window-relative centre of a child widget.
+    static QPoint centreOf(const QWidget* child) {
+        return child->mapTo(child->window(), child->rect().center());
+    }
+
+    ScriptedDialogs dialogs;
+    QTemporaryDir backgrounds;
+    std::unique_ptr<TForm1> form;
+};
