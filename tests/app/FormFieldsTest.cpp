@@ -1,0 +1,225 @@
+#include "FormTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace {
+
+const QString kMessage = QStringLiteral("Orimligt värde. Studsfaktorn måste vara mer än eller "
+                                        "lika med 0 %.");
+const QString mMessage = QStringLiteral("Orimligt värde. Massan måste vara mer än 0 kg.");
+
+void replaceText(TIntegerEdit* field, const QString& typed) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+}
+
+} // namespace
+
+class FieldsTest : public FormTest {
+protected:
+    TForm1& startStill() {
+        TForm1& f = start();
+        f.TogglePause();
+        dialogs.messages.clear();
+        return f;
+    }
+
+    int boxesWith(const QString& text) const {
+        int n = 0;
+        for (const auto& call : dialogs.messages) {
+            if (call.text == text) {
+                EXPECT_EQ(call.caption, QStringLiteral("Tyngdlek"));
+                EXPECT_EQ(call.buttons, TMsgButtons::Ok);
+                EXPECT_EQ(call.icon, TMsgIcon::None);
+                ++n;
+            }
+        }
+        return n;
+    }
+};
+
+TEST_F(FieldsTest, DownArrowBelowZeroIsRefusedOnceAndResetsTheBounceFactor) {
+    TForm1& f = startStill();
+    replaceText(f.eK, QStringLiteral("0"));
+    ASSERT_EQ(SimState.k, 0.0L);
+    QTest::keyClick(f.eK, Qt::Key_Down);
+    EXPECT_EQ(boxesWith(kMessage), 1);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(f.eK->text(), QStringLiteral("0"));
+    EXPECT_EQ(SimState.k, 0.0L);
+}
+
+TEST_F(FieldsTest, APastedNegativeBounceFactorIsRefused) {
+    TForm1& f = startStill();
+    QApplication::clipboard()->setText(QStringLiteral("-5"));
+    f.eK->selectAll();
+    f.eK->paste();
+    EXPECT_EQ(boxesWith(kMessage), 1);
+    EXPECT_EQ(f.eK->text(), QStringLiteral("0"));
+    EXPECT_EQ(SimState.k, 0.0L);
+}
+
+struct TypedCase {
+    const char* field;
+    const char* typed;
+    const char* shown;
+    Extended k;
+    Extended m;
+    int boxes;
+};
+
+class TypedFieldTest : public FieldsTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedFieldTest, TypedTextSetsTheValueOrIsRefused) {
+    TForm1& f = startStill();
+    TIntegerEdit* field = f.findChild<TIntegerEdit*>(QLatin1String(GetParam().field));
+    ASSERT_NE(field, nullptr);
+    replaceText(field, QString::fromUtf8(GetParam().typed));
+    EXPECT_EQ(field->text(), QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(SimState.k, GetParam().k);
+    EXPECT_EQ(SimState.m, GetParam().m);
+    EXPECT_EQ(static_cast<int>(dialogs.messages.size()), GetParam().boxes);
+    if (GetParam().boxes > 0) {
+        EXPECT_EQ(boxesWith(field == f.eK ? kMessage : mMessage), GetParam().boxes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, TypedFieldTest,
+                         ::testing::Values(TypedCase{"eK", "150", "100", 1.0L, 10.0L, 0},
+                                           TypedCase{"eK", "45", "45", 45 * 0.01L, 10.0L, 0},
+                                           TypedCase{"eK", ".", "0", 0.0L, 10.0L, 0},
+                                           TypedCase{"e_m", "0", "10", 0.81L, 10.0L, 1},
+                                           TypedCase{"e_m", ".", "10", 0.81L, 10.0L, 1},
+                                           TypedCase{"e_m", "250", "250", 0.81L, 250.0L, 0},
+                                           TypedCase{"e_m", "2147483647", "1000000000", 0.81L, 1e9L,
+                                                     0}));
+
+TEST_F(FieldsTest, MassDownToZeroIsRefusedAndReset) {
+    TForm1& f = startStill();
+    replaceText(f.e_m, QStringLiteral("1"));
+    QTest::keyClick(f.e_m, Qt::Key_Down);
+    EXPECT_EQ(boxesWith(mMessage), 1);
+    EXPECT_EQ(f.e_m->text(), QStringLiteral("10"));
+    EXPECT_EQ(SimState.m, 10.0L);
+}
+
+TEST_F(FieldsTest, AnEmptiedFieldKeepsTheLastValue) {
+    TForm1& f = startStill();
+    for (TIntegerEdit* field : {f.eK, f.e_m}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_TRUE(field->text().isEmpty());
+    }
+    EXPECT_EQ(SimState.k, 0.81L);
+    EXPECT_EQ(SimState.m, 10.0L);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+struct ScaleCase {
+    const char* answer;
+    int ppm;
+    const char* report; // error report text, or a refusal box naming the range
+    TMsgIcon icon;
+};
+
+class ScaleDialogTest : public FieldsTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleDialogTest, TheAnswerSetsTheScaleOrIsRefused) {
+    TForm1& f = startStill();
+    dialogs.inputAnswers = {QString::fromUtf8(GetParam().answer)};
+    QTest::keyClick(f.eK, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
+
+    ASSERT_EQ(dialogs.inputs.size(), 1u);
+    EXPECT_EQ(dialogs.inputs[0].caption, QStringLiteral("Tyngdlek"));
+    EXPECT_EQ(dialogs.inputs[0].prompt, QStringLiteral("Ange antalet bildpunkter per meter:"));
+    EXPECT_EQ(dialogs.inputs[0].defaultText, QStringLiteral("20"));
+    EXPECT_EQ(SimState.ppm, GetParam().ppm);
+    if (GetParam().report == nullptr) {
+        EXPECT_TRUE(dialogs.messages.empty());
+    } else {
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(GetParam().report));
+        EXPECT_EQ(dialogs.messages[0].icon, GetParam().icon);
+        EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tyngdlek"));
+    }
+}
+
+#define RANGE_REFUSAL "Orimligt värde. Skalan måste vara mellan 1 och 100000 bildpunkter per meter."
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ScaleDialogTest,
+    ::testing::Values(ScaleCase{"20", 20, nullptr, TMsgIcon::None}, // Cancel returns the default
+                      ScaleCase{"40", 40, nullptr, TMsgIcon::None},
+                      ScaleCase{"$10", 16, nullptr, TMsgIcon::None},
+                      ScaleCase{"100000", 100000, nullptr, TMsgIcon::None},
+                      ScaleCase{"abc", 20, "'abc' is not a valid integer value.", TMsgIcon::Error},
+                      ScaleCase{"", 20, "'' is not a valid integer value.", TMsgIcon::Error},
+                      ScaleCase{"40 ", 20, "'40 ' is not a valid integer value.", TMsgIcon::Error},
+                      ScaleCase{"99999999999", 20, "'99999999999' is not a valid integer value.",
+                                TMsgIcon::Error},
+                      ScaleCase{"0", 20, RANGE_REFUSAL, TMsgIcon::None},
+                      ScaleCase{"-5", 20, RANGE_REFUSAL, TMsgIcon::None},
+                      ScaleCase{"100001", 20, RANGE_REFUSAL, TMsgIcon::None},
+                      ScaleCase{"2147483647", 20, RANGE_REFUSAL, TMsgIcon::None}));
+
+TEST_F(FieldsTest, ANewScaleDrawsTheBallAtTheSameHeightInMetres) {
+    TForm1& f = startStill();
+    SimState.a = 0;
+    SimState.v = 0;
+    SimState.y = 5;
+    f.TimerTimer();
+    EXPECT_EQ(f.Ball->y(), 100);
+
+    dialogs.inputAnswers = {QStringLiteral("40")};
+    QTest::keyClick(f.eK, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(SimState.y, 5.0L);
+    f.TimerTimer();
+    EXPECT_EQ(f.Ball->y(), 200);
+}
+
+struct KeyCase {
+    const char* field;
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key;
+    bool opens;
+};
+
+class ScaleKeyTest : public FieldsTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ScaleKeyTest, OnlyCtrlAltEnterInTheBounceFieldOpensTheDialog) {
+    TForm1& f = startStill();
+    TIntegerEdit* field = f.findChild<TIntegerEdit*>(QLatin1String(GetParam().field));
+    QTest::keyClick(field, GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(dialogs.inputs.size(), GetParam().opens ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ScaleKeyTest,
+    ::testing::Values(KeyCase{"eK", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Return, true},
+                      KeyCase{"eK", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Enter, true},
+                      KeyCase{"eK", Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier,
+                              Qt::Key_Return, true},
+                      KeyCase{"eK", Qt::NoModifier, Qt::Key_Return, false},
+                      KeyCase{"eK", Qt::ControlModifier, Qt::Key_Return, false},
+                      KeyCase{"eK", Qt::AltModifier, Qt::Key_Return, false},
+                      KeyCase{"eK", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space, false},
+                      KeyCase{"e_m", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Return,
+                              false}));
+
+TEST_F(FieldsTest, TheSimulationGoesOnBehindABoxWhileItRuns) {
+    TForm1& f = start();
+    f.Timer->start();
+    Extended whileOpen = 0;
+    Extended before = 0;
+    dialogs.whileOpen = [&] {
+        before = SimState.t;
+        QTest::qWait(100);
+        whileOpen = SimState.t;
+    };
+    replaceText(f.e_m, QStringLiteral("0"));
+    EXPECT_GT(whileOpen, before);
+    EXPECT_EQ(SimState.m, 10.0L);
+}
