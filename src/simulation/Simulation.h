@@ -76,6 +76,9 @@ public:
     virtual bool TimerEnabled() const = 0;
     // The window's TogglePause.
     virtual void TogglePause() = 0;
+    // The decimal separator of the readout texts, from the user's regional settings (UTF-8,
+    // one character). A host that does not know better writes a point.
+    virtual std::string_view DecimalSeparator() const { return "."; }
 
 protected:
     ~StepHost() = default;
@@ -93,5 +96,8 @@ Extended HeightAboveGround(const TSimState& state, std::int32_t clientHeight,
                            std::int32_t ballHeight);
 
 // The panel's "#.0" readout text, with the given decimal separator (UTF-8, usually one
-// character). Independent of the C library's locale.
+// character). Independent of the C library's locale: the digits are worked out exactly from
+// the bits of x. Magnitudes of 10^18 and more are written the same way, as their 18
+// significant digits followed by zeros (no exponent); infinities are written "inf" or
+// "-inf" and not-a-number "nan".
 std::string FormatReadout(Extended x, std::string_view decimalSeparator);
