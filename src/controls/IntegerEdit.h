@@ -1,16 +1,27 @@
 // One-line entry field for a whole number between Min and Max.
+//
+// Typed characters are filtered (digits, Backspace and '.' only), Up and Down step the value
+// by one within the bounds, and every effective change of the text, typed, pasted or assigned,
+// runs Change() once before it returns: a non-empty text is clamped to Max and rewritten in
+// plain decimal form (a text that is no integer becomes the decimal form of Min), then
+// changed() is emitted. An empty text is left alone and reported to nobody.
 #pragma once
 
 #include <QLineEdit>
+#include <exception>
 
 class TIntegerEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE setMin)
     Q_PROPERTY(int Max READ Max WRITE setMax)
+    // Redeclared so that assignments through the property system take this class's setText.
+    Q_PROPERTY(QString text READ text WRITE setText USER true)
 
 public:
     explicit TIntegerEdit(QWidget* parent = nullptr);
 
+    // The bounds are plain values: assigning them does not re-examine the current text, and
+    // nothing requires Min <= Max.
     int Min() const { return m_min; }
     void setMin(int value) { m_min = value; }
     int Max() const { return m_max; }
@@ -19,14 +30,48 @@ public:
     // True while the most recent key-down in any integer field was a successful arrow step.
     static bool Stepped();
 
+public slots:
+    // Does nothing for an equal text (compared exactly). Otherwise the text is replaced (cut to
+    // maxLength() as QLineEdit does) and Change() has run, with any nested runs, before this
+    // returns. A failure raised by a changed() handler on the way propagates from here.
+    void setText(const QString& text);
+    // As QLineEdit's, with failures of changed() handlers propagating from here.
+    void clear();
+    void paste();
+
 signals:
-    // A non-empty text after clamping and rewriting; read text() afresh in the handler.
+    // Emitted by Change() for a non-empty text after clamping and rewriting. Nested runs make a
+    // slot see emissions inside emissions: read text() afresh in the handler (the argument of
+    // textChanged() is stale for later receivers once the text has been rewritten).
     void changed();
     // Every key, after any arrow step; Qt key code and modifiers.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Every typed character before the filter; a direct-connected slot may replace it.
+    void keyPressed(QChar& key);
+    // Every key release (auto-repeat releases excepted), after the select-all of a step.
+    void keyUp(int key, Qt::KeyboardModifiers modifiers);
 
-    // ... implementation details are the control's own.
+protected:
+    // Clamps and rewrites a non-empty text, then emits changed(). Runs from textChanged().
+    virtual void Change();
+
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
 private:
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void KeyPress(QKeyEvent* event);
+    void OnTextChanged();
+    // Runs body; a failure is kept in m_pending for RethrowPending().
+    template <typename Body> void Absorb(Body&& body);
+    void RethrowPending();
+
     int m_min = 0;
     int m_max = 0;
+    // A failure raised while QLineEdit's own code was on the stack (inside textChanged()). It
+    // is kept here and rethrown once control is back in this class, so that no exception ever
+    // unwinds through QLineEdit's internals.
+    std::exception_ptr m_pending;
 };

@@ -1,0 +1,243 @@
+#include "IntegerEdit.h"
+
+#include "IntConvert.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Shared by every integer field of the program: one GUI thread, no lock.
+bool g_stepped = false;
+
+// The characters that may be typed into the field.
+bool IsAcceptedCharacter(QChar ch) {
+    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('\b') ||
+           ch == QLatin1Char('.');
+}
+
+// The character a key press types, if any: the keyboard's control characters as a classic
+// edit control receives them (Ctrl+letter gives codes 1..26, so Ctrl+C, Ctrl+V and Ctrl+X
+// type 3, 22 and 24), Backspace, Enter and Escape as their codes, otherwise the printable
+// text of the event. Keys that type nothing (arrows, Home, Delete, F-keys) give nothing.
+std::optional<QChar> TypedCharacter(const QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool control = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return control ? QChar(0x7F) : QChar(0x08);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(0x0D);
+    case Qt::Key_Escape:
+        return QChar(0x1B);
+    default:
+        break;
+    }
+    if (control) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+            return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
+        }
+        return std::nullopt;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).isPrint()) {
+        return text.at(0);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TIntegerEdit::TIntegerEdit(QWidget* parent) : QLineEdit(parent) {
+    // Connected first, before any owner can connect, so Change() runs ahead of every other
+    // receiver of textChanged().
+    connect(this, &QLineEdit::textChanged, this, &TIntegerEdit::OnTextChanged);
+}
+
+bool TIntegerEdit::Stepped() {
+    return g_stepped;
+}
+
+void TIntegerEdit::setText(const QString& text) {
+    if (text == QLineEdit::text()) {
+        return;
+    }
+    QLineEdit::setText(text);
+    RethrowPending();
+}
+
+void TIntegerEdit::clear() {
+    QLineEdit::clear();
+    RethrowPending();
+}
+
+void TIntegerEdit::paste() {
+    QLineEdit::paste();
+    RethrowPending();
+}
+
+void TIntegerEdit::OnTextChanged() {
+    Absorb([this] { Change(); });
+}
+
+template <typename Body> void TIntegerEdit::Absorb(Body&& body) {
+    try {
+        body();
+    } catch (...) {
+        if (!m_pending) {
+            m_pending = std::current_exception();
+        }
+    }
+}
+
+void TIntegerEdit::RethrowPending() {
+    if (m_pending) {
+        std::rethrow_exception(std::exchange(m_pending, nullptr));
+    }
+}
+
+void TIntegerEdit::Change() {
+    if (text().isEmpty()) {
+        return;
+    }
+    try {
+        // Each assignment that really changes the text runs Change() again before it returns;
+        // the inner run finds the text clamped and in decimal form and only reports it.
+        if (StrToInt(text()) > m_max) {
+            setText(IntToStr(m_max));
+        }
+        setText(IntToStr(StrToInt(text())));
+    } catch (...) {
+        // No integer, or a handler failed during the assignments: the text becomes Min.
+        setText(IntToStr(m_min));
+    }
+    emit changed();
+}
+
+void TIntegerEdit::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    g_stepped = false;
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        // The modifiers are not looked at: the arrows step whatever is held.
+        try {
+            const bool up = key == Qt::Key_Up;
+            // Saturating step: Up from 2147483647 and Down from -2147483648 keep the value.
+            const std::int64_t next = std::clamp<std::int64_t>(
+                std::int64_t{StrToInt(text())} + (up ? 1 : -1),
+                std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+            setText(IntToStr(static_cast<std::int32_t>(next)));
+            // Read again: Change() has already run inside the assignment.
+            const std::int32_t now = StrToInt(text());
+            if (up && now > m_max) {
+                setText(IntToStr(m_max));
+            } else if (!up && now < m_min) {
+                setText(IntToStr(m_min));
+            }
+            g_stepped = true;
+        } catch (...) {
+            clear();
+        }
+    }
+    emit keyDown(key, modifiers);
+}
+
+void TIntegerEdit::keyPressEvent(QKeyEvent* event) {
+    Absorb([&] { KeyPress(event); });
+}
+
+void TIntegerEdit::KeyPress(QKeyEvent* event) {
+    const int key = event->key();
+    KeyDown(key, event->modifiers());
+
+    // The arrows belong to the field: they neither move the cursor nor travel to the parent.
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        event->accept();
+        return;
+    }
+    // Pasting from the keyboard (Ctrl+V, Shift+Insert) is not offered; the context menu's
+    // paste is, and it passes through Change().
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        return;
+    }
+
+    const std::optional<QChar> typed = TypedCharacter(event);
+    if (!typed) {
+        // Editing and navigation keys: QLineEdit's own handling.
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+
+    QChar ch = *typed;
+    emit keyPressed(ch);
+    if (!IsAcceptedCharacter(ch)) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            // They type nothing, but keep QLineEdit's meaning (returnPressed, and the event
+            // travels on to a dialog's default or cancel button).
+            QLineEdit::keyPressEvent(event);
+        } else {
+            event->accept();
+        }
+        return;
+    }
+
+    if (ch == *typed) {
+        QLineEdit::keyPressEvent(event);
+    } else if (ch == QLatin1Char('\b')) {
+        QKeyEvent replaced(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,
+                           QStringLiteral("\b"));
+        QLineEdit::keyPressEvent(&replaced);
+    } else {
+        // A handler replaced the character with another accepted one: type that instead.
+        QKeyEvent replaced(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+        QLineEdit::keyPressEvent(&replaced);
+    }
+}
+
+void TIntegerEdit::keyReleaseEvent(QKeyEvent* event) {
+    Absorb([&] {
+        // A held key repeats key-downs only; the key-up comes when it is let go.
+        if (!event->isAutoRepeat()) {
+            if (g_stepped) {
+                selectAll();
+            }
+            emit keyUp(event->key(), event->modifiers());
+        }
+        QLineEdit::keyReleaseEvent(event);
+    });
+}
+
+void TIntegerEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // Text composed by an input method obeys the same filter as typed characters.
+    const QString commit = event->commitString();
+    QString filtered;
+    for (const QChar ch : commit) {
+        if (IsAcceptedCharacter(ch) && ch != QLatin1Char('\b')) {
+            filtered += ch;
+        }
+    }
+    if (filtered == commit) {
+        QLineEdit::inputMethodEvent(event);
+    } else {
+        QInputMethodEvent copy(event->preeditString(), event->attributes());
+        copy.setCommitString(filtered, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&copy);
+    }
+}
+
+bool TIntegerEdit::event(QEvent* event) {
+    // The key handlers keep their failures (one from an owner's handler included) instead of
+    // letting them unwind through QLineEdit; so does Change() for whatever path of QLineEdit's
+    // changed the text (typing, context menu, drop, middle-click paste). They surface here, on
+    // the way back to the application's notify().
+    const bool result = QLineEdit::event(event);
+    RethrowPending();
+    return result;
+}
