@@ -5,10 +5,10 @@
 #include "Colors.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "IntConvert.h"
 #include "IntegerEdit.h"
 #include "Pictures.h"
 #include "StdControls.h"
-#include "StrToInt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,6 +23,12 @@
 #include <algorithm>
 
 QPointer<TForm1> Form1;
+
+// The pictures live in a library; naming their resources here keeps the linker from
+// dropping them.
+static void initPictures() {
+    Q_INIT_RESOURCE(tyngdlek);
+}
 
 namespace {
 
@@ -71,6 +77,7 @@ const QString& caption() {
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    initPictures();
     setObjectName(QStringLiteral("Form1"));
     m_backgroundDir = QCoreApplication::applicationDirPath();
     readDecimalSeparator();

@@ -116,6 +116,7 @@ private:
     void SetBallTop(std::int32_t top) override;
     void SetReadout(Readout which, const std::string& text) override;
     bool TimerEnabled() const override;
+    std::string_view DecimalSeparator() const override { return m_separator; }
 
     void createLayout();
     void layoutScene();

@@ -110,9 +110,8 @@ TEST_F(FormTest, KeyboardSelectionAppliesNothingUntilAMouseRelease) {
     EXPECT_EQ(f.lbl_a->text(), QStringLiteral("9,8"));
     EXPECT_NE(backgroundPixel(f), qRgb(7, 8, 9));
 
-    // A release over the list applies the entry then selected, wherever it lands.
-    QTest::mouseRelease(f.lbPlanetSelector->viewport(), Qt::LeftButton, {},
-                        QPoint(5, f.lbPlanetSelector->viewport()->height() - 2));
+    // The next mouse release over the list applies the entry then selected.
+    clickRow(f, 3);
     EXPECT_EQ(SimState.a, 1.622L);
     EXPECT_EQ(backgroundPixel(f), qRgb(7, 8, 9));
 }

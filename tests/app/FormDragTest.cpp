@@ -115,10 +115,13 @@ TEST_F(DragTest, AboveTheTopAndPastTheGroundThenFallingOff) {
 TEST_F(DragTest, ASecondPressDuringADragKeepsTheSimulationPausedAfterwards) {
     TForm1& f = startStill(true);
     press(f, QPoint(250, 110));
+    moveTo(f, QPoint(255, 115));
+    f.Ball->move(f.Ball->x() + 3, f.Ball->y() + 4); // so that the grab point differs
     press(f, QPoint(255, 115), Qt::RightButton);
+    EXPECT_TRUE(f.dragging());
     EXPECT_FALSE(f.wasRunning());
-    EXPECT_EQ(f.grabPoint().X, 15);
-    EXPECT_EQ(f.grabPoint().Y, 15);
+    EXPECT_EQ(f.grabPoint().X, 7);
+    EXPECT_EQ(f.grabPoint().Y, 6);
     release(f, QPoint(255, 115), Qt::RightButton);
     release(f, QPoint(255, 115));
     EXPECT_FALSE(f.dragging());

@@ -27,7 +27,8 @@ TEST_P(DoubleClickTest, TogglesThePanelOnlyFromTheScene) {
     } else if (target == f.tcbkShape) {
         at = target->mapTo(&f, QPoint(5, 5)); // the panel's own background
     } else if (target == f.Image1) {
-        at = target->mapTo(&f, QPoint(1, 30)); // the white, undrawn part of the edge piece
+        // The white, undrawn part of the edge piece, below the panel.
+        at = target->mapTo(&f, QPoint(1, 35));
     }
     ASSERT_EQ(f.childAt(at), target) << "something else lies on top at the click";
 
@@ -149,6 +150,7 @@ TEST_F(FormTest, ControlsCarryTheirNamesPlacesAndPictures) {
 TEST_F(FormTest, TheEdgePieceCoversTheBallBeneathIt) {
     TForm1& f = start();
     f.Timer->stop();
+    f.resize(1200, 606); // the panel out of the way
     // A ball lying partly within the edge piece's rectangle is reached only outside it.
     f.Ball->move(680, 560);
     const QPoint insideEdge = f.Image1->mapTo(&f, QPoint(2, 2));

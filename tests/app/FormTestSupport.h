@@ -2,6 +2,10 @@
 // full-screen question, and a background directory of the test's own.
 #pragma once
 
+// Mouse events from the tests take the real road: through the window, which hands them to
+// the topmost widget under the pointer or to the one holding the mouse.
+#define QTEST_QPA_MOUSE_HANDLING
+
 #include "Application.h"
 #include "Dialogs.h"
 #include "Form1.h"
