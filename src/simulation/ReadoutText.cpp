@@ -7,7 +7,7 @@
 // formed in base 10^9 and its decimal digits are then rounded in two steps: first to 18
 // significant digits, nearest with ties to even, then to one decimal, half up. Doing both
 // roundings on exact digits is what makes the sum of five steps of 0.01 (a hair below 0.05)
-// come out as 0.1.
+// come out as 0.1. Values far from such a tie take a short way first (quickTenths).
 #include "Simulation.h"
 
 #include <array>
@@ -26,7 +26,7 @@ constexpr int MaxDigits = MaxLimbs * LimbDigits + 8;
 constexpr int SpareFront = 2;
 
 struct BigNumber {
-    std::array<std::uint32_t, MaxLimbs> limb{}; // little-endian, each below 10^9
+    std::array<std::uint32_t, MaxLimbs> limb; // little-endian, each below 10^9; size used
     int size = 0;
 
     void set(std::uint64_t value) {
@@ -71,9 +71,20 @@ struct BigNumber {
         }
     }
 
-    // Writes the decimal digits (values 0..9, most significant first, no leading zeros) to
-    // out and returns their count.
-    int digits(unsigned char* out) const {
+    // Number of decimal digits, without leading zeros.
+    int digitCount() const {
+        int n = LimbDigits * (size - 1);
+        for (std::uint32_t top = limb[size - 1]; top != 0; top /= 10) {
+            ++n;
+        }
+        return n;
+    }
+
+    // Writes the leading decimal digits (values 0..9, most significant first, no leading
+    // zeros) to out: those of the top three limbs, which are all the digits of a number of at
+    // most 18 digits and at least 19 of any longer one. Returns how many it wrote; sticky
+    // tells whether any digit after them is non-zero.
+    int leadingDigits(unsigned char* out, bool& sticky) const {
         int n = 0;
         std::uint32_t top = limb[size - 1];
         unsigned char head[LimbDigits];
@@ -85,7 +96,12 @@ struct BigNumber {
         while (headCount > 0) {
             out[n++] = head[--headCount];
         }
-        for (int i = size - 2; i >= 0; --i) {
+        const int lowest = size > 3 ? size - 3 : 0;
+        sticky = false;
+        for (int i = 0; i < lowest && !sticky; ++i) {
+            sticky = limb[i] != 0;
+        }
+        for (int i = size - 2; i >= lowest; --i) {
             std::uint32_t value = limb[i];
             for (int d = LimbDigits - 1; d >= 0; --d) {
                 out[n + d] = static_cast<unsigned char>(value % 10);
@@ -116,6 +132,45 @@ std::string zeroText(std::string_view sep) {
     return text;
 }
 
+// The text of tenths / 10 (tenths > 0).
+std::string tenthsText(bool negative, std::uint64_t tenths, std::string_view sep) {
+    char digits[24];
+    int n = 0;
+    for (std::uint64_t whole = tenths / 10; whole != 0; whole /= 10) {
+        digits[n++] = static_cast<char>('0' + whole % 10);
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(n) + sep.size() + 2);
+    if (negative) {
+        text += '-';
+    }
+    while (n > 0) {
+        text += digits[--n];
+    }
+    text += sep;
+    text += static_cast<char>('0' + tenths % 10);
+    return text;
+}
+
+// Most values lie far from a tie at the hundredths, and then neither the 18-digit rounding
+// (it moves a value below 10^15 by at most 10^-17 of itself) nor the one rounding error of
+// x * 10 can change which tenth the value rounds to. Only the few near a tie take the exact
+// way. Returns false when undecided.
+bool quickTenths(Extended magnitude, std::uint64_t& tenths) {
+    if (!(magnitude < 1e15L)) {
+        return false;
+    }
+    const Extended scaled = magnitude * 10.0L;
+    const Extended below = std::floor(scaled);
+    const Extended fraction = scaled - below; // exact
+    const Extended margin = scaled * 0x1p-50L;
+    if (std::fabs(fraction - 0.5L) <= margin) {
+        return false;
+    }
+    tenths = static_cast<std::uint64_t>(below) + (fraction > 0.5L ? 1 : 0);
+    return true;
+}
+
 } // namespace
 
 std::string FormatReadout(Extended x, std::string_view decimalSeparator) {
@@ -132,6 +187,10 @@ std::string FormatReadout(Extended x, std::string_view decimalSeparator) {
     // then rounds to zero; this also keeps the exact expansion short.
     if (magnitude < 0.01L) {
         return zeroText(decimalSeparator);
+    }
+    if (std::uint64_t tenths = 0; quickTenths(magnitude, tenths)) {
+        return tenths == 0 ? zeroText(decimalSeparator)
+                           : tenthsText(negative, tenths, decimalSeparator);
     }
 
     // magnitude = mantissa x 2^exponent exactly.
@@ -158,14 +217,15 @@ std::string FormatReadout(Extended x, std::string_view decimalSeparator) {
     // Spare slots in front of the digits take a carry out of the first digit.
     static thread_local std::array<unsigned char, MaxDigits + SpareFront> buffer;
     unsigned char* digits = buffer.data() + SpareFront;
-    int count = whole.digits(digits);
+    bool restNonZero = false;
+    const int written = whole.leadingDigits(digits, restNonZero);
+    int count = whole.digitCount();
 
     // Step 1: 18 significant digits, nearest, ties to even.
     constexpr int Significant = 18;
     if (count > Significant) {
         const unsigned char firstDropped = digits[Significant];
-        bool restNonZero = false;
-        for (int i = Significant + 1; i < count && !restNonZero; ++i) {
+        for (int i = Significant + 1; i < written && !restNonZero; ++i) {
             restNonZero = digits[i] != 0;
         }
         const bool roundUp = firstDropped > 5 ||

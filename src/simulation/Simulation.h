@@ -88,6 +88,9 @@ protected:
 bool HitsGround(const TSimState& state, const SceneGeometry& scene);
 
 // One tick: time, bounce, velocity, position with floor, ball top, readouts, fall-off.
+// The derived measurements (ground line, ground end, near and far floor) are taken in 64-bit
+// integers, so no window size can overflow them, and the fall-off test compares the 64-bit
+// rounded top, before it is brought into the 32-bit range for the host.
 void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host);
 
 // Readout quantities as the panel shows them.

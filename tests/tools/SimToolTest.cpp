@@ -1,0 +1,344 @@
+// tyngdlek-sim seen from outside: its rows, its formats and its refusals.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status = -1; // exit status, or -1 when the program did not exit normally
+};
+
+// Runs the tool with the given arguments and environment, capturing both streams.
+Result runTool(const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {"LC_ALL=C"}) {
+    std::vector<char*> argv;
+    std::string program = TYNGDLEK_SIM_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> argCopy = args;
+    for (std::string& a : argCopy) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> envCopy = env;
+    std::vector<char*> envp;
+    for (std::string& e : envCopy) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+
+    Result result;
+    if (spawned != 0) {
+        close(outPipe[0]);
+        close(errPipe[0]);
+        ADD_FAILURE() << "cannot start " << program;
+        return result;
+    }
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
+                continue;
+            }
+            char buf[65536];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<std::string> lines(const std::string& text, const std::string& end) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t pos; (pos = text.find(end, start)) != std::string::npos;
+         start = pos + end.size()) {
+        out.push_back(text.substr(start, pos - start));
+    }
+    EXPECT_EQ(start, text.size()) << "output does not end with a line end";
+    return out;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t start = line.find_first_not_of(' ');
+    while (start != std::string::npos) {
+        const std::size_t end = line.find(' ', start);
+        out.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(' ', end);
+    }
+    return out;
+}
+
+using Row = std::vector<std::string>;
+
+TEST(SimTool, TableRowsOfTheWorkedTicks) {
+    const struct {
+        std::vector<std::string> args;
+        Row lastRow;
+        std::size_t rows;
+    } cases[] = {
+        {{"--ticks", "1", "--separator", ","}, {"1", ",0", ",1", ",0", "27,2", "0", "running"}, 1},
+        {{"--ticks", "237", "--every", "1000", "--separator", ","},
+         {"237", "2,4", "-20,7", "2137,3", ",2", "541", "running"},
+         1},
+        {{"--ticks", "236", "--every", "100", "--separator", "."},
+         {"236", "2.4", "23.1", "2663.6", ".0", "545", "running"},
+         3},
+        {{"--left", "695", "--separator", ","},
+         {"256", "2,6", "25,0", "3134,2", "-4,9", "72", "paused"},
+         256},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool(c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const auto all = lines(r.out, "\n");
+        ASSERT_EQ(all.size(), c.rows + 1);
+        EXPECT_EQ(words(all[0]), (Row{"tick", "t", "v", "E", "h", "top", "state"}));
+        EXPECT_EQ(words(all.back()), c.lastRow);
+        // Aligned: the numbers end under their headings, so the state column starts at
+        // the same place in every line.
+        const std::size_t stateColumn = all[0].find("state");
+        for (const std::string& line : all) {
+            ASSERT_GT(line.size(), stateColumn) << line;
+            EXPECT_EQ(line.substr(stateColumn - 2, 3).substr(0, 2), "  ") << line;
+            EXPECT_NE(line[stateColumn], ' ') << line;
+        }
+    }
+}
+
+TEST(SimTool, EveryNthTickAndAlwaysTheLast) {
+    const Result r = runTool({"--ticks", "250", "--every", "100", "--format", "csv"});
+    ASSERT_EQ(r.status, 0);
+    const auto all = lines(r.out, "\r\n");
+    ASSERT_EQ(all.size(), 4U);
+    EXPECT_EQ(all[1].substr(0, 4), "100,");
+    EXPECT_EQ(all[2].substr(0, 4), "200,");
+    EXPECT_EQ(all[3].substr(0, 4), "250,");
+
+    const Result none = runTool({"--ticks", "0"});
+    ASSERT_EQ(none.status, 0);
+    EXPECT_EQ(lines(none.out, "\n").size(), 1U); // the header alone
+}
+
+TEST(SimTool, CsvQuotesFieldsThatHoldTheDelimiterOrAQuote) {
+    const struct {
+        std::string separator;
+        std::string firstRow;
+    } cases[] = {
+        {",", "1,\",0\",\",1\",\",0\",\"27,2\",0,running"},
+        {".", "1,.0,.1,.0,27.2,0,running"},
+        {"\"", "1,\"\"\"0\",\"\"\"1\",\"\"\"0\",\"27\"\"2\",0,running"},
+        {"\u066b", "1,\u066b0,\u066b1,\u066b0,27\u066b2,0,running"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool({"--ticks", "1", "--format", "csv", "--separator", c.separator});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto all = lines(r.out, "\r\n");
+        ASSERT_EQ(all.size(), 2U);
+        EXPECT_EQ(all[0], "tick,t,v,E,h,top,state");
+        EXPECT_EQ(all[1], c.firstRow) << c.separator;
+    }
+    const Result fall = runTool({"--left", "695", "--separator", ",", "--format", "csv"});
+    const auto all = lines(fall.out, "\r\n");
+    EXPECT_EQ(all.back(), "256,\"2,6\",\"25,0\",\"3134,2\",\"-4,9\",72,paused");
+}
+
+TEST(SimTool, PreciseColumnsUseAPointWhateverTheSeparator) {
+    const Result r = runTool(
+        {"--left", "695", "--separator", ",", "--format", "csv", "--precise", "--every", "1000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto all = lines(r.out, "\r\n");
+    ASSERT_EQ(all.size(), 2U);
+    EXPECT_EQ(all[0], "tick,t,v,E,h,top,state,t_exact,y_exact,v_exact");
+    EXPECT_EQ(all[1], "256,\"2,6\",\"25,0\",\"3134,2\",\"-4,9\",72,paused,"
+                      "2.55999999999999999821,3.59999999999999999991,0");
+
+    const Result table = runTool({"--ticks", "1", "--precise"});
+    const auto rows = lines(table.out, "\n");
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(words(rows[0]),
+              (Row{"tick", "t", "v", "E", "h", "top", "state", "t_exact", "y_exact", "v_exact"}));
+    const Row first = words(rows[1]);
+    ASSERT_EQ(first.size(), 10U);
+    EXPECT_EQ(first[7], "0.0099999999999999999998");
+    EXPECT_EQ(first[9], "0.0977999999999999999976");
+}
+
+TEST(SimTool, DropTopStartsFromTheDraggedPlaceWithinTheLimit) {
+    // Outer height 640: the drag stops the ball's top at 640 - 31 - 30 = 579. Left 695 keeps
+    // the ground out of the way, so one tick moves the ball by a mere 0.02 px; the height is
+    // (545 - top) / 20 m.
+    const struct {
+        std::vector<std::string> args;
+        std::string heightAndTop;
+    } cases[] = {
+        {{"--drop-top", "10000"}, "-1.7,579"},
+        {{"--drop-top", "580"}, "-1.7,579"},
+        {{"--drop-top", "579"}, "-1.7,579"},
+        {{"--drop-top", "100"}, "22.2,100"},
+        {{"--drop-top", "-50"}, "29.7,-50"},
+        {{"--drop-top", "10000", "--outer-height", "800"}, "-9.7,739"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--ticks", "1", "--left", "695", "--format", "csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = runTool(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto all = lines(r.out, "\r\n");
+        ASSERT_EQ(all.size(), 2U);
+        EXPECT_EQ(all[1], "1,.0,.1,.0," + c.heightAndTop + ",running") << c.args[1];
+    }
+}
+
+TEST(SimTool, SeparatorFromTheEnvironmentFallsBackToAPoint) {
+    for (const std::vector<std::string>& env : {std::vector<std::string>{},
+                                                {"LC_ALL=C"},
+                                                {"LANG=C.UTF-8"},
+                                                {"LC_ALL=xx_XX.UTF-8"},
+                                                {"LC_NUMERIC=xx_XX.UTF-8", "LANG=C.UTF-8"}}) {
+        const Result r = runTool({"--ticks", "1", "--format", "csv"}, env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(lines(r.out, "\r\n").at(1), "1,.0,.1,.0,27.2,0,running");
+    }
+}
+
+TEST(SimTool, HelpAndVersion) {
+    const Result help = runTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Användning: tyngdlek-sim", 0), 0U);
+    for (const char* option : {"--body", "--bounce", "--mass", "--ppm", "--ticks", "--left",
+                               "--drop-top", "--client-height", "--outer-height", "--separator",
+                               "--every", "--format", "--precise", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+
+    const Result version = runTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tyngdlek-sim " TYNGDLEK_VERSION "\n");
+}
+
+TEST(SimTool, OptionsChangeTheRun) {
+    // Moon, no bounce energy kept, heavier ball, finer scale: one tick.
+    const Result r = runTool({"--body", "Tellus/Månen", "--mass", "1000", "--ppm", "100", "--ticks",
+                              "1", "--format", "csv", "--precise"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto all = lines(r.out, "\r\n");
+    EXPECT_EQ(all.at(1), "1,.0,.0,.1,5.4,0,running,0.0099999999999999999998,"
+                         "0.000162200000000000000006,0.0162200000000000000004");
+    const Result byIndex = runTool({"--body", "3", "--mass", "1000", "--ppm", "100", "--ticks", "1",
+                                    "--format", "csv", "--precise"});
+    EXPECT_EQ(byIndex.out, r.out);
+
+    // --bounce 0: a ball on the ground keeps exactly one tick's velocity.
+    const Result dead = runTool(
+        {"--bounce", "0", "--ticks", "400", "--every", "400", "--format", "csv", "--precise"});
+    EXPECT_EQ(lines(dead.out, "\r\n").at(1).substr(0, 24), "400,4.0,.1,.0,.0,545,run");
+}
+
+TEST(SimTool, BadInputIsRefusedWithASwedishLine) {
+    const struct {
+        std::vector<std::string> args;
+        std::string option; // named in the message
+        std::string phrase; // what kind of refusal
+    } cases[] = {
+        {{"--foo"}, "--foo", "okänd flagga"},
+        {{"--tick", "5"}, "--tick", "okänd flagga"},
+        {{"ticks"}, "ticks", "oväntat argument"},
+        {{"--mass"}, "--mass", "saknar värde"},
+        {{"--ticks", "10", "--separator"}, "--separator", "saknar värde"},
+        {{"--mass", "1.5"}, "--mass", "ogiltigt värde"},
+        {{"--mass", "10kg"}, "--mass", "ogiltigt värde"},
+        {{"--mass", ""}, "--mass", "ogiltigt värde"},
+        {{"--mass", " 10"}, "--mass", "ogiltigt värde"},
+        {{"--mass", "+10"}, "--mass", "ogiltigt värde"},
+        {{"--mass", "0"}, "--mass", "1 till 1000000000"},
+        {{"--mass", "1000000001"}, "--mass", "1 till 1000000000"},
+        {{"--mass", "99999999999999999999999"}, "--mass", "ogiltigt värde"},
+        {{"--bounce", "101"}, "--bounce", "0 till 100"},
+        {{"--bounce", "-1"}, "--bounce", "0 till 100"},
+        {{"--ppm", "0"}, "--ppm", "1 till 1000000"},
+        {{"--ticks", "-1"}, "--ticks", "0 till 100000000"},
+        {{"--every", "0"}, "--every", "1 till 100000000"},
+        {{"--left", "1000001"}, "--left", "-1000000 till 1000000"},
+        {{"--drop-top", "-1000001"}, "--drop-top", "-1000000 till 1000000"},
+        {{"--client-height", "-1"}, "--client-height", "0 till 1000000"},
+        {{"--outer-height", "x"}, "--outer-height", "0 till 1000000"},
+        {{"--body", "Saturnus"}, "--body", "index från 0 till 9"},
+        {{"--body", "10"}, "--body", "index från 0 till 9"},
+        {{"--body", "tellus"}, "--body", "Tellus/Månen"},
+        {{"--separator", ",."}, "--separator", "exakt ett tecken"},
+        {{"--separator", ""}, "--separator", "exakt ett tecken"},
+        {{"--separator", "\xff"}, "--separator", "exakt ett tecken"},
+        {{"--separator", "\xc3"}, "--separator", "exakt ett tecken"},
+        {{"--format", "xml"}, "--format", "table eller csv"},
+        {{"--precise=yes"}, "--precise", "tar inget värde"},
+        {{"--ticks", "5", "--mass", "abc", "--help"}, "--mass", "ogiltigt värde"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool(c.args);
+        const std::string what = c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : "");
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_EQ(r.out, "") << what;
+        ASSERT_FALSE(r.err.empty()) << what;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("tyngdlek-sim: ", 0), 0U) << r.err;
+        EXPECT_NE(r.err.find(c.option), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.phrase), std::string::npos) << r.err;
+    }
+}
+
+TEST(SimTool, ValuesAfterEqualsSignsAreAccepted) {
+    const Result a = runTool({"--ticks=237", "--every=1000", "--separator=,"});
+    const Result b = runTool({"--ticks", "237", "--every", "1000", "--separator", ","});
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
+} // namespace
