@@ -182,11 +182,11 @@ BOUNCE = normalise((0.35, 0.75, 0.25))  # light thrown back from the floor
 
 def sphere_shade(nx, ny, nz):
     diffuse = max(0.0, nx * LIGHT[0] + ny * LIGHT[1] + nz * LIGHT[2])
-    spec = max(0.0, nx * HALF[0] + ny * HALF[1] + nz * HALF[2])
-    for _ in range(5):  # spec ** 32 by squaring
-        spec *= spec
+    shine = max(0.0, nx * HALF[0] + ny * HALF[1] + nz * HALF[2])
+    for _ in range(5):  # shine ** 32 by squaring
+        shine *= shine
     back = max(0.0, nx * BOUNCE[0] + ny * BOUNCE[1] + nz * BOUNCE[2])
-    return 0.10 + 0.66 * diffuse + 0.30 * spec + 0.10 * back
+    return 0.10 + 0.66 * diffuse + 0.30 * shine + 0.10 * back
 
 
 SUB = 4  # subsamples per pixel side

@@ -1,0 +1,192 @@
+// What `cmake --install` and the Debian package put on a machine: the desktop entry, the
+// icon in three sizes, the AppStream metadata and, once it is built, the program.
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const QString AppId = QStringLiteral("se.tyngdlek.Tyngdlek");
+constexpr bool HasExecutable = TYNGDLEK_HAS_EXECUTABLE != 0;
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir = {}) {
+    QProcess p;
+    if (!workDir.isEmpty()) {
+        p.setWorkingDirectory(workDir);
+    }
+    p.start(program, args);
+    ToolRun r;
+    if (!p.waitForFinished(240000) || p.exitStatus() != QProcess::NormalExit) {
+        r.err = program + ": " + p.errorString();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Keys of the [Desktop Entry] group.
+std::map<QString, QString> DesktopEntry(const QByteArray& text) {
+    std::map<QString, QString> keys;
+    bool inEntry = false;
+    for (const QString& line : QString::fromUtf8(text).split('\n')) {
+        if (line.startsWith('[')) {
+            inEntry = line.trimmed() == "[Desktop Entry]";
+        } else if (inEntry && line.contains('=') && !line.startsWith('#')) {
+            const qsizetype eq = line.indexOf('=');
+            keys[line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
+        }
+    }
+    return keys;
+}
+
+struct Metainfo {
+    QString id;
+    QString launchable;
+    QString release;
+};
+
+Metainfo ReadMetainfo(const QByteArray& text) {
+    Metainfo m;
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        if (xml.name() == u"id") {
+            m.id = xml.readElementText();
+        } else if (xml.name() == u"launchable") {
+            m.launchable = xml.readElementText();
+        } else if (xml.name() == u"release") {
+            m.release = xml.attributes().value("version").toString();
+        }
+    }
+    return m;
+}
+
+// Installed path (relative to the prefix) and the file it must be a copy of.
+struct DataFile {
+    QString installed;
+    QString source;
+};
+
+std::vector<DataFile> DataFiles() {
+    const QString share = QStringLiteral(TYNGDLEK_DATADIR);
+    const QString src = QStringLiteral(TYNGDLEK_SOURCE_DIR);
+    std::vector<DataFile> files = {
+        {share + "/applications/" + AppId + ".desktop",
+         src + "/packaging/linux/" + AppId + ".desktop"},
+        {share + "/metainfo/" + AppId + ".metainfo.xml",
+         src + "/packaging/linux/" + AppId + ".metainfo.xml"},
+    };
+    for (const int size : {16, 32, 48}) {
+        const QString dim = QString::number(size);
+        files.push_back({share + "/icons/hicolor/" + dim + "x" + dim + "/apps/" + AppId + ".png",
+                         src + "/assets/icon-" + dim + ".png"});
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(Install, PutsDesktopEntryIconsAndMetainfoWhereTheDesktopLooks) {
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const ToolRun r =
+        RunTool(QStringLiteral(TYNGDLEK_CMAKE),
+                {"--install", QStringLiteral(TYNGDLEK_BUILD_DIR), "--prefix", prefix.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+
+    for (const DataFile& f : DataFiles()) {
+        SCOPED_TRACE(f.installed.toStdString());
+        const QString path = prefix.filePath(f.installed);
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(ReadAll(path), ReadAll(f.source));
+    }
+    const QString program = prefix.filePath(QStringLiteral(TYNGDLEK_BINDIR) + "/tyngdlek");
+    if (HasExecutable) {
+        EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    }
+
+    // The pieces name each other: desktop entry, icon, metainfo and program.
+    const auto entry = DesktopEntry(ReadAll(prefix.filePath(DataFiles()[0].installed)));
+    EXPECT_EQ(entry.at("Exec"), "tyngdlek");
+    EXPECT_EQ(entry.at("Icon"), AppId);
+    EXPECT_EQ(entry.at("Name"), "Tyngdlek");
+    EXPECT_EQ(entry.at("Comment"), "Tyngdlek i solsystemet");
+    const Metainfo meta = ReadMetainfo(ReadAll(prefix.filePath(DataFiles()[1].installed)));
+    EXPECT_EQ(meta.id, AppId);
+    EXPECT_EQ(meta.launchable, AppId + ".desktop");
+    EXPECT_EQ(meta.release, QStringLiteral(TYNGDLEK_VERSION));
+}
+
+TEST(DebianPackage, CarriesTheFilesAndTheControlFields) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const ToolRun arch = RunTool("dpkg", {"--print-architecture"});
+    ASSERT_EQ(arch.exitCode, 0) << arch.err.toStdString();
+    const ToolRun r =
+        RunTool(QStringLiteral(TYNGDLEK_CPACK),
+                {"-G", "DEB", "--config", QStringLiteral(TYNGDLEK_BUILD_DIR "/CPackConfig.cmake"),
+                 "-B", out.path()},
+                out.path());
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+
+    const QString deb = out.filePath(QStringLiteral("tyngdlek_" TYNGDLEK_VERSION "_") +
+                                     arch.out.trimmed() + ".deb");
+    ASSERT_TRUE(QFileInfo::exists(deb)) << deb.toStdString() << "\n" << r.out.toStdString();
+
+    const ToolRun fields = RunTool("dpkg-deb", {"-f", deb});
+    ASSERT_EQ(fields.exitCode, 0) << fields.err.toStdString();
+    std::map<QString, QString> control;
+    for (const QString& line : fields.out.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && !line.startsWith(' ')) {
+            control[line.left(colon)] = line.mid(colon + 1).trimmed();
+        }
+    }
+    EXPECT_EQ(control["Package"], "tyngdlek");
+    EXPECT_EQ(control["Version"], TYNGDLEK_VERSION);
+    EXPECT_EQ(control["Section"], "education");
+    EXPECT_EQ(control["Maintainer"], "Tyngdlek-utvecklarna <tyngdlek@localhost>");
+    EXPECT_FALSE(control["Description"].isEmpty());
+    if (HasExecutable) {
+        // From dpkg-shlibdeps, which reads what the program links.
+        EXPECT_TRUE(control["Depends"].contains(QRegularExpression("\\blibqt6widgets6\\b")))
+            << control["Depends"].toStdString();
+    }
+
+    const ToolRun contents = RunTool("dpkg-deb", {"-c", deb});
+    ASSERT_EQ(contents.exitCode, 0) << contents.err.toStdString();
+    QStringList paths;
+    for (const QString& line : contents.out.split('\n', Qt::SkipEmptyParts)) {
+        paths << line.section(' ', -1); // the last column is the path
+    }
+    for (const DataFile& f : DataFiles()) {
+        EXPECT_TRUE(paths.contains("./usr/" + f.installed)) << f.installed.toStdString();
+    }
+    if (HasExecutable) {
+        EXPECT_TRUE(paths.contains("./usr/" TYNGDLEK_BINDIR "/tyngdlek"));
+    }
+}
