@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QValidator>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -54,12 +55,40 @@ std::optional<QChar> TypedCharacter(const QKeyEvent* event) {
     return std::nullopt;
 }
 
+// The length limit as a validator: QLineEdit undoes an edit of the user's that makes the text
+// invalid, while an assignment is never validated, so it is never cut.
+class LengthLimit : public QValidator {
+public:
+    explicit LengthLimit(TIntegerEdit* edit) : QValidator(edit), m_edit(edit) {}
+    State validate(QString& input, int& /*pos*/) const override {
+        return input.size() <= m_edit->maxLength() ? Acceptable : Invalid;
+    }
+
+private:
+    const TIntegerEdit* m_edit;
+};
+
 } // namespace
 
 TIntegerEdit::TIntegerEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new LengthLimit(this));
     // Connected first, before any owner can connect, so Change() runs ahead of every other
     // receiver of textChanged().
     connect(this, &QLineEdit::textChanged, this, &TIntegerEdit::OnTextChanged);
+}
+
+template <typename Body> void TIntegerEdit::Absorb(Body&& body) {
+    try {
+        body();
+    } catch (...) {
+        if (!m_pending) {
+            m_pending = std::current_exception();
+        }
+    }
+}
+
+void TIntegerEdit::setMaxLength(int length) {
+    m_maxLength = length;
 }
 
 bool TIntegerEdit::Stepped() {
@@ -86,16 +115,6 @@ void TIntegerEdit::paste() {
 
 void TIntegerEdit::OnTextChanged() {
     Absorb([this] { Change(); });
-}
-
-template <typename Body> void TIntegerEdit::Absorb(Body&& body) {
-    try {
-        body();
-    } catch (...) {
-        if (!m_pending) {
-            m_pending = std::current_exception();
-        }
-    }
 }
 
 void TIntegerEdit::RethrowPending() {

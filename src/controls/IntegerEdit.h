@@ -16,6 +16,7 @@ class TIntegerEdit : public QLineEdit {
     Q_PROPERTY(int Max READ Max WRITE setMax)
     // Redeclared so that assignments through the property system take this class's setText.
     Q_PROPERTY(QString text READ text WRITE setText USER true)
+    Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
 
 public:
     explicit TIntegerEdit(QWidget* parent = nullptr);
@@ -27,12 +28,18 @@ public:
     int Max() const { return m_max; }
     void setMax(int value) { m_max = value; }
 
+    // The longest text that typing, pasting or dropping may make (32767 by default). Unlike
+    // QLineEdit's own limit it never cuts an assigned text: Change() and the arrow steps must
+    // be able to write the full decimal form of Min and Max whatever the limit.
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+
     // True while the most recent key-down in any integer field was a successful arrow step.
     static bool Stepped();
 
 public slots:
-    // Does nothing for an equal text (compared exactly). Otherwise the text is replaced (cut to
-    // maxLength() as QLineEdit does) and Change() has run, with any nested runs, before this
+    // Does nothing for an equal text (compared exactly). Otherwise the text is replaced (never
+    // cut to maxLength()) and Change() has run, with any nested runs, before this
     // returns. A failure raised by a changed() handler on the way propagates from here.
     void setText(const QString& text);
     // As QLineEdit's, with failures of changed() handlers propagating from here.
@@ -70,6 +77,7 @@ private:
 
     int m_min = 0;
     int m_max = 0;
+    int m_maxLength = 32767;
     // A failure raised while QLineEdit's own code was on the stack (inside textChanged()). It
     // is kept here and rethrown once control is back in this class, so that no exception ever
     // unwinds through QLineEdit's internals.

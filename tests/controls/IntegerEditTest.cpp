@@ -1,0 +1,427 @@
+#include "IntegerEdit.h"
+#include "IntConvert.h"
+#include "QtPrinters.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using Texts = std::vector<QString>;
+
+// A field as the window places it, with a record of the text every changed() sees.
+class IntegerEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        edit.setMin(0);
+        edit.setMax(100);
+        edit.show();
+        edit.setFocus();
+        QObject::connect(&edit, &TIntegerEdit::changed, [this] { seen.push_back(edit.text()); });
+    }
+
+    // Puts a starting text in place and forgets what it reported.
+    void start(const QString& text) {
+        edit.setText(text);
+        seen.clear();
+    }
+
+    TIntegerEdit edit;
+    Texts seen;
+};
+
+struct EditCase {
+    const char* before;
+    Qt::Key key;
+    const char* left;
+    Texts seen;
+};
+
+class TypedEdits : public IntegerEditTest, public ::testing::WithParamInterface<EditCase> {};
+
+// The text a keystroke makes, what is left of it and every changed() with the text it sees.
+TEST_P(TypedEdits, ReportsInNestingOrder) {
+    const EditCase& c = GetParam();
+    start(QString::fromLatin1(c.before));
+    QTest::keyClick(&edit, c.key);
+    EXPECT_EQ(edit.text(), QString::fromLatin1(c.left));
+    EXPECT_EQ(seen, c.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MinZeroMaxHundred, TypedEdits,
+    ::testing::Values(
+        EditCase{"", Qt::Key_5, "5", {"5"}}, EditCase{"50", Qt::Key_0, "100", {"100", "100"}},
+        EditCase{"0", Qt::Key_5, "5", {"5", "5"}}, EditCase{"5", Qt::Key_Period, "0", {"0", "0"}},
+        EditCase{"5", Qt::Key_Backspace, "", {}}, EditCase{"12", Qt::Key_Backspace, "1", {"1"}},
+        // Filtered: nothing changes and nothing is reported.
+        EditCase{"5", Qt::Key_Minus, "5", {}}, EditCase{"5", Qt::Key_Comma, "5", {}},
+        EditCase{"5", Qt::Key_Space, "5", {}}, EditCase{"5", Qt::Key_A, "5", {}},
+        EditCase{"5", Qt::Key_Plus, "5", {}}, EditCase{"5", Qt::Key_Dollar, "5", {}},
+        EditCase{"5", Qt::Key_Return, "5", {}}, EditCase{"5", Qt::Key_Escape, "5", {}}));
+
+struct StepCase {
+    const char* before;
+    Qt::Key key;
+    Texts seen;
+    const char* left;
+    bool selected;
+};
+
+class ArrowSteps : public IntegerEditTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(ArrowSteps, StepClampAndSelectAtKeyUp) {
+    const StepCase& c = GetParam();
+    start(QString::fromLatin1(c.before));
+    Texts keyDownSaw;
+    QObject::connect(&edit, &TIntegerEdit::keyDown, [&](int key, Qt::KeyboardModifiers) {
+        EXPECT_EQ(key, c.key);
+        keyDownSaw.push_back(edit.text());
+        // The key-down report comes after every changed() of the step.
+        EXPECT_EQ(seen, c.seen);
+    });
+    QTest::keyPress(&edit, c.key);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(keyDownSaw, Texts{QString::fromLatin1(c.left)});
+    EXPECT_EQ(TIntegerEdit::Stepped(), c.selected);
+    EXPECT_FALSE(edit.hasSelectedText());
+    QTest::keyRelease(&edit, c.key);
+    EXPECT_EQ(edit.text(), QString::fromLatin1(c.left));
+    EXPECT_EQ(edit.hasSelectedText(), c.selected);
+    if (c.selected) {
+        EXPECT_EQ(edit.selectedText(), edit.text());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MinZeroMaxHundred, ArrowSteps,
+                         ::testing::Values(StepCase{"5", Qt::Key_Up, {"6"}, "6", true},
+                                           StepCase{"100", Qt::Key_Up, {"100", "100"}, "100", true},
+                                           StepCase{"0", Qt::Key_Down, {"-1", "0"}, "0", true},
+                                           StepCase{"50", Qt::Key_Down, {"49"}, "49", true},
+                                           StepCase{"", Qt::Key_Up, {}, "", false},
+                                           StepCase{"", Qt::Key_Down, {}, "", false}));
+
+TEST_F(IntegerEditTest, ArrowsStepWhateverModifiersAreHeldAndStayInTheField) {
+    start("5");
+    QTest::keyClick(&edit, Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), "6");
+    // Consumed: a parent never sees them.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &down);
+    EXPECT_TRUE(down.isAccepted());
+    EXPECT_EQ(edit.text(), "5");
+}
+
+TEST_F(IntegerEditTest, KeyDownReportsEveryKeyAndPrecedesTheCharacterFilter) {
+    start("5");
+    std::vector<int> keys;
+    std::vector<QChar> typed;
+    QObject::connect(&edit, &TIntegerEdit::keyDown, [&](int key, Qt::KeyboardModifiers) {
+        keys.push_back(key);
+        EXPECT_EQ(typed.size() + 1, keys.size()) << "key-down after the character";
+    });
+    QObject::connect(&edit, &TIntegerEdit::keyPressed, [&](QChar& ch) {
+        typed.push_back(ch);
+        EXPECT_EQ(typed.size(), keys.size());
+    });
+    QTest::keyClick(&edit, Qt::Key_Minus);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClick(&edit, Qt::Key_Left); // types nothing
+    ASSERT_EQ(keys, (std::vector<int>{Qt::Key_Minus, Qt::Key_Return, Qt::Key_Left}));
+    EXPECT_EQ(typed, (std::vector<QChar>{QLatin1Char('-'), QChar(0x0D)}));
+}
+
+TEST_F(IntegerEditTest, KeyPressHandlerMayReplaceTheCharacter) {
+    start("1");
+    QObject::connect(&edit, &TIntegerEdit::keyPressed, [](QChar& ch) {
+        if (ch == QLatin1Char('a')) {
+            ch = QLatin1Char('2');
+        } else if (ch == QLatin1Char('3')) {
+            ch = QChar(); // discard
+        }
+    });
+    QTest::keyClick(&edit, Qt::Key_A);
+    EXPECT_EQ(edit.text(), "12");
+    QTest::keyClick(&edit, Qt::Key_3);
+    EXPECT_EQ(edit.text(), "12");
+}
+
+TEST_F(IntegerEditTest, PeriodGivesTheTextOfMin) {
+    edit.setMin(3);
+    start("5");
+    QTest::keyClick(&edit, Qt::Key_Period);
+    EXPECT_EQ(edit.text(), "3");
+    EXPECT_EQ(seen, (Texts{"3", "3"}));
+}
+
+TEST_F(IntegerEditTest, ThirtyTwoBitLimits) {
+    edit.setMax(1000000000);
+    edit.setMaxLength(10);
+    start("");
+    QTest::keyClicks(&edit, "2147483647");
+    EXPECT_EQ(edit.text(), "1000000000");
+    start("");
+    QTest::keyClicks(&edit, "2147483648");
+    EXPECT_EQ(edit.text(), "0");
+    // The length limit holds for typing.
+    start("100000000");
+    QTest::keyClicks(&edit, "00");
+    EXPECT_EQ(edit.text(), "1000000000");
+    EXPECT_EQ(seen, (Texts{"1000000000"}));
+}
+
+TEST_F(IntegerEditTest, StepsSaturateAtTheThirtyTwoBitRange) {
+    edit.setMin(std::numeric_limits<int>::min());
+    edit.setMax(std::numeric_limits<int>::max());
+    start("2147483647");
+    QTest::keyClick(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.text(), "2147483647");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(edit.hasSelectedText());
+    start("-2147483648");
+    QTest::keyClick(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.text(), "-2147483648");
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(IntegerEditTest, AssignmentsRunChangeAndEqualTextsDoNothing) {
+    edit.setText("007");
+    EXPECT_EQ(edit.text(), "7");
+    EXPECT_EQ(seen, (Texts{"7", "7"}));
+    seen.clear();
+    edit.setCursorPosition(0);
+    edit.setText("7");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(edit.cursorPosition(), 0) << "an equal text must leave the field alone";
+    edit.setText("$1F");
+    EXPECT_EQ(edit.text(), "31");
+    // The property system takes the same path.
+    seen.clear();
+    edit.setProperty("text", QStringLiteral("+5"));
+    EXPECT_EQ(edit.text(), "5");
+    EXPECT_EQ(seen, (Texts{"5", "5"}));
+}
+
+TEST_F(IntegerEditTest, AssignmentIsNeverCutToTheLengthLimit) {
+    edit.setMin(-1000);
+    edit.setMax(-50);
+    edit.setMaxLength(2);
+    start("-5");
+    edit.setText(".");
+    EXPECT_EQ(edit.text(), "-1000");
+    edit.setText("7");
+    EXPECT_EQ(edit.text(), "-50");
+}
+
+TEST_F(IntegerEditTest, MinAndMaxAreNotReappliedToTheText) {
+    start("80");
+    edit.setMax(10);
+    edit.setMin(90);
+    EXPECT_EQ(edit.text(), "80");
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(IntegerEditMadeInCode, MinAndMaxStartAtZero) {
+    TIntegerEdit edit;
+    EXPECT_EQ(edit.Min(), 0);
+    EXPECT_EQ(edit.Max(), 0);
+    edit.show();
+    QTest::keyClick(&edit, Qt::Key_7);
+    EXPECT_EQ(edit.text(), "0");
+    edit.setText("-3");
+    EXPECT_EQ(edit.text(), "-3") << "Change does not clamp at Min";
+}
+
+TEST_F(IntegerEditTest, ContextMenuPastePassesThroughChange) {
+    const struct {
+        const char* clip;
+        const char* left;
+        Texts seen;
+    } cases[] = {{"-7", "-7", {"-7"}},
+                 {"500", "100", {"100", "100"}},
+                 {"abc", "0", {"0", "0"}},
+                 {"0x1F", "31", {"31", "31"}},
+                 {"", "", {}}};
+    for (const auto& c : cases) {
+        start("");
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+        // The context menu's Paste action calls QLineEdit's own slot.
+        static_cast<QLineEdit&>(edit).paste();
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.left)) << c.clip;
+        EXPECT_EQ(seen, c.seen) << c.clip;
+    }
+}
+
+TEST_F(IntegerEditTest, KeyboardPastePastesNothing) {
+    start("5");
+    QGuiApplication::clipboard()->setText("42");
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(edit.text(), "5");
+    EXPECT_TRUE(seen.empty());
+    // Cut and undo by control character are swallowed as well.
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), "5");
+}
+
+TEST_F(IntegerEditTest, OwnerAssignmentNestsAnotherLevel) {
+    // An owner that refuses values above 50 by resetting the field to "10".
+    Texts entered;
+    Texts left;
+    QObject::connect(&edit, &TIntegerEdit::changed, [&] {
+        entered.push_back(edit.text());
+        if (StrToInt(edit.text()) > 50) {
+            edit.setText("10");
+        }
+        left.push_back(edit.text());
+    });
+    start("50");
+    entered.clear();
+    left.clear();
+    QTest::keyClick(&edit, Qt::Key_0);
+    EXPECT_EQ(edit.text(), "10");
+    EXPECT_EQ(entered, (Texts{"100", "10", "10"}));
+    EXPECT_EQ(left, (Texts{"10", "10", "10"}));
+}
+
+TEST(IntegerEditShared, SteppedIsOneFlagForAllFields) {
+    QWidget window;
+    TIntegerEdit first(&window);
+    TIntegerEdit second(&window);
+    first.setMax(100);
+    second.setMax(100);
+    first.setText("5");
+    second.setText("7");
+    window.show();
+    QTest::keyPress(&first, Qt::Key_Up);
+    EXPECT_TRUE(TIntegerEdit::Stepped());
+    // Released after the focus moved on: the second field's text is selected.
+    QTest::keyRelease(&second, Qt::Key_Up);
+    EXPECT_EQ(second.selectedText(), "7");
+    EXPECT_FALSE(first.hasSelectedText());
+    // Any other key-down in any field clears the flag; key-up does not.
+    QTest::keyClick(&second, Qt::Key_Left);
+    EXPECT_FALSE(TIntegerEdit::Stepped());
+    QTest::keyClick(&first, Qt::Key_Down);
+    EXPECT_TRUE(TIntegerEdit::Stepped());
+}
+
+TEST_F(IntegerEditTest, FailureInChangeAssignmentsGivesMin) {
+    QObject::connect(&edit, &TIntegerEdit::changed, [this] {
+        if (edit.text() == "100") {
+            throw std::runtime_error("refused");
+        }
+    });
+    start("50");
+    EXPECT_NO_THROW(QTest::keyClick(&edit, Qt::Key_0));
+    EXPECT_EQ(edit.text(), "0");
+    EXPECT_EQ(seen, (Texts{"100", "0", "0"}));
+}
+
+TEST_F(IntegerEditTest, FailureDuringArrowStepClearsTheField) {
+    QObject::connect(&edit, &TIntegerEdit::changed, [this] {
+        if (edit.text() == "6") {
+            throw std::runtime_error("refused");
+        }
+    });
+    start("5");
+    int keyDowns = 0;
+    QObject::connect(&edit, &TIntegerEdit::keyDown, [&] { ++keyDowns; });
+    EXPECT_NO_THROW(QTest::keyPress(&edit, Qt::Key_Up));
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_FALSE(TIntegerEdit::Stepped());
+    EXPECT_EQ(keyDowns, 1);
+    QTest::keyRelease(&edit, Qt::Key_Up);
+    EXPECT_FALSE(edit.hasSelectedText());
+}
+
+TEST_F(IntegerEditTest, FailureOutsideTheGuardedBlocksPropagates) {
+    QObject::connect(&edit, &TIntegerEdit::changed, [this] {
+        if (edit.text() == "7") {
+            throw std::runtime_error("refused");
+        }
+    });
+    start("");
+    EXPECT_THROW(edit.setText("7"), std::runtime_error);
+    EXPECT_EQ(edit.text(), "7");
+    start("");
+    // Typed: it surfaces from the event delivery, where the application's notify catches it.
+    EXPECT_THROW(QTest::keyClick(&edit, Qt::Key_7), std::runtime_error);
+    EXPECT_EQ(edit.text(), "7");
+    // Nothing is left over to surface later.
+    start("1");
+    EXPECT_NO_THROW(QTest::keyClick(&edit, Qt::Key_2));
+    EXPECT_EQ(edit.text(), "12");
+}
+
+// Random keys, pastes and assignments in fields of random bounds and length limits: nothing
+// crashes, no failure escapes, and the text is always empty or an integer no greater than Max.
+TEST(IntegerEditFuzz, RandomInputKeepsTheTextWithinMax) {
+    std::mt19937 random(8128);
+    const Qt::Key keys[] = {Qt::Key_0,      Qt::Key_1,         Qt::Key_2,      Qt::Key_5,
+                            Qt::Key_9,      Qt::Key_Period,    Qt::Key_Minus,  Qt::Key_Plus,
+                            Qt::Key_Comma,  Qt::Key_Space,     Qt::Key_A,      Qt::Key_X,
+                            Qt::Key_Dollar, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
+                            Qt::Key_Right,  Qt::Key_Home,      Qt::Key_End,    Qt::Key_Up,
+                            Qt::Key_Down,   Qt::Key_Return,    Qt::Key_Escape, Qt::Key_V,
+                            Qt::Key_Z,      Qt::Key_Insert};
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier,
+                                               Qt::ShiftModifier, Qt::ControlModifier};
+    const std::int32_t bounds[] = {
+        std::numeric_limits<int>::min(), -1000, -1, 0, 1, 7, 100, 1000000000,
+        std::numeric_limits<int>::max()};
+    const char alphabet[] = "0123456789-+$xX. a,";
+    auto pick = [&](auto& array) {
+        return array[std::uniform_int_distribution<std::size_t>(0, std::size(array) - 1)(random)];
+    };
+    auto randomText = [&] {
+        QString text;
+        const int length = std::uniform_int_distribution<int>(0, 12)(random);
+        for (int i = 0; i < length; ++i) {
+            text += QLatin1Char(alphabet[std::uniform_int_distribution<int>(0, 18)(random)]);
+        }
+        return text;
+    };
+
+    for (int round = 0; round < 2000; ++round) {
+        TIntegerEdit edit;
+        edit.setMin(pick(bounds));
+        edit.setMax(pick(bounds));
+        const int limits[] = {32767, 1, 2, 3, 10};
+        edit.setMaxLength(pick(limits));
+        edit.show();
+        bool badReport = false;
+        QObject::connect(&edit, &TIntegerEdit::changed,
+                         [&] { badReport = badReport || edit.text().isEmpty(); });
+        for (int action = 0; action < 12; ++action) {
+            const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+            ASSERT_NO_THROW({
+                if (kind == 0) {
+                    QGuiApplication::clipboard()->setText(randomText());
+                    static_cast<QLineEdit&>(edit).paste();
+                } else if (kind == 1) {
+                    edit.setText(randomText());
+                } else {
+                    QTest::keyClick(&edit, pick(keys), pick(modifiers));
+                }
+            });
+            const QString text = edit.text();
+            if (!text.isEmpty()) {
+                const auto value = TryStrToInt(text);
+                ASSERT_TRUE(value.has_value()) << text.toStdString();
+                ASSERT_LE(*value, edit.Max()) << text.toStdString();
+            }
+        }
+        EXPECT_FALSE(badReport) << "changed() emitted for an empty text";
+    }
+}
+
+} // namespace
