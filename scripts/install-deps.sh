@@ -15,7 +15,21 @@ packages=(
     xvfb xauth xdotool x11-utils openbox imagemagick procps
     # release checks: Windows resources, desktop entry and AppStream metadata
     binutils-mingw-w64-x86-64 desktop-file-utils appstream
+    # a Swedish locale, to check that the readouts ignore the C library's decimal comma
+    locales
 )
+
+# The readout tests switch the C library to a locale with a decimal comma when one exists.
+swedish_locale() {
+    locale -a 2>/dev/null | grep -qix 'sv_SE.utf8'
+}
+make_swedish_locale() {
+    if ! swedish_locale && [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ]; then
+        sed -i 's/^# *\(sv_SE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -q '^sv_SE.UTF-8 UTF-8' /etc/locale.gen || echo 'sv_SE.UTF-8 UTF-8' >>/etc/locale.gen
+        locale-gen >/dev/null
+    fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,6 +39,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+    make_swedish_locale
     exit 0
 fi
 
@@ -40,3 +55,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+make_swedish_locale
