@@ -4,9 +4,9 @@
 #include "CaptionGroup.h"
 #include "Colors.h"
 #include "Dialogs.h"
-#include "Exceptions.h"
 #include "IntConvert.h"
 #include "IntegerEdit.h"
+#include "PictureFile.h"
 #include "Pictures.h"
 #include "StdControls.h"
 
@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLocale>
 #include <QScreen>
 
@@ -430,15 +429,8 @@ void TForm1::LoadBk(const QString& fileName) {
     if (!QFileInfo(path).isFile()) {
         return;
     }
-    // The format follows the file's extension; the shown picture is replaced only once the
-    // new one has been read completely.
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-    reader.setDecideFormatFromContent(false);
-    QImage image;
-    if (!reader.read(&image)) {
-        throw EInvalidGraphic();
-    }
-    img_bk->setPicture(QPixmap::fromImage(image));
+    // The shown picture is replaced only once the new one has been read completely.
+    img_bk->setPicture(QPixmap::fromImage(LoadPictureFile(path)));
 }
 
 void TForm1::lbPlanetSelectorMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {

@@ -2,6 +2,25 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Gives every row of a list box the same fixed height, whatever the font.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(const TListBox* list, QObject* parent)
+        : QStyledItemDelegate(parent), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_list->itemHeight()};
+    }
+
+private:
+    const TListBox* m_list;
+};
+
+} // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -121,6 +140,7 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setUniformItemSizes(true);
+    setItemDelegate(new FixedHeightDelegate(this, this));
 }
 
 void TListBox::setItemHeight(int height) {
@@ -128,16 +148,7 @@ void TListBox::setItemHeight(int height) {
         return;
     }
     m_itemHeight = height;
-    for (int i = 0; i < count(); ++i) {
-        item(i)->setSizeHint(QSize(-1, m_itemHeight));
-    }
-}
-
-void TListBox::addItems(const QStringList& texts) {
-    for (const QString& text : texts) {
-        auto* entry = new QListWidgetItem(text, this);
-        entry->setSizeHint(QSize(-1, m_itemHeight));
-    }
+    doItemsLayout();
 }
 
 void TListBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -80,7 +80,6 @@ public:
     // Every row gets this height in pixels.
     void setItemHeight(int height);
     int itemHeight() const { return m_itemHeight; }
-    void addItems(const QStringList& texts);
 
 signals:
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);

@@ -181,3 +181,21 @@ TEST_F(DragTest, ThePressWorksOnTheTransparentCorners) {
     EXPECT_TRUE(f.dragging());
     release(f, QPoint(240, 100));
 }
+
+TEST_F(DragTest, ARightPressOnTheBallOpensNoContextMenu) {
+    TForm1& f = startStill(true);
+    struct ContextMenuSpy : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            seen += event->type() == QEvent::ContextMenu;
+            return false;
+        }
+    } spy;
+    f.installEventFilter(&spy); // a menu request the ball passed on would reach the window
+    press(f, QPoint(250, 110), Qt::RightButton);
+    release(f, QPoint(250, 110), Qt::RightButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.seen, 0);
+    EXPECT_FALSE(f.dragging());
+    EXPECT_TRUE(f.Timer->isActive());
+}

@@ -140,6 +140,14 @@ TEST_F(FormTest, ControlsCarryTheirNamesPlacesAndPictures) {
     EXPECT_EQ(f.e_m->maxLength(), 10);
     EXPECT_EQ(f.lbPlanetSelector->count(), 10);
     EXPECT_EQ(f.lbPlanetSelector->item(9)->text(), QStringLiteral("Pluto"));
+    // Rows 16 pixels high, and all ten fit without scrolling.
+    for (int row = 0; row < 10; ++row) {
+        const QRect r = f.lbPlanetSelector->visualItemRect(f.lbPlanetSelector->item(row));
+        EXPECT_EQ(r.height(), 16);
+        EXPECT_EQ(r.top(), 16 * row);
+    }
+    EXPECT_LE(f.lbPlanetSelector->visualItemRect(f.lbPlanetSelector->item(9)).bottom(),
+              f.lbPlanetSelector->viewport()->height() - 1);
     EXPECT_EQ(f.Ball->cursor().shape(), Qt::SizeAllCursor);
     // The three pictures are drawn without their white.
     const QImage ball = f.Ball->picture().toImage();

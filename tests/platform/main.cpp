@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "Application.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -7,7 +8,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // The colour tests read the application palette.
-    QApplication app(argc, argv);
+    // The colour tests read the application palette; the error report tests need the
+    // program's own application object.
+    TApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
