@@ -231,6 +231,9 @@ stop_pid "$APP_PID"
 
 read -r APP_RECTS APP_AREA APP_BIG APP_FULLS APP_FLUSHES < <(flush_stats "$APP_LOG" "$APP_L0" "$APP_L1")
 read -r MIN_RECTS MIN_AREA MIN_BIG MIN_FULLS MIN_FLUSHES < <(flush_stats "$MIN_LOG" "$MIN_L0" "$MIN_L1")
+# The first paint of each window is a full-window put: seeing it shows the probe would catch one.
+read -r _ _ _ APP_FIRST_FULLS _ < <(flush_stats "$APP_LOG" 0 "$APP_L0")
+read -r _ _ _ MIN_FIRST_FULLS _ < <(flush_stats "$MIN_LOG" 0 "$MIN_L0")
 
 # --- 5: time until the question is on screen ------------------------------------------------
 # A watcher stays connected to the X server and notes the arrival time of every MapNotify of a
@@ -343,6 +346,7 @@ print(f"{'flushes (groups of puts) in interval':<44}{$APP_FLUSHES:>14}{$MIN_FLUS
 print(f"{'pixels put on screen per tick':<44}{app_area_tick:>14.0f}{min_area_tick:>14.0f}{'<< $FULL_AREA':>12}{ok(app_area_tick < $FULL_AREA / 10 and $APP_FULLS == 0):>6}")
 print(f"{'largest rectangle':<44}{'$APP_BIG':>14}{'$MIN_BIG':>14}")
 print(f"{'full-window rectangles in interval':<44}{$APP_FULLS:>14}{$MIN_FULLS:>14}{'0':>12}{ok($APP_FULLS == 0):>6}")
+print(f"{'  the same before the interval (first paint)':<44}{$APP_FIRST_FULLS:>14}{$MIN_FIRST_FULLS:>14}")
 for s in sorted(rss):
     print(f"{'VmRSS at %d s, kB' % s:<44}{rss[s]:>14}")
 print(f"{'VmRSS growth 1 s -> $RSS_END s, kB':<44}{growth:>14}{'':>14}{'<= 2048':>12}{ok(growth <= 2048):>6}")
