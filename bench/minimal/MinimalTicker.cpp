@@ -1,0 +1,86 @@
+// The smallest Qt program that does the work of one tick of the main window: a 10 ms precise
+// timer moves a 31×31 child one pixel and writes four labels. The window script runs it beside
+// the real program to have a yardstick for the CPU time a tick may cost on this machine.
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+// Ticks so far, read from outside by the window script to compare tick rates.
+extern "C" {
+volatile std::int64_t MinimalTicks = 0;
+}
+
+namespace {
+
+// A round, non-opaque child like the ball: moving it makes the parent repaint beneath it.
+class Disc : public QWidget {
+public:
+    explicit Disc(QWidget* parent) : QWidget(parent) { resize(31, 31); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(230, 180, 40));
+        painter.drawEllipse(rect());
+    }
+};
+
+constexpr int Top = 0;
+constexpr int Floor = 545;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("MinimalTicker"));
+    window.setAutoFillBackground(true);
+    QPalette black = window.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    window.setPalette(black);
+    window.resize(862, 606);
+
+    Disc disc(&window);
+    disc.move(240, Top);
+
+    std::array<QLabel*, 4> labels{};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        auto* label = new QLabel(QStringLiteral("0"), &window);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        label->setGeometry(720, 280 + 24 * static_cast<int>(i), 65, 13);
+        labels[i] = label;
+    }
+
+    long long tick = 0;
+    int step = 1;
+    QTimer timer;
+    timer.setInterval(10);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++tick;
+        MinimalTicks = tick;
+        int top = disc.y() + step;
+        if (top < Top || top > Floor) {
+            step = -step;
+            top = disc.y() + step;
+        }
+        disc.move(disc.x(), top);
+        labels[0]->setText(QString::number(tick * 0.01, 'f', 1));
+        labels[1]->setText(QString::number(tick % 1000 * 0.7, 'f', 1));
+        labels[2]->setText(QString::number(tick % 997 * 3.1, 'f', 1));
+        labels[3]->setText(QString::number(top * 0.05, 'f', 1));
+    });
+
+    window.show();
+    timer.start();
+    return app.exec();
+}
