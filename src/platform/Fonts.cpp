@@ -4,10 +4,9 @@
 #include <QFontDatabase>
 
 QStringList RegisterWindowFonts() {
+    // Registered whether or not the system has a Tahoma of its own: asking the font database
+    // for its families would load every font of the system before the window can open.
     QStringList registered;
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
-        return registered;
-    }
     static const char* const candidates[] = {
         "/usr/share/wine/fonts/tahoma.ttf",
         "/usr/share/wine/fonts/tahomabd.ttf",

@@ -1,5 +1,5 @@
-// The window is laid out for Tahoma. Where the system lacks it, a compatible face shipped
-// with Wine is registered; without either, Qt falls back on the default sans-serif.
+// The window is laid out for Tahoma. A compatible face shipped with Wine is registered where it
+// is installed; without it or a Tahoma of the system's, Qt falls back on the default sans-serif.
 #pragma once
 
 #include <QStringList>
