@@ -30,7 +30,7 @@ while (($#)); do
     --minutes) MINUTES=$2; shift 2 ;;
     --exe) EXE=$2; shift 2 ;;
     --seed) SEED=$2; shift 2 ;;
-    -h | --help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
