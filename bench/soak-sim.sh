@@ -20,7 +20,7 @@ while (($#)); do
     --ticks) TICKS=$2; shift 2 ;;
     --every) EVERY=$2; shift 2 ;;
     --sim) SIM=$2; shift 2 ;;
-    -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
