@@ -39,11 +39,11 @@ std::int32_t parkedCoordinate(std::int64_t px) {
     return static_cast<std::int32_t>(std::clamp(px, -FarAway, FarAway));
 }
 
-QFont tahoma(int pixelHeight, bool bold = false) {
+// The layout's font at a character height in pixels; the default sans-serif without Tahoma.
+QFont tahoma(int pixelHeight) {
     QFont font(QStringLiteral("Tahoma"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
-    font.setBold(bold);
     return font;
 }
 
