@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ ninja-build make pkg-config file dpkg-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # fonts: Tahoma-compatible faces from Wine, and a fallback sans-serif
     fonts-wine fonts-dejavu-core

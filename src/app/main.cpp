@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "Form1.h"
+#include "Translations.h"
 
 #include <QIcon>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     TApplication::setTitle(QStringLiteral("Tyngdlek"));
     RegisterWindowFonts();
+    InstallSwedishQtTexts(app);
 
     QIcon icon;
     for (int size : {16, 32, 48}) {

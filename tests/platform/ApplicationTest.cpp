@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "StdControls.h"
+#include "Translations.h"
 
 #include <QMouseEvent>
 #include <QTimer>
@@ -87,4 +88,11 @@ TEST(ScriptedDialogsTest, AnswersInOrderThenLikeCancel) {
     // The answer is cut at the input box's length, as the real box would.
     dialogs.inputAnswers = {QString(300, QLatin1Char('7'))};
     EXPECT_EQ(Dialogs().InputBox("T", "p", "20").size(), QtDialogs::InputMaxLength);
+}
+
+TEST(TranslationsTest, QtsOwnTextsBecomeSwedish) {
+    ASSERT_TRUE(InstallSwedishQtTexts(*QCoreApplication::instance()))
+        << "Qt's Swedish translations (qt6-translations-l10n) are not installed";
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"),
+              QStringLiteral("Markera alla"));
 }
