@@ -1,5 +1,6 @@
 #include "CaptionGroup.h"
 #include "GradientControls.h"
+#include "PaintCounter.h"
 #include "PanelCaption.h"
 #include "QtPrinters.h"
 
@@ -10,20 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-        }
-        return false;
-    }
-};
 
 // Button shadow and face of the classic desktop, for the duration of a test.
 class ClassicPalette {

@@ -1,4 +1,5 @@
 #include "GradientControls.h"
+#include "PaintCounter.h"
 
 #include <QApplication>
 #include <QImage>
@@ -7,21 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-        }
-        return false;
-    }
-};
 
 QImage Render(QWidget& widget) {
     QImage image(widget.size(), QImage::Format_RGB32);
