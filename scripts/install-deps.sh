@@ -8,6 +8,8 @@ packages=(
     # build
     cmake g++ ninja-build make pkg-config file dpkg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+    # the lesson tools' diagram window
+    qt6-charts-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # fonts: Tahoma-compatible faces from Wine, and a fallback sans-serif
     fonts-wine fonts-dejavu-core

@@ -2,11 +2,15 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +91,33 @@ QString QtDialogs::InputBox(const QString& caption, const QString& prompt,
     return defaultText;
 }
 
+TSaveAnswer QtDialogs::SaveFile(const QString& caption, const QString& suggestedPath,
+                                const QStringList& filters) {
+    QFileDialog dialog(nullptr, caption);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    const QFileInfo suggested(suggestedPath);
+    dialog.setDirectory(suggested.absolutePath());
+    dialog.selectFile(suggested.fileName());
+    // The dialog adds the chosen type's extension to a bare name, and changes it with the type.
+    const auto suffixOf = [](const QString& filter) {
+        const qsizetype star = filter.indexOf(QStringLiteral("*."));
+        const qsizetype end = filter.indexOf(QLatin1Char(')'), star);
+        return star < 0 || end < 0 ? QString() : filter.mid(star + 2, end - star - 2);
+    };
+    if (!filters.isEmpty()) {
+        dialog.setDefaultSuffix(suffixOf(filters.front()));
+    }
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return {dialog.selectedFiles().front(),
+            std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())))};
+}
+
 ScriptedDialogs::ScriptedDialogs() {
     SetDialogs(this);
 }
@@ -123,4 +154,18 @@ QString ScriptedDialogs::InputBox(const QString& caption, const QString& prompt,
         return answer.left(QtDialogs::InputMaxLength);
     }
     return defaultText;
+}
+
+TSaveAnswer ScriptedDialogs::SaveFile(const QString& caption, const QString& suggestedPath,
+                                      const QStringList& filters) {
+    saves.push_back({caption, suggestedPath, filters});
+    if (whileOpen) {
+        whileOpen();
+    }
+    if (!saveAnswers.empty()) {
+        TSaveAnswer answer = saveAnswers.front();
+        saveAnswers.erase(saveAnswers.begin());
+        return answer;
+    }
+    return {};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -12,6 +13,13 @@ class QWidget;
 enum class TMsgButtons { Ok, YesNo };
 enum class TMsgIcon { None, Error, Information, Warning };
 enum class TMsgResult { Ok, Yes, No };
+
+// The answer to a save-file question: the chosen path (empty after Cancel) and the index of the
+// chosen file type in the list the question offered.
+struct TSaveAnswer {
+    QString path;
+    int filterIndex = 0;
+};
 
 class TDialogs {
 public:
@@ -23,6 +31,11 @@ public:
     // A modal input box: the edited text after OK, the default text after Cancel or close.
     virtual QString InputBox(const QString& caption, const QString& prompt,
                              const QString& defaultText) = 0;
+    // A modal save-file question offering the file types `filters` ("CSV (*.csv)"), the first
+    // one chosen, starting at `suggestedPath`. A path without an extension gets the one of the
+    // chosen type. The question itself asks before an existing file is replaced.
+    virtual TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
+                                 const QStringList& filters) = 0;
 };
 
 // The dialogs the program uses; QtDialogs unless a test put another in place.
@@ -37,6 +50,8 @@ public:
                           TMsgIcon icon) override;
     QString InputBox(const QString& caption, const QString& prompt,
                      const QString& defaultText) override;
+    TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
+                         const QStringList& filters) override;
 
     // The longest answer the input box takes.
     static constexpr int InputMaxLength = 255;
@@ -57,6 +72,11 @@ public:
         QString prompt;
         QString defaultText;
     };
+    struct SaveCall {
+        QString caption;
+        QString suggestedPath;
+        QStringList filters;
+    };
 
     // Installs itself as the program's dialogs for its lifetime.
     ScriptedDialogs();
@@ -68,15 +88,19 @@ public:
                           TMsgIcon icon) override;
     QString InputBox(const QString& caption, const QString& prompt,
                      const QString& defaultText) override;
+    TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
+                         const QStringList& filters) override;
 
-    // Answers used in order; when empty, a message box answers No (Yes/No) or Ok, and an
-    // input box returns its default text, as Cancel would.
+    // Answers used in order; when empty, a message box answers No (Yes/No) or Ok, an input box
+    // returns its default text and a save question an empty path, as Cancel would.
     std::vector<TMsgResult> messageAnswers;
     std::vector<QString> inputAnswers;
+    std::vector<TSaveAnswer> saveAnswers;
     // Run while a box is "open", before it answers: lets a test watch the program go on
     // behind a modal box.
     std::function<void()> whileOpen;
 
     std::vector<MessageCall> messages;
     std::vector<InputCall> inputs;
+    std::vector<SaveCall> saves;
 };

@@ -1,0 +1,424 @@
+#include "DiagramWindow.h"
+
+#include "DiagramSource.h"
+#include "Dialogs.h"
+#include "WholeFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString& windowCaption() {
+    static const QString text = QStringLiteral("Tyngdlek – diagram");
+    return text;
+}
+
+// The current body's curves in full colour; earlier bodies' in the same hue, paler.
+QColor quantityColour(TQuantity quantity) {
+    switch (quantity) {
+    case TQuantity::Height:
+        return QColor(0x1f, 0x5f, 0xbf);
+    case TQuantity::Velocity:
+        return QColor(0x1b, 0x8a, 0x3a);
+    case TQuantity::Kinetic:
+        return QColor(0xd0, 0x3a, 0x1f);
+    case TQuantity::Potential:
+        return QColor(0x1f, 0x5f, 0xbf);
+    case TQuantity::Total:
+        return QColor(0x20, 0x20, 0x20);
+    }
+    return Qt::black;
+}
+
+QColor paler(QColor colour) {
+    const auto mix = [](int c) { return c + (255 - c) * 3 / 5; };
+    return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
+}
+
+QString quantityName(TQuantity quantity) {
+    switch (quantity) {
+    case TQuantity::Height:
+        return QStringLiteral("Höjd");
+    case TQuantity::Velocity:
+        return QStringLiteral("Hastighet");
+    case TQuantity::Kinetic:
+        return QStringLiteral("Rörelseenergi");
+    case TQuantity::Potential:
+        return QStringLiteral("Lägesenergi");
+    case TQuantity::Total:
+        return QStringLiteral("Summa");
+    }
+    return {};
+}
+
+// The quantities of each of the three charts, top to bottom.
+const std::vector<TQuantity>& plotQuantities(int plot) {
+    static const std::vector<TQuantity> quantities[3] = {
+        {TQuantity::Height},
+        {TQuantity::Velocity},
+        {TQuantity::Kinetic, TQuantity::Potential, TQuantity::Total},
+    };
+    return quantities[plot];
+}
+
+} // namespace
+
+TDiagramWindow::TDiagramWindow(const TDiagramSource& source, QAction* saveData,
+                               QAction* clearData)
+    : QWidget(nullptr, Qt::Window), m_source(source) {
+    setObjectName(QStringLiteral("DiagramWindow"));
+    setWindowTitle(windowCaption());
+    resize(1040, 760);
+
+    m_chartsArea = new QWidget(this);
+    m_chartsArea->setObjectName(QStringLiteral("charts"));
+    auto* chartsLayout = new QVBoxLayout(m_chartsArea);
+    chartsLayout->setContentsMargins(0, 0, 0, 0);
+    chartsLayout->setSpacing(0);
+    m_plots[0] = makePlot(QStringLiteral("Höjd h (m)"), false);
+    m_plots[1] = makePlot(QStringLiteral("Hastighet v (m/s)"), false);
+    m_plots[2] = makePlot(QStringLiteral("Energi (J)"), true);
+    for (Plot& plot : m_plots) {
+        chartsLayout->addWidget(plot.view, 1);
+    }
+    m_plots[0].bounces = new QScatterSeries(m_plots[0].chart);
+    m_plots[0].bounces->setName(QStringLiteral("Studs"));
+    m_plots[0].bounces->setMarkerSize(8);
+    m_plots[0].bounces->setColor(QColor(0xe0, 0x90, 0x10));
+    m_plots[0].bounces->setBorderColor(QColor(0x80, 0x50, 0x00));
+    m_plots[0].chart->addSeries(m_plots[0].bounces);
+    m_plots[0].bounces->attachAxis(m_plots[0].x);
+    m_plots[0].bounces->attachAxis(m_plots[0].y);
+
+    // The bounce log beside the charts.
+    auto* logLabel = new QLabel(QStringLiteral("Studslogg"), this);
+    m_table = new QTableWidget(0, 5, this);
+    m_table->setObjectName(QStringLiteral("bounceTable"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("n"), QStringLiteral("Tid (s)"),
+                                        QStringLiteral("hₙ (m)"), QStringLiteral("h₀·kⁿ (m)"),
+                                        QStringLiteral("Kvot (%)")});
+    m_table->verticalHeader()->setVisible(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->setMinimumWidth(330);
+    logLabel->setBuddy(m_table);
+    auto* copyLog = new QPushButton(QStringLiteral("Kopiera studslogg"), this);
+    copyLog->setObjectName(QStringLiteral("btnCopyBounceLog"));
+    connect(copyLog, &QPushButton::clicked, this, &TDiagramWindow::copyBounceLog);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(logLabel);
+    side->addWidget(m_table, 1);
+    side->addWidget(copyLog);
+
+    // The commands under the charts.
+    m_showAll = new QPushButton(QStringLiteral("Visa allt"), this);
+    m_showAll->setObjectName(QStringLiteral("btnShowAll"));
+    m_showAll->setCheckable(true);
+    connect(m_showAll, &QPushButton::toggled, this, [this] { redraw(); });
+    auto* saveImageButton = new QPushButton(QStringLiteral("Spara diagram som bild…"), this);
+    saveImageButton->setObjectName(QStringLiteral("btnSaveImage"));
+    connect(saveImageButton, &QPushButton::clicked, this, &TDiagramWindow::saveImage);
+    auto* saveDataButton = new QPushButton(saveData->text(), this);
+    saveDataButton->setObjectName(QStringLiteral("btnSaveData"));
+    connect(saveDataButton, &QPushButton::clicked, saveData, &QAction::trigger);
+    auto* clearButton = new QPushButton(clearData->text(), this);
+    clearButton->setObjectName(QStringLiteral("btnClearData"));
+    connect(clearButton, &QPushButton::clicked, clearData, &QAction::trigger);
+    // The main window's shortcuts work here too.
+    addAction(saveData);
+
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(m_showAll);
+    commands->addStretch(1);
+    commands->addWidget(saveImageButton);
+    commands->addWidget(saveDataButton);
+    commands->addWidget(clearButton);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_chartsArea, 1);
+    top->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(commands);
+
+    m_timer.setInterval(RedrawIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &TDiagramWindow::refresh);
+    applyLocale();
+}
+
+TDiagramWindow::~TDiagramWindow() = default;
+
+TDiagramWindow::Plot TDiagramWindow::makePlot(const QString& yTitle, bool timeTitle) {
+    Plot plot;
+    plot.chart = new QChart;
+    plot.chart->setMargins(QMargins(4, 4, 4, 4));
+    plot.chart->legend()->setAlignment(Qt::AlignRight);
+    plot.x = new QValueAxis(plot.chart);
+    plot.x->setLabelFormat(QStringLiteral("%.1f"));
+    if (timeTitle) {
+        plot.x->setTitleText(QStringLiteral("Tid t (s)"));
+    }
+    plot.y = new QValueAxis(plot.chart);
+    plot.y->setTitleText(yTitle);
+    plot.y->setLabelFormat(QStringLiteral("%.1f"));
+    plot.chart->addAxis(plot.x, Qt::AlignBottom);
+    plot.chart->addAxis(plot.y, Qt::AlignLeft);
+    plot.view = new QChartView(plot.chart, m_chartsArea);
+    plot.view->setRenderHint(QPainter::Antialiasing);
+    return plot;
+}
+
+void TDiagramWindow::addCurve(Plot& plot, int segment, TQuantity quantity, const QString& name,
+                              QColor colour, bool inLegend) {
+    auto* series = new QLineSeries(plot.chart);
+    series->setName(name);
+    QPen pen(colour);
+    pen.setWidthF(1.5);
+    series->setPen(pen);
+    plot.chart->addSeries(series);
+    series->attachAxis(plot.x);
+    series->attachAxis(plot.y);
+    if (!inLegend) {
+        for (QLegendMarker* marker : plot.chart->legend()->markers(series)) {
+            marker->setVisible(false);
+        }
+    }
+    plot.curves.push_back({segment, quantity, series});
+}
+
+void TDiagramWindow::rebuildCurves() {
+    const int segments = m_source.segmentCount();
+    for (Plot& plot : m_plots) {
+        for (Curve& curve : plot.curves) {
+            plot.chart->removeSeries(curve.series);
+            delete curve.series;
+        }
+        plot.curves.clear();
+    }
+    m_bodiesBuilt.clear();
+    for (int s = 0; s < segments; ++s) {
+        const QString body = m_source.segmentBody(s);
+        m_bodiesBuilt.push_back(body);
+        const bool current = s == segments - 1;
+        for (int p = 0; p < 3; ++p) {
+            for (TQuantity quantity : plotQuantities(p)) {
+                const QColor colour = current ? quantityColour(quantity)
+                                              : paler(quantityColour(quantity));
+                // An earlier body's curves are named by the body alone; of its energies only
+                // the sum enters the legend, so that the legend stays short.
+                const bool energy = p == 2;
+                const QString name = energy ? QStringLiteral("%1 – %2").arg(
+                                                  quantityName(quantity), body)
+                                            : body;
+                const bool inLegend = current || !energy || quantity == TQuantity::Total;
+                addCurve(m_plots[p], s, quantity, name, colour, inLegend);
+            }
+        }
+    }
+    // The bounce markers stay on top of the curves.
+    QChart* heights = m_plots[0].chart;
+    heights->removeSeries(m_plots[0].bounces);
+    heights->addSeries(m_plots[0].bounces);
+    m_plots[0].bounces->attachAxis(m_plots[0].x);
+    m_plots[0].bounces->attachAxis(m_plots[0].y);
+    m_segmentsBuilt = segments;
+}
+
+int TDiagramWindow::plotColumns() const {
+    const int width = static_cast<int>(m_plots[0].chart->plotArea().width());
+    return std::max(width, 100);
+}
+
+bool TDiagramWindow::showsAll() const {
+    return m_showAll->isChecked();
+}
+
+void TDiagramWindow::setShowAll(bool all) {
+    m_showAll->setChecked(all);
+}
+
+QChart* TDiagramWindow::chart(int index) const {
+    return m_plots[index].chart;
+}
+
+void TDiagramWindow::refresh() {
+    if (!m_drawnOnce || m_source.revision() != m_drawnRevision) {
+        redraw();
+    }
+}
+
+void TDiagramWindow::redraw() {
+    ++m_redraws;
+    m_drawnOnce = true;
+    m_drawnRevision = m_source.revision();
+
+    bool rebuild = m_source.segmentCount() != m_segmentsBuilt;
+    for (int s = 0; !rebuild && s < m_segmentsBuilt; ++s) {
+        rebuild = m_source.segmentBody(s) != m_bodiesBuilt[s];
+    }
+    if (rebuild) {
+        rebuildCurves();
+    }
+
+    double t0 = 0;
+    double t1 = FollowSeconds;
+    if (!m_source.empty()) {
+        const double first = m_source.firstTime();
+        const double last = m_source.lastTime();
+        if (showsAll()) {
+            t0 = first;
+            t1 = std::max(last, first + 1.0);
+        } else {
+            t1 = std::max(last, first + FollowSeconds);
+            t0 = t1 - FollowSeconds;
+        }
+    }
+    const int columns = plotColumns();
+    for (Plot& plot : m_plots) {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (Curve& curve : plot.curves) {
+            QList<QPointF> points = m_source.points(curve.segment, curve.quantity, t0, t1, columns);
+            for (const QPointF& p : points) {
+                if (std::isfinite(p.y())) {
+                    low = std::min(low, p.y());
+                    high = std::max(high, p.y());
+                }
+            }
+            curve.series->replace(points);
+        }
+        if (!(low <= high)) {
+            low = 0;
+            high = 1;
+        } else if (high - low < 1e-9) {
+            low -= 1;
+            high += 1;
+        } else {
+            const double pad = (high - low) * 0.05;
+            low -= pad;
+            high += pad;
+        }
+        plot.y->setRange(low, high);
+        plot.y->applyNiceNumbers();
+        plot.x->setRange(t0, t1);
+    }
+    QList<QPointF> marks;
+    for (int s = 0; s < m_source.segmentCount(); ++s) {
+        marks += m_source.bounces(s, t0, t1);
+    }
+    m_plots[0].bounces->replace(marks);
+    fillTable();
+}
+
+void TDiagramWindow::fillTable() {
+    const std::vector<TBounceRow> rows = m_source.bounceLog();
+    m_table->setRowCount(static_cast<int>(rows.size()));
+    const auto number = [this](long double value, int decimals) {
+        if (!std::isfinite(value)) {
+            return QStringLiteral("–");
+        }
+        return m_locale.toString(static_cast<double>(value), 'f', decimals);
+    };
+    const auto set = [this](int row, int column, const QString& text) {
+        QTableWidgetItem* item = m_table->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_table->setItem(row, column, item);
+        }
+        if (item->text() != text) {
+            item->setText(text);
+        }
+    };
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const TBounceRow& row = rows[static_cast<std::size_t>(r)];
+        set(r, 0, QString::number(row.n));
+        set(r, 1, number(row.t, 2));
+        set(r, 2, number(row.h, 3));
+        set(r, 3, number(row.ideal, 3));
+        set(r, 4, number(row.ratio, 1));
+    }
+}
+
+void TDiagramWindow::applyLocale() {
+    m_locale = QLocale();
+    for (Plot& plot : m_plots) {
+        plot.chart->setLocalizeNumbers(true);
+        plot.chart->setLocale(m_locale);
+    }
+}
+
+void TDiagramWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        applyLocale();
+        redraw();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TDiagramWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    redraw();
+    m_timer.start();
+}
+
+void TDiagramWindow::hideEvent(QHideEvent* event) {
+    // A closed diagram costs the running simulation nothing.
+    m_timer.stop();
+    QWidget::hideEvent(event);
+}
+
+QImage TDiagramWindow::chartsImage() {
+    return m_chartsArea->grab().toImage();
+}
+
+bool TDiagramWindow::saveImage() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const TSaveAnswer answer = Dialogs().SaveFile(
+        QStringLiteral("Spara diagram som bild"),
+        QDir(folder.isEmpty() ? QDir::homePath() : folder)
+            .filePath(QStringLiteral("tyngdlek-diagram.png")),
+        {QStringLiteral("PNG-bild (*.png)")});
+    if (answer.path.isEmpty()) {
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    chartsImage().save(&buffer, "PNG");
+    const QString error = WriteWholeFile(answer.path, bytes);
+    if (!error.isEmpty()) {
+        Dialogs().MessageBox(
+            QStringLiteral("Diagrammet kunde inte sparas som\n%1\n\n%2").arg(answer.path, error),
+            windowCaption(), TMsgButtons::Ok, TMsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void TDiagramWindow::copyBounceLog() {
+    QApplication::clipboard()->setText(m_source.bounceLogText());
+}

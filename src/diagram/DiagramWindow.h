@@ -1,0 +1,105 @@
+// The diagram window: height, velocity and energies of the recorded run on one shared time
+// axis, with the bounces marked, and the bounce log of the current series beside them.
+//
+// It follows the running simulation (the last 20 s) or shows the whole recording, and redraws
+// from a timer at most 25 times a second, and only when the recording changed: the simulation's
+// tick never waits for a chart.
+#pragma once
+
+#include <QList>
+#include <QLocale>
+#include <QPointF>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QChart;
+class QChartView;
+class QLineSeries;
+class QPushButton;
+class QScatterSeries;
+class QTableWidget;
+class QValueAxis;
+class TDiagramSource;
+enum class TQuantity;
+
+class TDiagramWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // A top-level window reading `source`, which must outlive it. `saveData` and `clearData`
+    // are the main window's actions, offered here as buttons as well.
+    TDiagramWindow(const TDiagramSource& source, QAction* saveData, QAction* clearData);
+    ~TDiagramWindow() override;
+
+    // The time span followed while the whole recording is not asked for.
+    static constexpr double FollowSeconds = 20.0;
+    // The shortest time between two redraws: at most 25 a second.
+    static constexpr int RedrawIntervalMs = 40;
+
+    // Redraws now if the recording changed since the last redraw (the timer calls this).
+    void refresh();
+    // Redraws now, whatever changed.
+    void redraw();
+
+    bool showsAll() const;
+    void setShowAll(bool all);
+
+    // The three charts and the bounce log as a picture, and writing it as a PNG file through
+    // the save question; false after Cancel or a failure, which has been reported.
+    QImage chartsImage();
+    bool saveImage();
+    // Puts the bounce log as tab-separated text on the clipboard.
+    void copyBounceLog();
+
+    // For tests and the accessibility of the window.
+    QChart* chart(int index) const;
+    QTableWidget* bounceTable() const { return m_table; }
+    int redrawCount() const { return m_redraws; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Curve {
+        int segment = 0;
+        TQuantity quantity;
+        QLineSeries* series = nullptr;
+    };
+    struct Plot {
+        QChart* chart = nullptr;
+        QChartView* view = nullptr;
+        QValueAxis* x = nullptr;
+        QValueAxis* y = nullptr;
+        std::vector<Curve> curves;
+        QScatterSeries* bounces = nullptr;
+    };
+
+    Plot makePlot(const QString& yTitle, bool timeTitle);
+    void rebuildCurves();
+    void addCurve(Plot& plot, int segment, TQuantity quantity, const QString& name, QColor colour,
+                  bool inLegend);
+    void fillTable();
+    void applyLocale();
+    int plotColumns() const;
+
+    const TDiagramSource& m_source;
+    QTimer m_timer;
+    std::uint64_t m_drawnRevision = 0;
+    bool m_drawnOnce = false;
+    int m_segmentsBuilt = -1;
+    QList<QString> m_bodiesBuilt;
+    int m_redraws = 0;
+    QLocale m_locale;
+
+    Plot m_plots[3];
+    QWidget* m_chartsArea = nullptr;
+    QPushButton* m_showAll = nullptr;
+    QTableWidget* m_table = nullptr;
+};

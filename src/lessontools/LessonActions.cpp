@@ -1,0 +1,96 @@
+#include "LessonActions.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+
+TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
+    : QObject(window), m_window(window), m_panel(panel), m_ball(ball) {
+    setObjectName(QStringLiteral("LessonActions"));
+    actDiagram = makeAction("actDiagram", QStringLiteral("Diagram…"));
+    actDiagram->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    actSaveData = makeAction("actSaveData", QStringLiteral("Spara mätvärden…"));
+    actSaveData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actCopyData = makeAction("actCopyData", QStringLiteral("Kopiera mätvärden"));
+    actClearData = makeAction("actClearData", QStringLiteral("Rensa mätvärden"));
+    actAbout = makeAction("actAbout", QStringLiteral("Om Tyngdlek"));
+    actSceneMenu = makeAction("actSceneMenu", QStringLiteral("Meny"));
+    actSceneMenu->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(actSceneMenu, &QAction::triggered, this, &TLessonActions::popupFromKeyboard);
+
+    m_menu = new QMenu(window);
+    m_menu->setObjectName(QStringLiteral("sceneMenu"));
+    m_menu->addAction(actDiagram);
+    m_menu->addAction(actSaveData);
+    m_menu->addAction(actCopyData);
+    m_menu->addAction(actClearData);
+    m_menu->addSeparator();
+    m_menu->addAction(actAbout);
+
+    // The scene's widgets leave a right press to the window; the panel's fields answer it with
+    // their own edit menu, which stays theirs.
+    window->installEventFilter(this);
+}
+
+QAction* TLessonActions::makeAction(const char* name, const QString& text) {
+    auto* action = new QAction(text, m_window);
+    action->setObjectName(QLatin1String(name));
+    // Added to the window with the window's context: the shortcut works in whichever child
+    // has focus, and only while this window is the active one.
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_window->addAction(action);
+    return action;
+}
+
+bool TLessonActions::inScene(QPoint windowPos) const {
+    if (!m_window->rect().contains(windowPos)) {
+        return false;
+    }
+    const QWidget* hit = m_window->childAt(windowPos);
+    for (const QWidget* w = hit; w; w = w->parentWidget()) {
+        if (w == m_panel || w == m_ball) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TLessonActions::popupAt(QPoint windowPos) {
+    m_menu->popup(m_window->mapToGlobal(windowPos));
+}
+
+void TLessonActions::popupFromKeyboard() {
+    const QPoint pointer = m_window->mapFromGlobal(QCursor::pos());
+    popupAt(inScene(pointer) ? pointer : QPoint(16, 16));
+}
+
+bool TLessonActions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::ContextMenu) {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        if (menuEvent->reason() == QContextMenuEvent::Mouse) {
+            if (inScene(menuEvent->pos())) {
+                popupAt(menuEvent->pos());
+            }
+        } else {
+            // The Menu key, whose event reaches the window when the focused control has no
+            // menu of its own.
+            popupFromKeyboard();
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString TLessonActions::aboutText() {
+    return QStringLiteral("Tyngdlek %1\n"
+                          "Ett program för undervisning i mekanik.\n\n"
+                          "Licens: GNU General Public License, version 3 eller senare "
+                          "(GPL-3.0-or-later).\n\n"
+                          "Välj en himlakropp i listan och dra bollen med musen för att släppa "
+                          "den från en annan höjd. Högerklicka på scenen för diagram, studslogg "
+                          "och mätvärden att spara eller kopiera till ett kalkylprogram.")
+        .arg(QCoreApplication::applicationVersion());
+}

@@ -1,0 +1,51 @@
+// The lesson tools' commands: one QAction each, owned by the main window and added to it, so
+// that their shortcuts work whatever has focus in the window, and the scene's context menu
+// built from them.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+class TLessonActions : public QObject {
+    Q_OBJECT
+
+public:
+    // Creates the actions as children of `window` and adds them to it. A right press anywhere
+    // on the window opens the menu, except on the side panel `panel` and on the ball `ball`.
+    TLessonActions(QWidget* window, QWidget* panel, QWidget* ball);
+
+    QAction* actDiagram = nullptr;   // "Diagram…", Ctrl+G
+    QAction* actSaveData = nullptr;  // "Spara mätvärden…", Ctrl+S
+    QAction* actCopyData = nullptr;  // "Kopiera mätvärden"
+    QAction* actClearData = nullptr; // "Rensa mätvärden"
+    QAction* actAbout = nullptr;     // "Om Tyngdlek"
+    // Opens the menu from the keyboard (Shift+F10); not itself an entry of the menu.
+    QAction* actSceneMenu = nullptr;
+
+    // The scene's context menu; a later command is added with one line here.
+    QMenu* sceneMenu() const { return m_menu; }
+
+    // Opens the menu at a position of the window; from the keyboard, where the pointer is if
+    // it is over the scene, else near the scene's top-left corner.
+    void popupAt(QPoint windowPos);
+    void popupFromKeyboard();
+
+    // The text of "Om Tyngdlek".
+    static QString aboutText();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* makeAction(const char* name, const QString& text);
+    bool inScene(QPoint windowPos) const;
+
+    QWidget* m_window;
+    QWidget* m_panel;
+    QWidget* m_ball;
+    QMenu* m_menu = nullptr;
+};

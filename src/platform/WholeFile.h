@@ -1,0 +1,11 @@
+// Writing a file whole or not at all: the program's saved measurements and pictures never end
+// up half-written, and a failure is described in Swedish for the message box.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes `bytes` to `path`, replacing the file only once everything is written. Returns an
+// empty text on success, else a Swedish description of what went wrong. A device such as
+// /dev/full is written to directly, as it cannot be replaced.
+QString WriteWholeFile(const QString& path, const QByteArray& bytes);

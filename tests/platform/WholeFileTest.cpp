@@ -1,0 +1,124 @@
+#include "WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#ifdef __linux__
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+#ifdef __linux__
+// While alive, file access is checked as for an ordinary user even when the tests run as root,
+// who could otherwise write into any folder.
+class OrdinaryUserFiles {
+public:
+    OrdinaryUserFiles() : m_wasRoot(geteuid() == 0) {
+        if (m_wasRoot) {
+            setfsuid(65534);
+        }
+    }
+    ~OrdinaryUserFiles() {
+        if (m_wasRoot) {
+            setfsuid(0);
+        }
+    }
+    OrdinaryUserFiles(const OrdinaryUserFiles&) = delete;
+    OrdinaryUserFiles& operator=(const OrdinaryUserFiles&) = delete;
+
+private:
+    bool m_wasRoot;
+};
+#endif
+
+} // namespace
+
+class WholeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // Readable and searchable for the ordinary user of the read-only case.
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner |
+                                                          QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner |
+                                                          QFileDevice::ReadOther |
+                                                          QFileDevice::ExeOther));
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot |
+                                          QDir::System);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(WholeFileTest, WritesANewFileAndReplacesAnOldOneWhole) {
+    EXPECT_EQ(WriteWholeFile(path("a.csv"), "tick,t\n1,0.0\n"), QString());
+    EXPECT_EQ(readAll(path("a.csv")), QByteArray("tick,t\n1,0.0\n"));
+    EXPECT_EQ(WriteWholeFile(path("a.csv"), "x"), QString());
+    EXPECT_EQ(readAll(path("a.csv")), QByteArray("x"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("a.csv")});
+}
+
+TEST_F(WholeFileTest, AFolderWithThatNameIsLeftAsItIs) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data.csv")));
+    const QString error = WriteWholeFile(path("data.csv"), "1,2\n");
+    EXPECT_TRUE(error.contains(QStringLiteral("mapp"))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(path("data.csv")).isDir());
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("data.csv")});
+}
+
+#ifdef __linux__
+TEST_F(WholeFileTest, AReadOnlyFolderKeepsItsOldFileAndGetsNoLeftovers) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    const QString target = path("locked/data.csv");
+    writeRaw(target, "old contents\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("locked")).constData(), 0555), 0);
+    QString error;
+    {
+        OrdinaryUserFiles user;
+        error = WriteWholeFile(target, "new contents\n");
+    }
+    ::chmod(QFile::encodeName(path("locked")).constData(), 0755);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(target), QByteArray("old contents\n"));
+    EXPECT_EQ(QDir(path("locked")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("data.csv")});
+}
+
+TEST_F(WholeFileTest, AFullDiskIsReportedAndTheDeviceStaysADevice) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        GTEST_SKIP() << "no /dev/full on this machine";
+    }
+    const QString error = WriteWholeFile(QStringLiteral("/dev/full"), QByteArray(70000, 'x'));
+    EXPECT_TRUE(error.contains(QStringLiteral("full"))) << error.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+#endif
+
+TEST_F(WholeFileTest, AMissingFolderIsNamed) {
+    const QString error = WriteWholeFile(path("nowhere/data.csv"), "1\n");
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("nowhere")));
+}
