@@ -130,12 +130,18 @@ Extended HeightAboveGround(const TSimState& state, std::int32_t clientHeight,
 }
 
 void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host) {
+    StepReadings readings;
+    SimStep(state, scene, host, readings);
+}
+
+void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepReadings& readings) {
     // 1. Time.
     state.t = state.t + state.dt;
 
     // 2. Bounce, judged on y and v as they stand before this step moves them. The root and
     // the product are rounded once each.
-    if (HitsGround(state, scene)) {
+    readings.bounced = HitsGround(state, scene);
+    if (readings.bounced) {
         const Extended keep = std::sqrt(state.k);
         state.v = state.v * (-keep);
     }
@@ -151,26 +157,31 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host) {
 
     // 6. The ball's picture.
     const std::int64_t top = Round(MTP(state, state.y));
-    host.SetBallTop(ClampToInt32(top));
+    readings.top = ClampToInt32(top);
+    host.SetBallTop(readings.top);
 
     // 7. Readouts, in the panel's order.
+    readings.t = state.t;
+    readings.v = state.v;
+    readings.E = KineticEnergy(state);
+    readings.h = HeightAboveGround(state, scene.ClientHeight, scene.BallHeight);
     const std::string_view sep = host.DecimalSeparator();
-    host.SetReadout(Readout::Time, FormatReadout(state.t, sep));
-    host.SetReadout(Readout::Velocity, FormatReadout(state.v, sep));
-    host.SetReadout(Readout::Energy, FormatReadout(KineticEnergy(state), sep));
-    host.SetReadout(
-        Readout::Height,
-        FormatReadout(HeightAboveGround(state, scene.ClientHeight, scene.BallHeight), sep));
+    host.SetReadout(Readout::Time, FormatReadout(readings.t, sep));
+    host.SetReadout(Readout::Velocity, FormatReadout(readings.v, sep));
+    host.SetReadout(Readout::Energy, FormatReadout(readings.E, sep));
+    host.SetReadout(Readout::Height, FormatReadout(readings.h, sep));
 
     // 8. A ball that dropped out of the window past the ground's end: pause and put it back
     // near the top. Time, left edge and readouts stay as they are.
-    if (top > scene.OuterHeight) {
+    readings.fellOff = top > scene.OuterHeight;
+    if (readings.fellOff) {
         if (host.TimerEnabled()) {
             host.TogglePause();
         }
         state.v = 0.0L;
         state.y = PTM(state, static_cast<Extended>(RespawnTop));
         const std::int64_t backTop = std::min(Round(MTP(state, state.y)), NearFloor(scene));
-        host.SetBallTop(ClampToInt32(backTop));
+        readings.top = ClampToInt32(backTop);
+        host.SetBallTop(readings.top);
     }
 }

@@ -87,11 +87,27 @@ protected:
 // Ground contact: moving down, lower edge on or below the ground line, over the ground.
 bool HitsGround(const TSimState& state, const SceneGeometry& scene);
 
+// What one step showed, for whoever records the run: the exact values behind the four readout
+// texts, the ball's final top and what happened at the ground. The readouts are worked out
+// before a fall-off puts the ball back, so in that one tick v, E and h belong to the ball that
+// fell, while the state the step leaves has v = 0 and the ball near the top.
+struct StepReadings {
+    Extended t = 0;       // s, the value behind lbl_t
+    Extended v = 0;       // m/s, the value behind lbl_v (positive downward)
+    Extended E = 0;       // J, the value behind lbl_E (kinetic energy)
+    Extended h = 0;       // m, the value behind lbl_h (lower edge above the ground line)
+    std::int32_t top = 0; // px, the ball's top as the step left it (after a fall-off: put back)
+    bool bounced = false; // the ball hit the ground at the start of this step and bounced
+    bool fellOff = false; // the ball fell out of the window: paused and put back near the top
+};
+
 // One tick: time, bounce, velocity, position with floor, ball top, readouts, fall-off.
 // The derived measurements (ground line, ground end, near and far floor) are taken in 64-bit
 // integers, so no window size can overflow them, and the fall-off test compares the 64-bit
 // rounded top, before it is brought into the 32-bit range for the host.
 void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host);
+// The same step, also handing back what it showed.
+void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepReadings& readings);
 
 // Readout quantities as the panel shows them.
 Extended KineticEnergy(const TSimState& state);

@@ -1,0 +1,220 @@
+// The recording of a lesson: every tick of the window's simulation, the events between the
+// ticks, the bounce log of the current series. Plain C++, no Qt, so that the window, the
+// exports and the benchmarks share it.
+//
+// How the window feeds it:
+//   start(...)        once, when start-up has set the state and the timer starts
+//   recordTick(...)   after every SimStep, with the readings the step handed back
+//   dragStarted(...), dragReleased(...), bodyChanged(...), bounceFactorChanged(...),
+//   massChanged(...), scaleChanged(...), paused(...), resumed(...)
+//                     from the handlers, after they have changed SimState
+//   clear()           "Rensa mätvärden"
+//
+// Ticks are numbered from 1, the first tick after start-up, and keep counting through a
+// clear. At most capacity() ticks are kept (an hour of running time by default); older ones
+// are dropped and firstTick() says where the kept ones begin.
+#pragma once
+
+#include "Simulation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lesson {
+
+// Ticks in 60 minutes of running time at the window's 10 ms.
+inline constexpr std::size_t HourOfTicks = 360000;
+
+// One recorded tick, unpacked. Values are exactly those of the step, in its 80-bit type.
+struct TickRecord {
+    std::int64_t tick = 0; // 1, number of the tick since start-up (1 = first tick)
+    Extended t = 0;        // s, simulated time after the step (the value behind lbl_t)
+    Extended y = 0;        // m, top edge of the ball below the top of the client area, as the
+                           // step left it (after a fall-off: where the ball was put back)
+    Extended v = 0;        // m/s, velocity shown in lbl_v, positive downward; after a fall-off
+                           // the step sets the state's v to 0 (see vAfterStep)
+    Extended E = 0;        // J, kinetic energy shown in lbl_E
+    Extended h = 0;        // m, height of the ball's lower edge above the ground line (lbl_h)
+    std::int32_t top = 0;  // px, the ball's top as the step left it
+    std::int32_t left = 0; // px, the ball's left edge during the step
+    bool bounced = false;  // the ball hit the ground at the start of this step
+    bool rebound = false;  // a bounce that sent the ball upward again: a row of the bounce log
+                           // (a ball lying on the floor touches it every tick without rising)
+    bool fellOff = false;  // the ball fell out of the window in this step; the timer paused
+
+    // m/s, the state's velocity after the step.
+    Extended vAfterStep() const { return fellOff ? Extended{0} : v; }
+};
+
+// The settings a tick ran with.
+struct Settings {
+    int body = -1;        // 1, index in the body list (-1 before start-up)
+    std::string bodyName; // the body's name as the list shows it, e.g. "Tellus/Månen"
+    Extended a = 0;       // m/s^2, acceleration of the body
+    Extended k = 0;       // 1, share of kinetic energy kept at a bounce (0.81 for 81 %)
+    Extended m = 0;       // kg, mass of the ball
+    std::int32_t ppm = 0; // px/m, scale
+};
+
+enum class EventKind : std::uint8_t {
+    Start,        // start-up: the ball is let go at rest; a series begins
+    DragStart,    // the ball was grabbed
+    DragRelease,  // the ball was let go at rest after a drag; a series begins
+    Body,         // another body was chosen; a series begins
+    BounceFactor, // the bounce factor changed; a series begins
+    Mass,         // the mass changed
+    Scale,        // the scale changed; a series begins (heights are no longer comparable)
+    Pause,        // the user paused
+    Resume,       // the timer runs again; after a fall-off a series begins
+};
+
+// Something that happened between two ticks.
+struct Event {
+    EventKind kind = EventKind::Start;
+    std::int64_t beforeTick = 0; // 1, number of the next tick: the event came after tick
+                                 // beforeTick - 1 and before tick beforeTick
+    Extended y = 0;              // m, the ball's top edge at the event
+    Extended h = 0;              // m, the ball's lower edge above the ground line at the event
+    Extended v = 0;              // m/s, the ball's velocity at the event
+    Settings settings;           // the settings from the event on
+};
+
+// Values of a tick for plotting, in the chart's double.
+struct PlotValues {
+    double t = 0;      // s
+    double h = 0;      // m, height of the lower edge above the ground line
+    double v = 0;      // m/s, positive downward, as the panel shows it
+    double eKin = 0;   // J, kinetic energy (the panel's E)
+    double ePot = 0;   // J, potential energy m·a·h
+    double eTotal = 0; // J, eKin + ePot
+};
+
+// A stretch of consecutive kept ticks run on one body: one curve in the chart.
+struct BodySegment {
+    std::size_t first = 0; // index of the first tick of the stretch
+    std::size_t last = 0;  // index one past its last tick
+    int body = -1;         // 1, index in the body list
+    std::string bodyName;  // the body's name as the list shows it
+};
+
+// One row of the bounce log.
+struct BounceRow {
+    int n = 0;               // 1, number of the bounce in its series (1 = first)
+    std::int64_t tick = 0;   // 1, the tick of the bounce
+    Extended t = 0;          // s, time of the bounce (the tick's t)
+    Extended hTop = 0;       // m, highest h recorded after the bounce, up to the next bounce
+                             // or the end of the series (h_n)
+    Extended hIdeal = 0;     // m, the ideal height h_0·k^n
+    Extended ratio = 0;      // %, 100·hTop/hIdeal (NaN when hIdeal is 0)
+    bool reachedTop = false; // the ball has come down again after the bounce: hTop is the
+                             // highest point, not just the highest so far
+};
+
+// A series: from a letting go (or a change of body, bounce factor or scale) to the next.
+struct BounceSeries {
+    bool active = false;        // a series is running (false while the ball is held, after a
+                                // fall-off until the resume, and before start-up)
+    std::int64_t firstTick = 0; // 1, number of the first tick of the series
+    Extended h0 = 0;            // m, the height the series starts from: h + v²/(2a) at its start
+                                // (the height itself when the ball is let go at rest)
+    Settings settings;          // body and bounce factor of the series
+    std::vector<BounceRow> rows;
+};
+
+class Recording {
+public:
+    explicit Recording(std::size_t capacity = HourOfTicks);
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    // --- Feeding ---------------------------------------------------------------------------
+    // Start-up: the state as FormCreate left it, the scene of the window, and the body chosen.
+    void start(const TSimState& state, const SceneGeometry& scene, int body, std::string bodyName);
+    // One tick, after SimStep(state, scene, host, readings). scene is the one the step ran on.
+    void recordTick(const TSimState& state, const SceneGeometry& scene,
+                    const StepReadings& readings);
+    // The handlers' events, each after the handler changed SimState. scene is the window's
+    // scene at that moment (BallTop and BallLeft as the ball stands).
+    void dragStarted(const TSimState& state, const SceneGeometry& scene);
+    void dragReleased(const TSimState& state, const SceneGeometry& scene);
+    void bodyChanged(const TSimState& state, const SceneGeometry& scene, int body,
+                     std::string bodyName);
+    void bounceFactorChanged(const TSimState& state, const SceneGeometry& scene);
+    void massChanged(const TSimState& state, const SceneGeometry& scene);
+    void scaleChanged(const TSimState& state, const SceneGeometry& scene);
+    void paused(const TSimState& state, const SceneGeometry& scene);
+    void resumed(const TSimState& state, const SceneGeometry& scene);
+    // "Rensa mätvärden": drops every tick, event, curve and bounce row. The tick numbers go on
+    // counting; a series that is running starts over from the ball's state at the next tick.
+    void clear();
+
+    // --- Reading ---------------------------------------------------------------------------
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t capacity() const { return capacity_; }
+    // 1, number of the tick at index 0 (the next tick's number when nothing is kept).
+    std::int64_t firstTick() const { return nextTick_ - static_cast<std::int64_t>(size_); }
+    // 1, number the next recorded tick will get.
+    std::int64_t nextTick() const { return nextTick_; }
+    // Ticks dropped because the recording was full, since start-up or the last clear.
+    std::int64_t droppedTicks() const { return dropped_; }
+    // Changes whenever anything is recorded or cleared, so a view can skip redrawing.
+    std::uint64_t revision() const { return revision_; }
+
+    // The tick at index (0 = oldest kept), index < size().
+    TickRecord tick(std::size_t index) const;
+    // The settings the tick at index ran with.
+    const Settings& settingsAt(std::size_t index) const;
+    // The settings in force now (for the next tick).
+    const Settings& settings() const { return current_; }
+    // Values for plotting of the tick at index.
+    PlotValues plotValues(std::size_t index) const;
+    // The kept ticks split where the body changed, oldest first; the last one is the current
+    // body's (possibly empty when the body changed after the last tick).
+    std::vector<BodySegment> bodySegments() const;
+    // Events that came before a kept tick or after the last one, oldest first.
+    const std::deque<Event>& events() const { return events_; }
+    // Indices of the kept ticks that are rows of a bounce log (rebounds), oldest first.
+    std::vector<std::size_t> bounceMarks() const;
+    // The current series and its bounce log.
+    const BounceSeries& series() const { return series_; }
+
+private:
+    struct PackedTick;
+    struct SettingsBlock {
+        std::int64_t firstTick; // 1, first tick number the settings apply to
+        Settings settings;
+    };
+
+    void addEvent(EventKind kind, const TSimState& state, const SceneGeometry& scene);
+    void setSettings(const TSimState& state, int body, std::string bodyName);
+    void beginSeries(const TSimState& state, const SceneGeometry& scene);
+    void endSeries();
+    std::size_t physical(std::size_t index) const;
+    void dropOldest();
+
+    std::size_t capacity_;
+    std::vector<std::unique_ptr<PackedTick[]>> chunks_;
+    std::size_t head_ = 0; // physical slot of index 0
+    std::size_t size_ = 0;
+    std::int64_t nextTick_ = 1;
+    std::int64_t dropped_ = 0;
+    std::uint64_t revision_ = 0;
+
+    Settings current_;
+    std::deque<SettingsBlock> settingsBlocks_;
+    std::deque<Event> events_;
+    std::deque<std::int64_t> rebounds_; // tick numbers of the kept rebounds
+
+    BounceSeries series_;
+    bool seriesPending_ = false; // a series starts from the state of the next tick
+    bool fellOff_ = false;       // the last tick fell off; the resume lets the ball go
+    bool held_ = false;          // the ball is being dragged
+};
+
+} // namespace lesson
