@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "IntConvert.h"
 #include "IntegerEdit.h"
+#include "LessonTools.h"
 #include "PictureFile.h"
 #include "Pictures.h"
 #include "StdControls.h"
@@ -81,6 +82,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     m_backgroundDir = QCoreApplication::applicationDirPath();
     readDecimalSeparator();
     createLayout();
+    Lesson = new TLessonTools(this);
 }
 
 TForm1::~TForm1() = default;
@@ -364,7 +366,9 @@ void TForm1::TimerTimer() {
     scene.BallHeight = Ball->height();
     scene.GroundLeft = img_gr->x();
     scene.GroundWidth = img_gr->width();
-    SimStep(SimState, scene, *this);
+    StepReadings readings;
+    SimStep(SimState, scene, *this, readings);
+    Lesson->Tick(scene, readings);
 }
 
 void TForm1::FormCreate() {
@@ -392,6 +396,7 @@ void TForm1::FormCreate() {
         resize(screen.width(), screen.height());
     }
 
+    Lesson->Start();
     Timer->start();
 }
 
@@ -402,6 +407,7 @@ void TForm1::TogglePause() {
         Timer->start();
     }
     btnPause->setText(Timer->isActive() ? QStringLiteral("Paus") : QStringLiteral("Fortsätt"));
+    Lesson->PauseToggled();
 }
 
 void TForm1::img_bkDblClick() {
@@ -419,6 +425,7 @@ void TForm1::SetPlanet(int index) {
     SimState.a = BodyGravity[static_cast<std::size_t>(index)];
     lbl_a->setText(readoutText(SimState.a));
     LoadBk(lbPlanetSelector->item(index)->text() + QStringLiteral(".bmp"));
+    Lesson->BodyChanged(index);
 }
 
 void TForm1::LoadBk(const QString& fileName) {
@@ -446,6 +453,7 @@ Extended TForm1::MTP(Extended metres) const {
 }
 
 void TForm1::BallMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    Lesson->DragStarted();
     WasRunning = Timer->isActive();
     if (Timer->isActive()) {
         TogglePause();
@@ -474,6 +482,7 @@ void TForm1::BallMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     if (WasRunning) {
         TogglePause();
     }
+    Lesson->DragReleased();
 }
 
 void TForm1::Update_k() {
@@ -484,6 +493,7 @@ void TForm1::Update_k() {
         eK->setText(QStringLiteral("0"));
     }
     SimState.k = fieldValue(eK) * 0.01L;
+    Lesson->BounceFactorChanged();
 }
 
 void TForm1::Update_m() {
@@ -493,6 +503,7 @@ void TForm1::Update_m() {
         e_m->setText(QStringLiteral("10"));
     }
     SimState.m = fieldValue(e_m);
+    Lesson->MassChanged();
 }
 
 void TForm1::eKKeyDown(int key, Qt::KeyboardModifiers shift) {
@@ -514,4 +525,5 @@ void TForm1::eKKeyDown(int key, Qt::KeyboardModifiers shift) {
         return;
     }
     SimState.ppm = value;
+    Lesson->ScaleChanged();
 }

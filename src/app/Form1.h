@@ -15,6 +15,7 @@
 
 class TCaptionGroup;
 class TIntegerEdit;
+class TLessonTools;
 class TImage;
 class TListBox;
 class TShape;
@@ -66,6 +67,8 @@ public:
     TIntegerEdit* e_m = nullptr;
     QLabel* Label14 = nullptr;
     QLabel* lblCopy = nullptr;
+    // The recording, context menu, export and diagram of the lesson tools.
+    TLessonTools* Lesson = nullptr;
 
     // Handlers and helpers.
     void TimerTimer();

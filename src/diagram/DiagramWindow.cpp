@@ -1,7 +1,7 @@
 #include "DiagramWindow.h"
 
-#include "DiagramSource.h"
 #include "Dialogs.h"
+#include "MeasurementTable.h"
 #include "WholeFile.h"
 
 #include <QAction>
@@ -30,23 +30,25 @@
 
 namespace {
 
+using lesson::Quantity;
+
 const QString& windowCaption() {
     static const QString text = QStringLiteral("Tyngdlek – diagram");
     return text;
 }
 
 // The current body's curves in full colour; earlier bodies' in the same hue, paler.
-QColor quantityColour(TQuantity quantity) {
+QColor quantityColour(Quantity quantity) {
     switch (quantity) {
-    case TQuantity::Height:
+    case Quantity::Height:
         return QColor(0x1f, 0x5f, 0xbf);
-    case TQuantity::Velocity:
+    case Quantity::Velocity:
         return QColor(0x1b, 0x8a, 0x3a);
-    case TQuantity::Kinetic:
+    case Quantity::KineticEnergy:
         return QColor(0xd0, 0x3a, 0x1f);
-    case TQuantity::Potential:
+    case Quantity::PotentialEnergy:
         return QColor(0x1f, 0x5f, 0xbf);
-    case TQuantity::Total:
+    case Quantity::TotalEnergy:
         return QColor(0x20, 0x20, 0x20);
     }
     return Qt::black;
@@ -57,38 +59,40 @@ QColor paler(QColor colour) {
     return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
 }
 
-QString quantityName(TQuantity quantity) {
+QString quantityName(Quantity quantity) {
     switch (quantity) {
-    case TQuantity::Height:
+    case Quantity::Height:
         return QStringLiteral("Höjd");
-    case TQuantity::Velocity:
+    case Quantity::Velocity:
         return QStringLiteral("Hastighet");
-    case TQuantity::Kinetic:
+    case Quantity::KineticEnergy:
         return QStringLiteral("Rörelseenergi");
-    case TQuantity::Potential:
+    case Quantity::PotentialEnergy:
         return QStringLiteral("Lägesenergi");
-    case TQuantity::Total:
+    case Quantity::TotalEnergy:
         return QStringLiteral("Summa");
     }
     return {};
 }
 
 // The quantities of each of the three charts, top to bottom.
-const std::vector<TQuantity>& plotQuantities(int plot) {
-    static const std::vector<TQuantity> quantities[3] = {
-        {TQuantity::Height},
-        {TQuantity::Velocity},
-        {TQuantity::Kinetic, TQuantity::Potential, TQuantity::Total},
+const std::vector<Quantity>& plotQuantities(int plot) {
+    static const std::vector<Quantity> quantities[3] = {
+        {Quantity::Height},
+        {Quantity::Velocity},
+        {Quantity::KineticEnergy, Quantity::PotentialEnergy, Quantity::TotalEnergy},
     };
     return quantities[plot];
 }
 
 } // namespace
 
-TDiagramWindow::TDiagramWindow(const TDiagramSource& source, QAction* saveData,
+TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* saveData,
                                QAction* clearData)
-    : QWidget(nullptr, Qt::Window), m_source(source) {
+    : QWidget(nullptr, Qt::Window), m_recording(recording) {
     setObjectName(QStringLiteral("DiagramWindow"));
+    // The main window alone decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(windowCaption());
     resize(1040, 760);
 
@@ -191,8 +195,8 @@ TDiagramWindow::Plot TDiagramWindow::makePlot(const QString& yTitle, bool timeTi
     return plot;
 }
 
-void TDiagramWindow::addCurve(Plot& plot, int segment, TQuantity quantity, const QString& name,
-                              QColor colour, bool inLegend) {
+void TDiagramWindow::addCurve(Plot& plot, std::size_t segment, Quantity quantity,
+                              const QString& name, QColor colour, bool inLegend) {
     auto* series = new QLineSeries(plot.chart);
     series->setName(name);
     QPen pen(colour);
@@ -210,7 +214,7 @@ void TDiagramWindow::addCurve(Plot& plot, int segment, TQuantity quantity, const
 }
 
 void TDiagramWindow::rebuildCurves() {
-    const int segments = m_source.segmentCount();
+    const std::vector<lesson::BodySegment> segments = m_recording.bodySegments();
     for (Plot& plot : m_plots) {
         for (Curve& curve : plot.curves) {
             plot.chart->removeSeries(curve.series);
@@ -219,21 +223,20 @@ void TDiagramWindow::rebuildCurves() {
         plot.curves.clear();
     }
     m_bodiesBuilt.clear();
-    for (int s = 0; s < segments; ++s) {
-        const QString body = m_source.segmentBody(s);
-        m_bodiesBuilt.push_back(body);
-        const bool current = s == segments - 1;
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+        const QString body = QString::fromStdString(segments[s].bodyName);
+        m_bodiesBuilt.push_back(segments[s].bodyName);
+        const bool current = s + 1 == segments.size();
         for (int p = 0; p < 3; ++p) {
-            for (TQuantity quantity : plotQuantities(p)) {
-                const QColor colour = current ? quantityColour(quantity)
-                                              : paler(quantityColour(quantity));
-                // An earlier body's curves are named by the body alone; of its energies only
-                // the sum enters the legend, so that the legend stays short.
+            for (Quantity quantity : plotQuantities(p)) {
+                const QColor colour =
+                    current ? quantityColour(quantity) : paler(quantityColour(quantity));
+                // Of an earlier body's energies only the sum enters the legend, so that the
+                // legend stays short.
                 const bool energy = p == 2;
-                const QString name = energy ? QStringLiteral("%1 – %2").arg(
-                                                  quantityName(quantity), body)
-                                            : body;
-                const bool inLegend = current || !energy || quantity == TQuantity::Total;
+                const QString name =
+                    energy ? QStringLiteral("%1 – %2").arg(quantityName(quantity), body) : body;
+                const bool inLegend = current || !energy || quantity == Quantity::TotalEnergy;
                 addCurve(m_plots[p], s, quantity, name, colour, inLegend);
             }
         }
@@ -244,7 +247,43 @@ void TDiagramWindow::rebuildCurves() {
     heights->addSeries(m_plots[0].bounces);
     m_plots[0].bounces->attachAxis(m_plots[0].x);
     m_plots[0].bounces->attachAxis(m_plots[0].y);
-    m_segmentsBuilt = segments;
+    m_builtOnce = true;
+}
+
+std::pair<std::size_t, std::size_t> TDiagramWindow::ticksWithin(std::size_t first, std::size_t last,
+                                                                double t0, double t1) const {
+    // Time only grows from tick to tick, so the range is found by halving.
+    const auto timeAt = [this](std::size_t i) {
+        return static_cast<double>(m_recording.tick(i).t);
+    };
+    std::size_t lo = first;
+    std::size_t hi = last;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (timeAt(mid) < t0) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    std::size_t begin = lo;
+    hi = last;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (timeAt(mid) <= t1) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    std::size_t end = lo;
+    if (begin > first) {
+        --begin;
+    }
+    if (end < last) {
+        ++end;
+    }
+    return {begin, end};
 }
 
 int TDiagramWindow::plotColumns() const {
@@ -265,7 +304,7 @@ QChart* TDiagramWindow::chart(int index) const {
 }
 
 void TDiagramWindow::refresh() {
-    if (!m_drawnOnce || m_source.revision() != m_drawnRevision) {
+    if (!m_drawnOnce || m_recording.revision() != m_drawnRevision) {
         redraw();
     }
 }
@@ -273,11 +312,12 @@ void TDiagramWindow::refresh() {
 void TDiagramWindow::redraw() {
     ++m_redraws;
     m_drawnOnce = true;
-    m_drawnRevision = m_source.revision();
+    m_drawnRevision = m_recording.revision();
 
-    bool rebuild = m_source.segmentCount() != m_segmentsBuilt;
-    for (int s = 0; !rebuild && s < m_segmentsBuilt; ++s) {
-        rebuild = m_source.segmentBody(s) != m_bodiesBuilt[s];
+    const std::vector<lesson::BodySegment> segments = m_recording.bodySegments();
+    bool rebuild = !m_builtOnce || segments.size() != m_bodiesBuilt.size();
+    for (std::size_t s = 0; !rebuild && s < segments.size(); ++s) {
+        rebuild = segments[s].bodyName != m_bodiesBuilt[s];
     }
     if (rebuild) {
         rebuildCurves();
@@ -285,27 +325,45 @@ void TDiagramWindow::redraw() {
 
     double t0 = 0;
     double t1 = FollowSeconds;
-    if (!m_source.empty()) {
-        const double first = m_source.firstTime();
-        const double last = m_source.lastTime();
+    if (!m_recording.empty()) {
+        const double first = static_cast<double>(m_recording.tick(0).t);
+        const double last = static_cast<double>(m_recording.tick(m_recording.size() - 1).t);
         if (showsAll()) {
             t0 = first;
             t1 = std::max(last, first + 1.0);
+        } else if (last - first < FollowSeconds) {
+            t0 = first;
+            t1 = first + FollowSeconds;
         } else {
-            t1 = std::max(last, first + FollowSeconds);
-            t0 = t1 - FollowSeconds;
+            t0 = last - FollowSeconds;
+            t1 = last;
         }
     }
     const int columns = plotColumns();
+
+    // Each segment is thinned once for all its curves.
+    std::vector<lesson::Curves> thinned(segments.size());
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+        const auto [first, last] = ticksWithin(segments[s].first, segments[s].last, t0, t1);
+        if (first < last) {
+            thinned[s] = lesson::Decimate(m_recording, first, last, t0, t1, columns);
+        }
+    }
     for (Plot& plot : m_plots) {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
         for (Curve& curve : plot.curves) {
-            QList<QPointF> points = m_source.points(curve.segment, curve.quantity, t0, t1, columns);
-            for (const QPointF& p : points) {
-                if (std::isfinite(p.y())) {
-                    low = std::min(low, p.y());
-                    high = std::max(high, p.y());
+            const std::vector<lesson::PlotPoint>& source =
+                thinned[curve.segment][static_cast<std::size_t>(curve.quantity)];
+            QList<QPointF> points;
+            points.reserve(static_cast<qsizetype>(source.size()));
+            for (const lesson::PlotPoint& p : source) {
+                if (std::isfinite(p.value)) {
+                    points.append(QPointF(p.t, p.value));
+                    if (p.t >= t0 && p.t <= t1) {
+                        low = std::min(low, p.value);
+                        high = std::max(high, p.value);
+                    }
                 }
             }
             curve.series->replace(points);
@@ -326,21 +384,23 @@ void TDiagramWindow::redraw() {
         plot.x->setRange(t0, t1);
     }
     QList<QPointF> marks;
-    for (int s = 0; s < m_source.segmentCount(); ++s) {
-        marks += m_source.bounces(s, t0, t1);
+    for (const std::size_t index : m_recording.bounceMarks()) {
+        const lesson::PlotValues values = m_recording.plotValues(index);
+        if (values.t >= t0 && values.t <= t1) {
+            marks.append(QPointF(values.t, values.h));
+        }
     }
     m_plots[0].bounces->replace(marks);
     fillTable();
 }
 
 void TDiagramWindow::fillTable() {
-    const std::vector<TBounceRow> rows = m_source.bounceLog();
+    const std::vector<lesson::BounceRow>& rows = m_recording.series().rows;
     m_table->setRowCount(static_cast<int>(rows.size()));
-    const auto number = [this](long double value, int decimals) {
-        if (!std::isfinite(value)) {
-            return QStringLiteral("–");
-        }
-        return m_locale.toString(static_cast<double>(value), 'f', decimals);
+    // The same texts as the copied log, with the user's decimal separator.
+    const std::string separator = m_locale.decimalPoint().toStdString();
+    const auto number = [&separator](Extended value, int decimals) {
+        return QString::fromStdString(lesson::FormatFixed(value, decimals, separator));
     };
     const auto set = [this](int row, int column, const QString& text) {
         QTableWidgetItem* item = m_table->item(row, column);
@@ -354,11 +414,11 @@ void TDiagramWindow::fillTable() {
         }
     };
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const TBounceRow& row = rows[static_cast<std::size_t>(r)];
+        const lesson::BounceRow& row = rows[static_cast<std::size_t>(r)];
         set(r, 0, QString::number(row.n));
         set(r, 1, number(row.t, 2));
-        set(r, 2, number(row.h, 3));
-        set(r, 3, number(row.ideal, 3));
+        set(r, 2, number(row.hTop, 3));
+        set(r, 3, number(row.hIdeal, 3));
         set(r, 4, number(row.ratio, 1));
     }
 }
@@ -397,11 +457,11 @@ QImage TDiagramWindow::chartsImage() {
 
 bool TDiagramWindow::saveImage() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const TSaveAnswer answer = Dialogs().SaveFile(
-        QStringLiteral("Spara diagram som bild"),
-        QDir(folder.isEmpty() ? QDir::homePath() : folder)
-            .filePath(QStringLiteral("tyngdlek-diagram.png")),
-        {QStringLiteral("PNG-bild (*.png)")});
+    const TSaveAnswer answer =
+        Dialogs().SaveFile(QStringLiteral("Spara diagram som bild"),
+                           QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                               .filePath(QStringLiteral("tyngdlek-diagram.png")),
+                           {QStringLiteral("PNG-bild (*.png)")});
     if (answer.path.isEmpty()) {
         return false;
     }
@@ -420,5 +480,9 @@ bool TDiagramWindow::saveImage() {
 }
 
 void TDiagramWindow::copyBounceLog() {
-    QApplication::clipboard()->setText(m_source.bounceLogText());
+    lesson::ExportOptions options;
+    options.format = lesson::TableFormat::Tab;
+    options.decimalSeparator = m_locale.decimalPoint().toStdString();
+    QApplication::clipboard()->setText(
+        QString::fromStdString(lesson::BounceLogText(m_recording, options)));
 }

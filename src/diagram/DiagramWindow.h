@@ -6,6 +6,9 @@
 // tick never waits for a chart.
 #pragma once
 
+#include "Decimate.h"
+#include "Recording.h"
+
 #include <QList>
 #include <QLocale>
 #include <QPointF>
@@ -24,16 +27,15 @@ class QPushButton;
 class QScatterSeries;
 class QTableWidget;
 class QValueAxis;
-class TDiagramSource;
-enum class TQuantity;
 
 class TDiagramWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // A top-level window reading `source`, which must outlive it. `saveData` and `clearData`
-    // are the main window's actions, offered here as buttons as well.
-    TDiagramWindow(const TDiagramSource& source, QAction* saveData, QAction* clearData);
+    // A top-level window reading `recording`, which must outlive it. `saveData` and
+    // `clearData` are the main window's actions, offered here as buttons as well. Closing it
+    // alone never ends the program.
+    TDiagramWindow(const lesson::Recording& recording, QAction* saveData, QAction* clearData);
     ~TDiagramWindow() override;
 
     // The time span followed while the whole recording is not asked for.
@@ -68,8 +70,8 @@ protected:
 
 private:
     struct Curve {
-        int segment = 0;
-        TQuantity quantity;
+        std::size_t segment = 0;
+        lesson::Quantity quantity;
         QLineSeries* series = nullptr;
     };
     struct Plot {
@@ -83,18 +85,22 @@ private:
 
     Plot makePlot(const QString& yTitle, bool timeTitle);
     void rebuildCurves();
-    void addCurve(Plot& plot, int segment, TQuantity quantity, const QString& name, QColor colour,
-                  bool inLegend);
+    void addCurve(Plot& plot, std::size_t segment, lesson::Quantity quantity, const QString& name,
+                  QColor colour, bool inLegend);
+    // Index range of the kept ticks of [first, last) whose time lies in [t0, t1], widened by
+    // one tick on each side so the curve runs to the chart's edges.
+    std::pair<std::size_t, std::size_t> ticksWithin(std::size_t first, std::size_t last, double t0,
+                                                    double t1) const;
     void fillTable();
     void applyLocale();
     int plotColumns() const;
 
-    const TDiagramSource& m_source;
+    const lesson::Recording& m_recording;
     QTimer m_timer;
     std::uint64_t m_drawnRevision = 0;
     bool m_drawnOnce = false;
-    int m_segmentsBuilt = -1;
-    QList<QString> m_bodiesBuilt;
+    std::vector<std::string> m_bodiesBuilt; // segments the curves were made for
+    bool m_builtOnce = false;
     int m_redraws = 0;
     QLocale m_locale;
 

@@ -56,16 +56,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         // Readable and searchable for the ordinary user of the read-only case.
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner |
-                                                          QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner |
-                                                          QFileDevice::ReadOther |
-                                                          QFileDevice::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(
+            dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                            QFileDevice::ReadOther | QFileDevice::ExeOther));
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     QStringList entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot |
-                                          QDir::System);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     }
 
     QTemporaryDir dir;

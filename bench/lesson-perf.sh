@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Measures what the lesson tools cost the running window, under a private Xvfb, side by side
+# with the minimal Qt ticker in one run:
+#   1. the window with the diagram closed: ticks per wall second and CPU beside the ticker,
+#   2. the same with the diagram window open (Ctrl+G) and following the run,
+#   3. optionally a baseline build of the window without the lesson tools, the same way, so
+#      the closed-diagram ratio can be held against today's.
+#
+# Usage: bench/lesson-perf.sh PATH/TO/tyngdlek PATH/TO/minimal_ticker [PATH/TO/baseline-tyngdlek]
+# Both programs are built with -DTYNGDLEK_BENCH=ON (minimal_ticker is in build/bench/minimal).
+# The script builds nothing. Needs Xvfb, xdotool, xwininfo, nm and python3. Takes about
+# 3 × INTERVAL + 15 s.
+#
+# Methods as in bench/window-perf.sh: the simulated time is read from /proc/PID/mem without
+# stopping the program, CPU time is the sum of the threads' schedstat.
+set -euo pipefail
+
+if [[ $# -lt 2 || $# -gt 3 ]]; then
+    echo "usage: $0 PATH/TO/tyngdlek PATH/TO/minimal_ticker [PATH/TO/baseline-tyngdlek]" >&2
+    exit 2
+fi
+APP=$(realpath "$1")
+MINIMAL=$(realpath "$2")
+BASELINE=${3:+$(realpath "$3")}
+for f in "$APP" "$MINIMAL" ${BASELINE:+"$BASELINE"}; do
+    [[ -f $f ]] || { echo "missing: $f" >&2; exit 2; }
+done
+for tool in Xvfb xdotool xwininfo nm python3; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 2; }
+done
+
+INTERVAL=${INTERVAL:-10} # seconds of each measurement
+
+WORK=$(mktemp -d /tmp/lesson-perf.XXXXXX)
+PIDS=()
+XVFB_PID=
+cleanup() {
+    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+    if [[ -n $XVFB_PID ]]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+stop_pid() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+    local kept=() p
+    for p in "${PIDS[@]}"; do [[ $p == "$1" ]] || kept+=("$p"); done
+    PIDS=("${kept[@]}")
+}
+
+DISP=${DISPLAY_NUMBER:-78}
+while [[ -e /tmp/.X${DISP}-lock || -e /tmp/.X11-unix/X${DISP} ]]; do DISP=$((DISP + 1)); done
+Xvfb ":$DISP" -screen 0 1600x900x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISP" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/xdg"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+xwininfo -root >/dev/null 2>&1 || { echo "Xvfb on :$DISP did not start" >&2; exit 1; }
+
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+
+# Starts a window program, answers the start-up question with Nej and prints its pid.
+launch_window() {
+    "$1" >"$WORK/$(basename "$1").$RANDOM.out" 2>&1 &
+    local pid=$! box= win=
+    PIDS+=("$pid")
+    for _ in $(seq 500); do
+        box=$(visible_window Tyngdlek)
+        [[ -n $box ]] && break
+        sleep 0.01
+    done
+    [[ -n $box ]] || { echo "the start-up question did not appear" >&2; exit 1; }
+    xdotool key --window "$box" Escape 2>/dev/null || true
+    for _ in $(seq 300); do
+        win=$(visible_window Tyngdlek)
+        if [[ -n $win ]] && xwininfo -id "$win" | grep -q 'Width: 862'; then
+            echo "$pid"
+            return 0
+        fi
+        sleep 0.01
+    done
+    echo "the main window did not open" >&2
+    exit 1
+}
+
+cpu_ns() {
+    local ns=0 f
+    for f in /proc/"$1"/task/*/schedstat; do
+        ns=$((ns + $(cut -d' ' -f1 "$f" 2>/dev/null || echo 0)))
+    done
+    echo "$ns"
+}
+
+# A global read from a running program's memory without stopping it: "VALUE WALL_NS".
+read_global() { # PID EXE SYMBOL BYTE_OFFSET KIND
+    python3 - "$@" <<'EOF_PY'
+import os, subprocess, sys, time
+pid, exe, symbol, field, kind = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3], int(sys.argv[4]), sys.argv[5]
+offset = None
+for line in subprocess.run(["nm", exe], capture_output=True, text=True, check=True).stdout.splitlines():
+    parts = line.split()
+    if len(parts) == 3 and parts[2] == symbol:
+        offset = int(parts[0], 16)
+if offset is None:
+    sys.exit(f"no symbol {symbol} in {exe}")
+with open(exe, "rb") as f:
+    pie = f.read(18)[16] == 3
+base = 0
+if pie:
+    with open(f"/proc/{pid}/maps") as maps:
+        for line in maps:
+            parts = line.split()
+            if len(parts) >= 6 and parts[5] == exe and int(parts[2], 16) == 0:
+                base = int(parts[0].split("-")[0], 16)
+                break
+with open(f"/proc/{pid}/mem", "rb") as mem:
+    mem.seek(base + offset + field)
+    raw = mem.read(10 if kind == "ld" else 8)
+wall_ns = time.time_ns()
+if kind == "ld":
+    mantissa = int.from_bytes(raw[:8], "little")
+    exponent = int.from_bytes(raw[8:], "little")
+    sign = -1 if exponent & 0x8000 else 1
+    exponent &= 0x7FFF
+    value = sign * mantissa * 2.0 ** (exponent - 16383 - 63) if exponent else 0.0
+else:
+    value = int.from_bytes(raw, "little", signed=True)
+print(repr(value), wall_ns)
+EOF_PY
+}
+
+# Measures one window program beside the ticker for INTERVAL seconds and appends
+# "LABEL RATE APP_CPU_S MIN_CPU_S WALL_S" to $WORK/results.
+measure() { # LABEL APP_PID APP_EXE MIN_PID
+    local sim0 t0 sim1 t1 m0 mt0 m1 mt1 a0 a1 b0 b1
+    read -r sim0 t0 < <(read_global "$2" "$3" SimState 16 ld)
+    read -r m0 mt0 < <(read_global "$4" "$MINIMAL" MinimalTicks 0 i64)
+    a0=$(cpu_ns "$2")
+    b0=$(cpu_ns "$4")
+    sleep "$INTERVAL"
+    read -r sim1 t1 < <(read_global "$2" "$3" SimState 16 ld)
+    read -r m1 mt1 < <(read_global "$4" "$MINIMAL" MinimalTicks 0 i64)
+    a1=$(cpu_ns "$2")
+    b1=$(cpu_ns "$4")
+    python3 -c "
+wall = ($t1 - $t0) / 1e9
+print('$1', ($sim1 - $sim0) / 0.01 / wall, ($a1 - $a0) / 1e9, ($b1 - $b0) / 1e9, wall,
+      ($m1 - $m0) / (($mt1 - $mt0) / 1e9))" >>"$WORK/results"
+}
+
+LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)
+MIN_PID=
+"$MINIMAL" >"$WORK/minimal.out" 2>&1 &
+MIN_PID=$!
+PIDS+=("$MIN_PID")
+
+APP_PID=$(launch_window "$APP")
+sleep 2
+measure closed "$APP_PID" "$APP" "$MIN_PID"
+
+# Ctrl+G in the main window opens the diagram, which then follows the run.
+MAIN=$(visible_window Tyngdlek)
+xdotool windowactivate --sync "$MAIN" 2>/dev/null || xdotool windowfocus --sync "$MAIN"
+xdotool key ctrl+g
+for _ in $(seq 500); do
+    [[ -n $(visible_window 'Tyngdlek – diagram') ]] && break
+    sleep 0.02
+done
+[[ -n $(visible_window 'Tyngdlek – diagram') ]] || { echo "the diagram did not open" >&2; exit 1; }
+sleep 2
+measure open "$APP_PID" "$APP" "$MIN_PID"
+stop_pid "$APP_PID"
+
+if [[ -n $BASELINE ]]; then
+    sleep 1
+    BASE_PID=$(launch_window "$BASELINE")
+    sleep 2
+    measure baseline "$BASE_PID" "$BASELINE" "$MIN_PID"
+    stop_pid "$BASE_PID"
+fi
+LOAD_END=$(cut -d' ' -f1-3 /proc/loadavg)
+
+python3 - "$WORK/results" <<EOF_PY
+import sys
+rows = {}
+for line in open(sys.argv[1]):
+    label, rate, app, minimal, wall, min_rate = line.split()
+    rows[label] = (float(rate), float(app), float(minimal), float(wall), float(min_rate))
+ok = lambda b: "yes" if b else "NO"
+print(f"Lesson tools measurements (Xvfb :$DISP, {int('$INTERVAL')} s each)")
+print(f"load average at start $LOAD_START, at end $LOAD_END")
+print()
+print(f"{'run':<34}{'ticks/s':>9}{'CPU s':>8}{'ticker CPU s':>14}{'ticker ticks/s':>16}{'ratio':>8}")
+print("-" * 89)
+ratio = {}
+for label, text in (("closed", "tyngdlek, diagram closed"), ("open", "tyngdlek, diagram open"),
+                    ("baseline", "baseline, no lesson tools")):
+    if label in rows:
+        rate, app, minimal, wall, min_rate = rows[label]
+        ratio[label] = app / minimal if minimal else float("inf")
+        print(f"{text:<34}{rate:>9.2f}{app:>8.3f}{minimal:>14.3f}{min_rate:>16.2f}{ratio[label]:>8.2f}")
+print()
+print(f"{'limit':<60}{'value':>10}{'met':>6}")
+print(f"{'ticks per second with the diagram open >= 99':<60}{rows['open'][0]:>10.2f}{ok(rows['open'][0] >= 99):>6}")
+print(f"{'CPU ratio with the diagram open <= 3':<60}{ratio['open']:>10.2f}{ok(ratio['open'] <= 3):>6}")
+print(f"{'ticks per second with the diagram closed >= 99':<60}{rows['closed'][0]:>10.2f}{ok(rows['closed'][0] >= 99):>6}")
+if "baseline" in ratio:
+    change = ratio["closed"] / ratio["baseline"]
+    print(f"{'closed ratio / baseline ratio <= 1.1':<60}{change:>10.2f}{ok(change <= 1.1):>6}")
+EOF_PY

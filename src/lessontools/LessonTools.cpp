@@ -1,0 +1,186 @@
+#include "LessonTools.h"
+
+#include "DiagramWindow.h"
+#include "Dialogs.h"
+#include "Form1.h"
+#include "LessonActions.h"
+#include "MeasurementTable.h"
+#include "StdControls.h"
+#include "WholeFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QStandardPaths>
+
+TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
+    setObjectName(QStringLiteral("LessonTools"));
+    m_actions = new TLessonActions(form, form->pnCtrls, form->Ball);
+    connect(m_actions->actDiagram, &QAction::triggered, this, &TLessonTools::OpenDiagram);
+    connect(m_actions->actSaveData, &QAction::triggered, this, &TLessonTools::SaveMeasurements);
+    connect(m_actions->actCopyData, &QAction::triggered, this, &TLessonTools::CopyMeasurements);
+    connect(m_actions->actClearData, &QAction::triggered, this, &TLessonTools::ClearMeasurements);
+    connect(m_actions->actAbout, &QAction::triggered, this, &TLessonTools::ShowAbout);
+}
+
+TLessonTools::~TLessonTools() = default;
+
+SceneGeometry TLessonTools::scene() const {
+    SceneGeometry scene;
+    scene.ClientHeight = m_form->height();
+    scene.OuterHeight = m_form->outerHeight();
+    scene.BallTop = m_form->Ball->y();
+    scene.BallLeft = m_form->Ball->x();
+    scene.BallHeight = m_form->Ball->height();
+    scene.GroundLeft = m_form->img_gr->x();
+    scene.GroundWidth = m_form->img_gr->width();
+    return scene;
+}
+
+void TLessonTools::flushToggle() {
+    if (!m_toggledTo) {
+        return;
+    }
+    const bool running = *m_toggledTo;
+    m_toggledTo.reset();
+    if (running) {
+        m_recording.resumed(SimState, scene());
+    } else {
+        m_recording.paused(SimState, scene());
+    }
+}
+
+void TLessonTools::Start() {
+    const int body = m_form->lbPlanetSelector->currentRow();
+    const QListWidgetItem* item = m_form->lbPlanetSelector->item(body);
+    m_recording.start(SimState, scene(), body, item ? item->text().toStdString() : std::string());
+    m_started = true;
+    m_toggledTo.reset();
+}
+
+void TLessonTools::Tick(const SceneGeometry& scene, const StepReadings& readings) {
+    if (!m_started) {
+        return;
+    }
+    if (readings.fellOff && m_toggledTo == false) {
+        m_toggledTo.reset(); // the step's own pause: the tick says the ball fell off
+    }
+    flushToggle();
+    m_recording.recordTick(SimState, scene, readings);
+}
+
+void TLessonTools::DragStarted() {
+    if (!m_started) {
+        return;
+    }
+    flushToggle();
+    m_dragging = true;
+    m_recording.dragStarted(SimState, scene());
+}
+
+void TLessonTools::DragReleased() {
+    if (!m_started || !m_dragging) {
+        return;
+    }
+    m_dragging = false;
+    m_recording.dragReleased(SimState, scene());
+}
+
+void TLessonTools::BodyChanged(int index) {
+    if (!m_started) {
+        return;
+    }
+    flushToggle();
+    const QListWidgetItem* item = m_form->lbPlanetSelector->item(index);
+    m_recording.bodyChanged(SimState, scene(), index,
+                            item ? item->text().toStdString() : std::string());
+}
+
+void TLessonTools::BounceFactorChanged() {
+    if (m_started) {
+        flushToggle();
+        m_recording.bounceFactorChanged(SimState, scene());
+    }
+}
+
+void TLessonTools::MassChanged() {
+    if (m_started) {
+        flushToggle();
+        m_recording.massChanged(SimState, scene());
+    }
+}
+
+void TLessonTools::ScaleChanged() {
+    if (m_started) {
+        flushToggle();
+        m_recording.scaleChanged(SimState, scene());
+    }
+}
+
+void TLessonTools::PauseToggled() {
+    // A drag pauses and resumes the timer itself; its own events say so.
+    if (!m_started || m_dragging) {
+        return;
+    }
+    flushToggle();
+    m_toggledTo = m_form->Timer->isActive();
+}
+
+const lesson::Recording& TLessonTools::recording() {
+    flushToggle();
+    return m_recording;
+}
+
+QByteArray TLessonTools::measurements(bool csv) {
+    lesson::ExportOptions options;
+    options.format = csv ? lesson::TableFormat::Csv : lesson::TableFormat::Tab;
+    options.decimalSeparator = csv ? std::string(".") : m_form->decimalSeparator().toStdString();
+    return QByteArray::fromStdString(lesson::MeasurementsText(recording(), options));
+}
+
+void TLessonTools::OpenDiagram() {
+    if (!m_diagram) {
+        m_diagram = std::make_unique<TDiagramWindow>(m_recording, m_actions->actSaveData,
+                                                     m_actions->actClearData);
+    }
+    m_diagram->show();
+    m_diagram->raise();
+    m_diagram->activateWindow();
+}
+
+bool TLessonTools::SaveMeasurements() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QStringList types = {QStringLiteral("CSV (*.csv)"),
+                               QStringLiteral("Text för kalkylprogram (*.txt)")};
+    const TSaveAnswer answer =
+        Dialogs().SaveFile(QStringLiteral("Spara mätvärden"),
+                           QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                               .filePath(QStringLiteral("tyngdlek-mätvärden.csv")),
+                           types);
+    if (answer.path.isEmpty()) {
+        return false;
+    }
+    const QString error = WriteWholeFile(answer.path, measurements(answer.filterIndex != 1));
+    if (!error.isEmpty()) {
+        Dialogs().MessageBox(
+            QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2").arg(answer.path, error),
+            m_form->windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void TLessonTools::CopyMeasurements() {
+    QApplication::clipboard()->setText(QString::fromUtf8(measurements(false)));
+}
+
+void TLessonTools::ClearMeasurements() {
+    flushToggle();
+    m_recording.clear();
+}
+
+void TLessonTools::ShowAbout() {
+    Dialogs().MessageBox(TLessonActions::aboutText(), QStringLiteral("Om Tyngdlek"),
+                         TMsgButtons::Ok, TMsgIcon::Information);
+}

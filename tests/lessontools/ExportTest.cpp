@@ -1,0 +1,129 @@
+#include "LessonTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+class ExportTest : public LessonTest {
+protected:
+    QString path(const QString& name) const { return backgrounds.filePath(name); }
+
+    // Saves through the context menu's command with the scripted answer.
+    void saveAs(TForm1& f, const QString& file, int type) {
+        dialogs.saveAnswers = {{file, type}};
+        f.Lesson->actions()->actSaveData->trigger();
+    }
+};
+
+TEST_F(ExportTest, TheSaveQuestionOffersBothTypes) {
+    TForm1& f = startStill();
+    key(f, Qt::Key_S, Qt::ControlModifier); // answered with Cancel
+    ASSERT_EQ(dialogs.saves.size(), 1u);
+    EXPECT_EQ(dialogs.saves[0].caption, QStringLiteral("Spara mätvärden"));
+    EXPECT_EQ(dialogs.saves[0].filters,
+              QStringList({QStringLiteral("CSV (*.csv)"),
+                           QStringLiteral("Text för kalkylprogram (*.txt)")}));
+    EXPECT_TRUE(dialogs.saves[0].suggestedPath.endsWith(QStringLiteral(".csv")));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ExportTest, TheSpreadsheetTextUsesTabsAndTheUsersSeparatorAsDoesTheClipboard) {
+    TForm1& f = startStill();
+    ticks(f, 20);
+    saveAs(f, path(QStringLiteral("run.txt")), 1);
+    QFile file(path(QStringLiteral("run.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<QString> saved = lines(file.readAll());
+    ASSERT_EQ(saved.size(), 21u);
+    EXPECT_TRUE(saved[0].startsWith(QStringLiteral("tick\tt\tv\tE\th\ttop\tstate\t")));
+    // Tick 20: t = 0.2 s, shown as the panel shows it under the Swedish locale.
+    const QStringList last = saved[20].split(QLatin1Char('\t'));
+    EXPECT_EQ(last[0], QStringLiteral("20"));
+    EXPECT_EQ(last[1], f.lbl_t->text());
+    EXPECT_EQ(last[2], f.lbl_v->text());
+    EXPECT_EQ(last[3], f.lbl_E->text());
+    EXPECT_EQ(last[4], f.lbl_h->text());
+    EXPECT_EQ(last[8], QStringLiteral("0,81"));
+
+    QApplication::clipboard()->clear();
+    f.Lesson->actions()->actCopyData->trigger();
+    EXPECT_EQ(lines(QApplication::clipboard()->text().toUtf8()), saved);
+}
+
+TEST_F(ExportTest, AFailedSaveIsReportedAndLeavesNothingHalfWritten) {
+    TForm1& f = startStill();
+    ticks(f, 50);
+    ASSERT_TRUE(QDir(backgrounds.path()).mkdir(QStringLiteral("mapp.csv")));
+    struct Case {
+        const char* what;
+        QString file;
+    };
+    const Case cases[] = {
+        {"a folder of that name", path(QStringLiteral("mapp.csv"))},
+        {"a folder that does not exist", path(QStringLiteral("saknas/run.csv"))},
+#ifdef __linux__
+        {"a full disk", QStringLiteral("/dev/full")},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        saveAs(f, c.file, 0);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tyngdlek"));
+        EXPECT_EQ(dialogs.messages[0].buttons, TMsgButtons::Ok);
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+            QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n").arg(c.file)))
+            << dialogs.messages[0].text.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("mapp.csv"))).isDir());
+    EXPECT_EQ(
+        QDir(backgrounds.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{QStringLiteral("mapp.csv")});
+    // The window goes on as before.
+    ticks(f, 1);
+    EXPECT_EQ(f.Lesson->recording().size(), 51u);
+}
+
+TEST_F(ExportTest, AFallOffIsAnEventOfItsTickAndNotAPause) {
+    TForm1& f = startStill();
+    f.Ball->move(760, f.Ball->y()); // past the end of the ground
+    int n = 0;
+    while (f.Timer->isActive() && n < 2000) {
+        f.TimerTimer();
+        ++n;
+    }
+    ASSERT_FALSE(f.Timer->isActive());
+    f.btnPause->click(); // resume, then pause by hand
+    ticks(f, 3);
+    f.btnPause->click();
+
+    const std::vector<QString> saved = lines(f.Lesson->measurements(true));
+    ASSERT_EQ(saved.size(), static_cast<std::size_t>(n + 4));
+    EXPECT_TRUE(saved[static_cast<std::size_t>(n)].contains(QStringLiteral(",paused,")));
+    EXPECT_TRUE(saved[static_cast<std::size_t>(n)].endsWith(QStringLiteral("föll ut")))
+        << saved[static_cast<std::size_t>(n)].toStdString();
+    EXPECT_TRUE(saved[static_cast<std::size_t>(n + 1)].endsWith(QStringLiteral(",fortsätt")));
+    int pauses = 0;
+    for (const QString& line : saved) {
+        pauses += line.endsWith(QStringLiteral(",paus")) ? 1 : 0;
+    }
+    EXPECT_EQ(pauses, 0); // the hand pause came after the last tick
+    const std::deque<lesson::Event>& events = f.Lesson->recording().events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, lesson::EventKind::Pause);
+}
+
+TEST_F(ExportTest, ClearingEmptiesTheRecordingAndTicksGoOnCounting) {
+    TForm1& f = startStill();
+    ticks(f, 30);
+    f.Lesson->actions()->actClearData->trigger();
+    EXPECT_TRUE(f.Lesson->recording().empty());
+    ticks(f, 2);
+    const std::vector<QString> saved = lines(f.Lesson->measurements(true));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_TRUE(saved[1].startsWith(QStringLiteral("31,")));
+    EXPECT_TRUE(saved[1].endsWith(QStringLiteral("mätvärdena börjar vid tick 31")));
+}

@@ -1,0 +1,73 @@
+// A started window held still for the lesson tools' tests: the timer keeps its state but
+// ticks only when the test runs a tick, the window is active so its shortcuts work, and the
+// tool can be run for the same scenario.
+#pragma once
+
+#include "FormTestSupport.h"
+#include "LessonActions.h"
+#include "LessonTools.h"
+
+#include <QMenu>
+#include <QProcess>
+
+#include <vector>
+
+class LessonTest : public FormTest {
+protected:
+    TForm1& startStill(bool running = true) {
+        TForm1& f = start();
+        f.Timer->setInterval(24 * 3600 * 1000);
+        if (!running) {
+            f.TogglePause();
+        }
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        dialogs.messages.clear();
+        return f;
+    }
+
+    void ticks(TForm1& f, int n) {
+        for (int i = 0; i < n; ++i) {
+            f.TimerTimer();
+        }
+    }
+
+    // A key pressed as the user would: delivered by the window to whatever has focus.
+    void key(TForm1& f, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(f.windowHandle(), k, mods);
+    }
+
+    QMenu* menu(TForm1& f) { return f.Lesson->actions()->sceneMenu(); }
+
+    // tyngdlek-sim's CSV for the window's scene, one line per element, CR LF removed.
+    std::vector<QString> toolCsv(TForm1& f, const QStringList& extra) {
+        QProcess tool;
+        QStringList args = {QStringLiteral("--format"),        QStringLiteral("csv"),
+                            QStringLiteral("--separator"),     QStringLiteral("."),
+                            QStringLiteral("--client-height"), QString::number(f.height()),
+                            QStringLiteral("--outer-height"),  QString::number(f.outerHeight())};
+        args += extra;
+        tool.start(QStringLiteral(TYNGDLEK_SIM_PATH), args);
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return lines(tool.readAllStandardOutput());
+    }
+
+    static std::vector<QString> lines(const QByteArray& bytes) {
+        std::vector<QString> out;
+        for (QString line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+            if (line.endsWith(QLatin1Char('\r'))) {
+                line.chop(1);
+            }
+            if (!line.isEmpty()) {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+
+    // The first `n` comma-separated fields of a CSV line without quoted fields.
+    static QString firstFields(const QString& line, int n) {
+        return line.section(QLatin1Char(','), 0, n - 1);
+    }
+};

@@ -1,0 +1,94 @@
+#include "LessonTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+
+namespace {
+
+// Pointer positions in window coordinates.
+void drag(TForm1& f, QPoint from, QPoint to) {
+    QTest::mousePress(&f, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&f, to);
+    QTest::mouseRelease(&f, Qt::LeftButton, {}, to);
+}
+
+// The field `column` (0-based) of each exported line whose event column contains `text`.
+std::vector<QString> linesWithEvent(const std::vector<QString>& lines, const QString& text) {
+    std::vector<QString> found;
+    for (const QString& line : lines) {
+        if (line.section(QLatin1Char(','), 11).contains(text)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class RecordingInWindowTest : public LessonTest {
+protected:
+    // The measurements written through Ctrl+S as CSV, one element per line.
+    std::vector<QString> savedCsv(TForm1& f) {
+        const QString path = backgrounds.filePath(QStringLiteral("run.csv"));
+        dialogs.saveAnswers = {{path, 0}};
+        key(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(dialogs.saves.size(), 1u);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return lines(file.readAll());
+    }
+};
+
+TEST_F(RecordingInWindowTest, ARunInTheWindowIsExportedAsTheToolWritesIt) {
+    TForm1& f = startStill();
+    constexpr int n = 400; // well past the first bounces on Tellus from the start position
+    ticks(f, n);
+    const std::vector<QString> window = savedCsv(f);
+    const std::vector<QString> tool = toolCsv(f, {QStringLiteral("--ticks"), QString::number(n)});
+    ASSERT_EQ(window.size(), n + 1u);
+    ASSERT_EQ(tool.size(), n + 1u);
+    EXPECT_EQ(window[0], QStringLiteral("tick,t,v,E,h,top,state,body,k,m,ppm,event"));
+    for (std::size_t i = 0; i < tool.size(); ++i) {
+        ASSERT_EQ(firstFields(window[i], 7), tool[i]) << "line " << i;
+    }
+    EXPECT_TRUE(window[1].endsWith(QStringLiteral(",Tellus,0.81,10,20,mätvärdena börjar vid "
+                                                  "tick 1; start")))
+        << window[1].toStdString();
+    EXPECT_FALSE(linesWithEvent(window, QStringLiteral("studs")).empty());
+}
+
+TEST_F(RecordingInWindowTest, AfterADragTheTicksAgreeWithTheToolDroppedFromThere) {
+    TForm1& f = startStill();
+    ticks(f, 150);
+    const QPoint grab = f.Ball->geometry().center();
+    drag(f, grab, QPoint(300, 120));
+    ASSERT_TRUE(f.Timer->isActive()); // resumed after the drag, as it was running
+    const int dropTop = f.Ball->y();
+    const QString released = QString::fromStdString(
+        FormatReadout(HeightAboveGround(SimState, f.height(), f.Ball->height()), "."));
+    constexpr int after = 300;
+    ticks(f, after);
+
+    const std::vector<QString> window = savedCsv(f);
+    ASSERT_EQ(window.size(), 1u + 150 + after);
+    const std::vector<QString> marked = linesWithEvent(window, QStringLiteral("dragning"));
+    ASSERT_EQ(marked.size(), 1u);
+    // The drag came between tick 150 and 151, and the release height is the panel's.
+    EXPECT_TRUE(marked[0].startsWith(QStringLiteral("151,")));
+    EXPECT_TRUE(marked[0].endsWith(QStringLiteral("dragning; släppt vid h = %1 m").arg(released)))
+        << marked[0].toStdString();
+    EXPECT_TRUE(linesWithEvent(window, QStringLiteral("paus")).empty());
+
+    const std::vector<QString> tool = toolCsv(
+        f, {QStringLiteral("--ticks"), QString::number(after), QStringLiteral("--left"),
+            QString::number(f.Ball->x()), QStringLiteral("--drop-top"), QString::number(dropTop)});
+    ASSERT_EQ(tool.size(), after + 1u);
+    // Tick number and time go on in the window; velocity, energy, height, top and state agree.
+    for (int i = 1; i <= after; ++i) {
+        const QString ours = window[static_cast<std::size_t>(150 + i)];
+        ASSERT_EQ(ours.section(QLatin1Char(','), 2, 6),
+                  tool[static_cast<std::size_t>(i)].section(QLatin1Char(','), 2, 6))
+            << "tick " << i << " after the drop";
+    }
+}
