@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -105,6 +104,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     m_plots[1] = makePlot(QStringLiteral("Hastighet v (m/s)"), false);
     m_plots[2] = makePlot(QStringLiteral("Energi (J)"), true);
     for (Plot& plot : m_plots) {
+        chartsLayout->addWidget(plot.legend);
         chartsLayout->addWidget(plot.view, 1);
     }
     m_plots[0].bounces = new QScatterSeries(m_plots[0].chart);
@@ -179,7 +179,11 @@ TDiagramWindow::Plot TDiagramWindow::makePlot(const QString& yTitle, bool timeTi
     Plot plot;
     plot.chart = new QChart;
     plot.chart->setMargins(QMargins(4, 4, 4, 4));
-    plot.chart->legend()->setAlignment(Qt::AlignRight);
+    // The chart's own legend cannot share a fixed plot area; a label above it names the curves.
+    plot.chart->legend()->hide();
+    plot.legend = new QLabel(m_chartsArea);
+    plot.legend->setTextFormat(Qt::RichText);
+    plot.legend->setContentsMargins(92, 2, 4, 0);
     plot.x = new QValueAxis(plot.chart);
     plot.x->setLabelFormat(QStringLiteral("%.1f"));
     if (timeTitle) {
@@ -192,6 +196,7 @@ TDiagramWindow::Plot TDiagramWindow::makePlot(const QString& yTitle, bool timeTi
     plot.chart->addAxis(plot.y, Qt::AlignLeft);
     plot.view = new QChartView(plot.chart, m_chartsArea);
     plot.view->setRenderHint(QPainter::Antialiasing);
+    connect(plot.chart, &QChart::geometryChanged, this, &TDiagramWindow::alignPlots);
     return plot;
 }
 
@@ -205,12 +210,7 @@ void TDiagramWindow::addCurve(Plot& plot, std::size_t segment, Quantity quantity
     plot.chart->addSeries(series);
     series->attachAxis(plot.x);
     series->attachAxis(plot.y);
-    if (!inLegend) {
-        for (QLegendMarker* marker : plot.chart->legend()->markers(series)) {
-            marker->setVisible(false);
-        }
-    }
-    plot.curves.push_back({segment, quantity, series});
+    plot.curves.push_back({segment, quantity, series, inLegend});
 }
 
 void TDiagramWindow::rebuildCurves() {
@@ -248,6 +248,7 @@ void TDiagramWindow::rebuildCurves() {
     m_plots[0].bounces->attachAxis(m_plots[0].x);
     m_plots[0].bounces->attachAxis(m_plots[0].y);
     m_builtOnce = true;
+    fillLegends();
 }
 
 std::pair<std::size_t, std::size_t> TDiagramWindow::ticksWithin(std::size_t first, std::size_t last,
@@ -284,6 +285,49 @@ std::pair<std::size_t, std::size_t> TDiagramWindow::ticksWithin(std::size_t firs
         ++end;
     }
     return {begin, end};
+}
+
+void TDiagramWindow::alignPlots() {
+    // One time axis for all three: the plot areas share their left and right edges, whatever
+    // the width of each chart's value labels.
+    constexpr qreal left = 92;
+    constexpr qreal right = 22;
+    constexpr qreal top = 10;
+    for (int i = 0; i < 3; ++i) {
+        QChart* chart = m_plots[i].chart;
+        const qreal bottom = i == 2 ? 52 : 28; // the last chart carries the time axis' title
+        const QRectF area(left, top, chart->size().width() - left - right,
+                          chart->size().height() - top - bottom);
+        if (area.width() > 10 && area.height() > 10 && chart->plotArea() != area) {
+            chart->setPlotArea(area);
+        }
+    }
+}
+
+void TDiagramWindow::fillLegends() {
+    for (int p = 0; p < 3; ++p) {
+        Plot& plot = m_plots[p];
+        plot.legendNames.clear();
+        QString html;
+        const auto entry = [&](const QString& name, QColor colour, const QString& mark) {
+            plot.legendNames << name;
+            html += QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3&nbsp;&nbsp;&nbsp; ")
+                        .arg(colour.name(), mark, name.toHtmlEscaped());
+        };
+        for (const Curve& curve : plot.curves) {
+            if (curve.inLegend) {
+                entry(curve.series->name(), curve.series->pen().color(), QStringLiteral("■"));
+            }
+        }
+        if (plot.bounces) {
+            entry(plot.bounces->name(), plot.bounces->color(), QStringLiteral("●"));
+        }
+        plot.legend->setText(html);
+    }
+}
+
+QStringList TDiagramWindow::legendNames(int index) const {
+    return m_plots[index].legendNames;
 }
 
 int TDiagramWindow::plotColumns() const {

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QLocale>
 #include <QPointF>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class QAbstractButton;
 class QAction;
 class QChart;
 class QChartView;
+class QLabel;
 class QLineSeries;
 class QPushButton;
 class QScatterSeries;
@@ -61,6 +63,8 @@ public:
     // For tests and the accessibility of the window.
     QChart* chart(int index) const;
     QTableWidget* bounceTable() const { return m_table; }
+    // The names in the legend above chart `index`, in order.
+    QStringList legendNames(int index) const;
     int redrawCount() const { return m_redraws; }
 
 protected:
@@ -73,6 +77,7 @@ private:
         std::size_t segment = 0;
         lesson::Quantity quantity;
         QLineSeries* series = nullptr;
+        bool inLegend = true;
     };
     struct Plot {
         QChart* chart = nullptr;
@@ -81,6 +86,8 @@ private:
         QValueAxis* y = nullptr;
         std::vector<Curve> curves;
         QScatterSeries* bounces = nullptr;
+        QLabel* legend = nullptr;
+        QStringList legendNames;
     };
 
     Plot makePlot(const QString& yTitle, bool timeTitle);
@@ -92,6 +99,8 @@ private:
     std::pair<std::size_t, std::size_t> ticksWithin(std::size_t first, std::size_t last, double t0,
                                                     double t1) const;
     void fillTable();
+    void alignPlots();
+    void fillLegends();
     void applyLocale();
     int plotColumns() const;
 

@@ -28,8 +28,9 @@ public:
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // No display name: Qt would append it to the title of every window whose title does not
+    // end with it, and the diagram window is "Tyngdlek – diagram", nothing more.
     setApplicationName(Title());
-    setApplicationDisplayName(Title());
     setApplicationVersion(QStringLiteral(TYNGDLEK_VERSION));
 }
 
@@ -41,7 +42,6 @@ void TApplication::setTitle(const QString& title) {
     titleStorage() = title;
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::setApplicationName(title);
-        QGuiApplication::setApplicationDisplayName(title);
     }
 }
 

@@ -8,23 +8,12 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTableWidget>
 #include <QValueAxis>
 
 namespace {
-
-QStringList legendNames(QChart* chart) {
-    QStringList names;
-    for (QLegendMarker* marker : chart->legend()->markers()) {
-        if (marker->isVisible()) {
-            names << marker->label();
-        }
-    }
-    return names;
-}
 
 QLineSeries* curveNamed(QChart* chart, const QString& name) {
     for (QAbstractSeries* series : chart->series()) {
@@ -78,9 +67,9 @@ TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
         EXPECT_TRUE(d.chart(i)->localizeNumbers());
         EXPECT_EQ(d.chart(i)->locale().decimalPoint(), QStringLiteral(","));
     }
-    EXPECT_EQ(legendNames(d.chart(2)), QStringList({QStringLiteral("Rörelseenergi – Tellus"),
-                                                    QStringLiteral("Lägesenergi – Tellus"),
-                                                    QStringLiteral("Summa – Tellus")}));
+    EXPECT_EQ(d.legendNames(2), QStringList({QStringLiteral("Rörelseenergi – Tellus"),
+                                             QStringLiteral("Lägesenergi – Tellus"),
+                                             QStringLiteral("Summa – Tellus")}));
 
     // Every tick's energies: kinetic as the panel, potential m·a·h, and their sum.
     const lesson::Recording& r = f.Lesson->recording();
@@ -137,7 +126,7 @@ TEST_F(DiagramWindowTest, AnEarlierBodyStaysPalerUntilCleared) {
     ASSERT_EQ(SimState.a, BodyGravity[3]);
     ticks(f, 100);
     TDiagramWindow& d = openDiagram(f);
-    EXPECT_EQ(legendNames(d.chart(0)),
+    EXPECT_EQ(d.legendNames(0),
               QStringList({QStringLiteral("Tellus"), QStringLiteral("Tellus/Månen"),
                            QStringLiteral("Studs")}));
     QLineSeries* earlier = curveNamed(d.chart(0), QStringLiteral("Tellus"));
@@ -146,16 +135,15 @@ TEST_F(DiagramWindowTest, AnEarlierBodyStaysPalerUntilCleared) {
     EXPECT_EQ(earlier->count(), 100);
     EXPECT_EQ(current->count(), 100);
     EXPECT_GT(earlier->pen().color().lightness(), current->pen().color().lightness());
-    EXPECT_EQ(legendNames(d.chart(2)), QStringList({QStringLiteral("Summa – Tellus"),
-                                                    QStringLiteral("Rörelseenergi – Tellus/Månen"),
-                                                    QStringLiteral("Lägesenergi – Tellus/Månen"),
-                                                    QStringLiteral("Summa – Tellus/Månen")}));
+    EXPECT_EQ(d.legendNames(2), QStringList({QStringLiteral("Summa – Tellus"),
+                                             QStringLiteral("Rörelseenergi – Tellus/Månen"),
+                                             QStringLiteral("Lägesenergi – Tellus/Månen"),
+                                             QStringLiteral("Summa – Tellus/Månen")}));
 
     QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnClearData")), Qt::LeftButton);
     ticks(f, 5);
     d.redraw();
-    QCoreApplication::processEvents(); // the legend lays out its new entries
-    EXPECT_EQ(legendNames(d.chart(0)),
+    EXPECT_EQ(d.legendNames(0),
               QStringList({QStringLiteral("Tellus/Månen"), QStringLiteral("Studs")}));
 }
 
