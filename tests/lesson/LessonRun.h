@@ -1,0 +1,90 @@
+// A run of the simulation on the window's layout, recorded as the window records it: the
+// step first, then the tick handed to the recording.
+#pragma once
+
+#include "Recording.h"
+#include "Simulation.h"
+
+#include <array>
+#include <string>
+
+namespace lessontest {
+
+// Collects what the step shows, like the window's labels and ball.
+class PanelHost final : public StepHost {
+public:
+    void SetBallTop(std::int32_t top) override { top_ = top; }
+    void SetReadout(Readout which, const std::string& text) override {
+        texts_[static_cast<std::size_t>(which)] = text;
+    }
+    bool TimerEnabled() const override { return running_; }
+    void TogglePause() override { running_ = !running_; }
+    std::string_view DecimalSeparator() const override { return separator_; }
+
+    std::int32_t top() const { return top_; }
+    bool running() const { return running_; }
+    void setRunning(bool running) { running_ = running; }
+    const std::string& text(Readout which) const { return texts_[static_cast<std::size_t>(which)]; }
+    void setSeparator(std::string separator) { separator_ = std::move(separator); }
+
+private:
+    std::array<std::string, 4> texts_;
+    std::string separator_ = ".";
+    std::int32_t top_ = 0;
+    bool running_ = true;
+};
+
+inline constexpr const char* TellusName = "Tellus";
+inline constexpr const char* MoonName = "Tellus/Månen";
+
+// The window after start-up: Tellus, k = 81 %, 10 kg, 20 px/m, ball at the top, 606 px
+// client height in a 640 px window.
+struct LessonRun {
+    TSimState state;
+    SceneGeometry scene{606, 640, 72, 240, 31, -176, 871};
+    PanelHost host;
+    lesson::Recording recording;
+    StepReadings last;
+
+    explicit LessonRun(std::size_t capacity = lesson::HourOfTicks, std::int32_t left = 240)
+        : recording(capacity) {
+        state.a = BodyGravity[2];
+        state.k = 81 * 0.01L;
+        state.m = 10;
+        state.dt = DtFromInterval(10);
+        state.ppm = 20;
+        scene.BallLeft = left;
+        recording.start(state, scene, 2, TellusName);
+    }
+
+    // One timer tick.
+    const StepReadings& step() {
+        SimStep(state, scene, host, last);
+        recording.recordTick(state, scene, last);
+        scene.BallTop = host.top();
+        return last;
+    }
+
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            step();
+        }
+    }
+
+    // A drag that lets the ball go with its top at the given pixel row, as the window's
+    // handlers do it (the timer is paused while the ball is held).
+    void drag(std::int32_t top) {
+        recording.dragStarted(state, scene);
+        scene.BallTop = top;
+        state.v = 0;
+        state.y = PTM(state, static_cast<Extended>(top));
+        recording.dragReleased(state, scene);
+    }
+
+    void chooseBody(int index, const char* name) {
+        state.a = BodyGravity[static_cast<std::size_t>(index)];
+        recording.bodyChanged(state, scene, index, name);
+    }
+};
+
+} // namespace lessontest

@@ -1,0 +1,233 @@
+// The CSV and tab-separated writers: quoting, separators, line ends, columns and events.
+#include "MeasurementTable.h"
+#include "LessonRun.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+#include <streambuf>
+#include <vector>
+
+using lesson::TableFormat;
+using lessontest::LessonRun;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line without CR LF: " << text.substr(at);
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// Fields split on the delimiter, with RFC 4180 quotes undone.
+std::vector<std::string> fieldsOf(const std::string& line, char delimiter) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == delimiter) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+struct QuoteCase {
+    TableFormat format;
+    std::string field;
+    std::string written;
+};
+
+TEST(LineBuilder, QuotesOnlyWhatTheFormatNeeds) {
+    const QuoteCase cases[] = {
+        {TableFormat::Csv, "plain", "plain"},
+        {TableFormat::Csv, "", ""},
+        {TableFormat::Csv, "27,2", "\"27,2\""},
+        {TableFormat::Csv, "say \"hi\"", "\"say \"\"hi\"\"\""},
+        {TableFormat::Csv, "two\nlines", "\"two\nlines\""},
+        {TableFormat::Csv, "cr\r", "\"cr\r\""},
+        {TableFormat::Csv, "tab\there", "tab\there"},
+        {TableFormat::Tab, "27,2", "27,2"},
+        {TableFormat::Tab, "tab\there", "\"tab\there\""},
+        {TableFormat::Tab, "\"", "\"\"\"\""},
+        {TableFormat::Tab, "Tellus/Månen", "Tellus/Månen"},
+    };
+    for (const QuoteCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        lesson::LineBuilder line(c.format);
+        line.field("a");
+        line.field(c.field);
+        line.field("b");
+        const char d = c.format == TableFormat::Csv ? ',' : '\t';
+        std::string expected = "a";
+        expected += d;
+        expected += c.written;
+        expected += d;
+        expected += "b\r\n";
+        EXPECT_EQ(line.finish(), expected);
+    }
+}
+
+TEST(LineBuilder, StartsEachLineAfresh) {
+    lesson::LineBuilder line(TableFormat::Csv);
+    line.field("x");
+    EXPECT_EQ(line.finish(), "x\r\n");
+    line.clear();
+    line.field("y");
+    line.field("z");
+    EXPECT_EQ(line.finish(), "y,z\r\n");
+}
+
+struct FixedCase {
+    Extended x;
+    int decimals;
+    const char* separator;
+    const char* text;
+};
+
+TEST(FormatFixed, RoundsWithTheGivenSeparator) {
+    const FixedCase cases[] = {
+        {27.25L, 3, ",", "27,250"},
+        {17.878725L, 3, ",", "17,879"},
+        {12.3456L, 2, "\xd9\xab",
+         "12\xd9\xab"
+         "35"}, // Arabic decimal separator, two bytes
+        {-0.0001L, 3, ".", "0.000"},
+        {-2.5L, 1, ".", "-2.5"},
+        {98.76L, 0, ",", "99"},
+        {std::numeric_limits<Extended>::quiet_NaN(), 1, ".", ""},
+    };
+    for (const FixedCase& c : cases) {
+        EXPECT_EQ(lesson::FormatFixed(c.x, c.decimals, c.separator), c.text);
+    }
+}
+
+// The seven shared columns are the panel's texts; the further ones say what the tick ran
+// with and what happened.
+TEST(Measurements, CsvColumnsAndEvents) {
+    LessonRun run;
+    run.steps(3);
+    run.drag(200);
+    run.state.m = 25;
+    run.recording.massChanged(run.state, run.scene);
+    run.steps(2);
+
+    const std::string csv = lesson::MeasurementsText(run.recording, {TableFormat::Csv, ","});
+    const std::vector<std::string> lines = linesOf(csv);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "tick,t,v,E,h,top,state,body,k,m,ppm,event");
+    const std::vector<std::string> expected[] = {
+        {"1", ".0", ".1", ".0", "27.2", "0", "running", "Tellus", "0.81", "10", "20",
+         "mätvärdena börjar vid tick 1; start"},
+        {"2", ".0", ".2", ".2", "27.2", "0", "running", "Tellus", "0.81", "10", "20", ""},
+        {"3", ".0", ".3", ".4", "27.2", "0", "running", "Tellus", "0.81", "10", "20", ""},
+        {"4", ".0", ".1", ".1", "17.2", "200", "running", "Tellus", "0.81", "25", "20",
+         "dragning; släppt vid h = 17.3 m; massa: 25 kg"},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(lines[i + 1]);
+        // CSV always writes a point, whatever separator is asked for.
+        EXPECT_EQ(fieldsOf(lines[i + 1], ','), expected[i]);
+    }
+}
+
+// The spreadsheet text: tabs, the user's separator, nothing quoted that needs no quotes.
+TEST(Measurements, TabTextUsesTheUsersSeparator) {
+    LessonRun run;
+    run.steps(400);
+    const std::string text = lesson::MeasurementsText(run.recording, {TableFormat::Tab, ","});
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_EQ(lines.size(), 401u);
+    EXPECT_EQ(lines[0], "tick\tt\tv\tE\th\ttop\tstate\tbody\tk\tm\tppm\tevent");
+    EXPECT_EQ(text.find('"'), std::string::npos);
+    EXPECT_EQ(text.find('.'), std::string::npos);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = fieldsOf(lines[i], '\t');
+        ASSERT_EQ(fields.size(), 12u) << lines[i];
+        const lesson::TickRecord r = run.recording.tick(i - 1);
+        EXPECT_EQ(fields[2], FormatReadout(r.v, ","));
+        EXPECT_EQ(fields[8], "0,81");
+        EXPECT_EQ(fields[11].find("studs") != std::string::npos, r.rebound) << lines[i];
+    }
+}
+
+// A full ring says where it begins; a fall-off is marked in its own tick.
+TEST(Measurements, SaysWhereTheKeptTicksBegin) {
+    LessonRun run(100, 695);
+    while (run.host.running()) {
+        run.step();
+    }
+    const std::int64_t last = run.recording.nextTick() - 1;
+    const std::vector<std::string> lines =
+        linesOf(lesson::MeasurementsText(run.recording, {TableFormat::Csv, "."}));
+    ASSERT_EQ(lines.size(), 101u);
+    const std::vector<std::string> first = fieldsOf(lines[1], ',');
+    EXPECT_EQ(first[0], std::to_string(last - 99));
+    EXPECT_EQ(first[11], "mätvärdena börjar vid tick " + std::to_string(last - 99));
+    const std::vector<std::string> fall = fieldsOf(lines[100], ',');
+    EXPECT_EQ(fall[6], "paused");
+    EXPECT_EQ(fall[11], "föll ut");
+}
+
+// A stream that takes the given number of bytes and then fails, like a full disk.
+class FullDisk : public std::streambuf {
+public:
+    explicit FullDisk(std::size_t room) : room_(room) {}
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        if (static_cast<std::size_t>(count) > room_) {
+            room_ = 0;
+            return 0;
+        }
+        room_ -= static_cast<std::size_t>(count);
+        return count;
+    }
+    int_type overflow(int_type) override { return traits_type::eof(); }
+
+private:
+    std::size_t room_;
+};
+
+TEST(Measurements, StreamFailureIsReported) {
+    LessonRun run;
+    run.steps(50);
+    for (const std::size_t room : {std::size_t{0}, std::size_t{20}, std::size_t{1000000}}) {
+        SCOPED_TRACE(room);
+        FullDisk disk(room);
+        std::ostream out(&disk);
+        const bool fits = room == 1000000;
+        EXPECT_EQ(lesson::WriteMeasurements(run.recording, out, {}), fits);
+        FullDisk logDisk(room);
+        std::ostream logOut(&logDisk);
+        EXPECT_EQ(lesson::WriteBounceLog(run.recording, logOut, {}), fits);
+    }
+    std::ostringstream whole;
+    ASSERT_TRUE(lesson::WriteMeasurements(run.recording, whole, {TableFormat::Tab, ","}));
+    EXPECT_EQ(whole.str(), lesson::MeasurementsText(run.recording, {TableFormat::Tab, ","}));
+}
+
+} // namespace
