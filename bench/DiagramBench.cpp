@@ -20,65 +20,87 @@ public:
     void TogglePause() override {}
 };
 
-// An hour of a lesson: the ball dropped from the start position every 30 s, on Tellus for
-// the first half hour and on the Moon for the second.
-const lesson::Recording& hourOfLesson() {
-    static lesson::Recording recording;
-    static const bool filled = [] {
-        TSimState state;
-        state.a = BodyGravity[2];
-        state.m = 10;
-        state.k = 81.0L * 0.01L;
-        state.dt = DtFromInterval(10);
-        state.ppm = 20;
-        SceneGeometry scene{606, 606, 72, 240, 31, -176, 871};
-        NullHost host;
-        recording.start(state, scene, 2, "Tellus");
-        for (std::size_t i = 1; i <= lesson::HourOfTicks; ++i) {
+// A lesson being recorded: the ball dropped from the start position every 30 s, on Tellus
+// for the first half of the given ticks and on the Moon after.
+class Lesson {
+public:
+    explicit Lesson(std::size_t ticks) {
+        state_.a = BodyGravity[2];
+        state_.m = 10;
+        state_.k = 81.0L * 0.01L;
+        state_.dt = DtFromInterval(10);
+        state_.ppm = 20;
+        recording_.start(state_, scene_, 2, "Tellus");
+        half_ = ticks / 2;
+        run(ticks);
+    }
+
+    // Records `ticks` more ticks, as the window does between two redraws.
+    void run(std::size_t ticks) {
+        for (std::size_t i = 0; i < ticks; ++i) {
             StepReadings readings;
-            SimStep(state, scene, host, readings);
-            scene.BallTop = readings.top;
-            recording.recordTick(state, scene, readings);
-            if (i == lesson::HourOfTicks / 2) {
-                state.a = BodyGravity[3];
-                recording.bodyChanged(state, scene, 3, "Tellus/Månen");
+            SimStep(state_, scene_, host_, readings);
+            scene_.BallTop = readings.top;
+            recording_.recordTick(state_, scene_, readings);
+            ++count_;
+            if (count_ == half_) {
+                state_.a = BodyGravity[3];
+                recording_.bodyChanged(state_, scene_, 3, "Tellus/Månen");
             }
-            if (i % 3000 == 0) {
-                recording.dragStarted(state, scene);
-                state.y = PTM(state, 72);
-                state.v = 0;
-                scene.BallTop = 72;
-                recording.dragReleased(state, scene);
+            if (count_ % 3000 == 0) {
+                recording_.dragStarted(state_, scene_);
+                state_.y = PTM(state_, 72);
+                state_.v = 0;
+                scene_.BallTop = 72;
+                recording_.dragReleased(state_, scene_);
             }
         }
-        return true;
-    }();
-    (void)filled;
-    return recording;
+    }
+
+    const lesson::Recording& recording() const { return recording_; }
+
+private:
+    lesson::Recording recording_;
+    TSimState state_;
+    SceneGeometry scene_{606, 606, 72, 240, 31, -176, 871};
+    NullHost host_;
+    std::size_t half_ = 0;
+    std::size_t count_ = 0;
+};
+
+const Lesson& hourOfLesson() {
+    static const Lesson lesson(lesson::HourOfTicks);
+    return lesson;
 }
 
 struct Window {
     QAction save{QStringLiteral("Spara mätvärden…")};
     QAction clear{QStringLiteral("Rensa mätvärden")};
-    TDiagramWindow window{hourOfLesson(), &save, &clear};
-    explicit Window(bool all) {
+    TDiagramWindow window;
+    Window(const lesson::Recording& recording, bool all) : window(recording, &save, &clear) {
         window.setShowAll(all);
         window.show();
         QCoreApplication::processEvents();
     }
 };
 
+// Following a running lesson (ten minutes in): four new ticks between two redraws, as at
+// 25 redraws a second.
 void BM_DiagramFollowRedraw(benchmark::State& bench) {
-    Window w(false);
+    Lesson lesson(60000);
+    Window w(lesson.recording(), false);
     for (auto _ : bench) {
+        lesson.run(4);
         w.window.redraw();
     }
 }
 BENCHMARK(BM_DiagramFollowRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DiagramFollowRedrawAndPaint(benchmark::State& bench) {
-    Window w(false);
+    Lesson lesson(60000);
+    Window w(lesson.recording(), false);
     for (auto _ : bench) {
+        lesson.run(4);
         w.window.redraw();
         benchmark::DoNotOptimize(w.window.chartsImage().constBits());
     }
@@ -86,7 +108,7 @@ void BM_DiagramFollowRedrawAndPaint(benchmark::State& bench) {
 BENCHMARK(BM_DiagramFollowRedrawAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DiagramShowAllHourRedraw(benchmark::State& bench) {
-    Window w(true);
+    Window w(hourOfLesson().recording(), true);
     for (auto _ : bench) {
         w.window.redraw();
     }
@@ -94,7 +116,7 @@ void BM_DiagramShowAllHourRedraw(benchmark::State& bench) {
 BENCHMARK(BM_DiagramShowAllHourRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DiagramShowAllHourRedrawAndPaint(benchmark::State& bench) {
-    Window w(true);
+    Window w(hourOfLesson().recording(), true);
     for (auto _ : bench) {
         w.window.redraw();
         benchmark::DoNotOptimize(w.window.chartsImage().constBits());

@@ -3,17 +3,18 @@
 # with the minimal Qt ticker in one run:
 #   1. the window with the diagram closed: ticks per wall second and CPU beside the ticker,
 #   2. the same with the diagram window open (Ctrl+G) and following the run,
-#   3. optionally a baseline build of the window without the lesson tools, the same way, so
-#      the closed-diagram ratio can be held against today's.
+#   3. optionally a baseline build of the window without the lesson tools, run at the same
+#      time as 1, so the closed-diagram cost can be held against today's.
 #
 # Usage: bench/lesson-perf.sh PATH/TO/tyngdlek PATH/TO/minimal_ticker [PATH/TO/baseline-tyngdlek]
 # Both programs are built with -DTYNGDLEK_BENCH=ON (minimal_ticker is in build/bench/minimal).
 # The script builds nothing. Needs Xvfb, xdotool, xwininfo, nm and python3. Takes about
-# 3 × INTERVAL + 15 s.
+# 2 × INTERVAL + 15 s.
 #
 # Methods as in bench/window-perf.sh: the simulated time is read from /proc/PID/mem without
 # stopping the program, CPU time is the sum of the threads' schedstat.
 set -euo pipefail
+[[ -n ${LESSON_PERF_TRACE:-} ]] && set -x
 
 if [[ $# -lt 2 || $# -gt 3 ]]; then
     echo "usage: $0 PATH/TO/tyngdlek PATH/TO/minimal_ticker [PATH/TO/baseline-tyngdlek]" >&2
@@ -64,24 +65,37 @@ xwininfo -root >/dev/null 2>&1 || { echo "Xvfb on :$DISP did not start" >&2; exi
 
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
 
+# Visible windows named exactly "Tyngdlek" of process $1.
+windows_of() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Tyngdlek$' 2>/dev/null); do
+        [[ $(xdotool getwindowpid "$w" 2>/dev/null) == "$1" ]] && echo "$w"
+    done
+    return 0
+}
+
 # Starts a window program, answers the start-up question with Nej and prints its pid.
 launch_window() {
     "$1" >"$WORK/$(basename "$1").$RANDOM.out" 2>&1 &
-    local pid=$! box= win=
-    PIDS+=("$pid")
-    for _ in $(seq 500); do
-        box=$(visible_window Tyngdlek)
+    local pid=$! box= win= i
+    for i in $(seq 1500); do
+        box=$(windows_of "$pid" | head -n 1)
         [[ -n $box ]] && break
         sleep 0.01
     done
     [[ -n $box ]] || { echo "the start-up question did not appear" >&2; exit 1; }
-    xdotool key --window "$box" Escape 2>/dev/null || true
-    for _ in $(seq 300); do
-        win=$(visible_window Tyngdlek)
-        if [[ -n $win ]] && xwininfo -id "$win" | grep -q 'Width: 862'; then
-            echo "$pid"
-            return 0
+    for i in $(seq 1500); do
+        # Nej is the question's escape button; asked again until the main window is there.
+        if ((i % 200 == 1)); then
+            xdotool windowfocus "$box" 2>/dev/null || true
+            xdotool key --window "$box" Escape 2>/dev/null || true
         fi
+        for win in $(windows_of "$pid"); do
+            if xwininfo -id "$win" 2>/dev/null | grep -q 'Width: 862'; then
+                echo "$pid"
+                return 0
+            fi
+        done
         sleep 0.01
     done
     echo "the main window did not open" >&2
@@ -134,23 +148,39 @@ print(repr(value), wall_ns)
 EOF_PY
 }
 
-# Measures one window program beside the ticker for INTERVAL seconds and appends
-# "LABEL RATE APP_CPU_S MIN_CPU_S WALL_S" to $WORK/results.
-measure() { # LABEL APP_PID APP_EXE MIN_PID
-    local sim0 t0 sim1 t1 m0 mt0 m1 mt1 a0 a1 b0 b1
-    read -r sim0 t0 < <(read_global "$2" "$3" SimState 16 ld)
-    read -r m0 mt0 < <(read_global "$4" "$MINIMAL" MinimalTicks 0 i64)
-    a0=$(cpu_ns "$2")
-    b0=$(cpu_ns "$4")
+# Measures window programs beside the ticker for INTERVAL seconds, all at the same time, and
+# appends "LABEL TICKS_PER_S APP_CPU_S TICKER_CPU_S WALL_S TICKER_TICKS_PER_S" per program to
+# $WORK/results. Arguments: MIN_PID, then LABEL PID EXE for each program.
+measure() {
+    local min_pid=$1
+    shift
+    local -a labels=() pids=() exes=() sim0=() t0=() a0=()
+    while (($#)); do
+        labels+=("$1")
+        pids+=("$2")
+        exes+=("$3")
+        shift 3
+    done
+    local i m0 mt0 m1 mt1 b0 b1 sim t a
+    for i in "${!pids[@]}"; do
+        read -r sim t < <(read_global "${pids[$i]}" "${exes[$i]}" SimState 16 ld)
+        sim0+=("$sim")
+        t0+=("$t")
+        a0+=("$(cpu_ns "${pids[$i]}")")
+    done
+    read -r m0 mt0 < <(read_global "$min_pid" "$MINIMAL" MinimalTicks 0 i64)
+    b0=$(cpu_ns "$min_pid")
     sleep "$INTERVAL"
-    read -r sim1 t1 < <(read_global "$2" "$3" SimState 16 ld)
-    read -r m1 mt1 < <(read_global "$4" "$MINIMAL" MinimalTicks 0 i64)
-    a1=$(cpu_ns "$2")
-    b1=$(cpu_ns "$4")
-    python3 -c "
-wall = ($t1 - $t0) / 1e9
-print('$1', ($sim1 - $sim0) / 0.01 / wall, ($a1 - $a0) / 1e9, ($b1 - $b0) / 1e9, wall,
-      ($m1 - $m0) / (($mt1 - $mt0) / 1e9))" >>"$WORK/results"
+    read -r m1 mt1 < <(read_global "$min_pid" "$MINIMAL" MinimalTicks 0 i64)
+    b1=$(cpu_ns "$min_pid")
+    for i in "${!pids[@]}"; do
+        read -r sim t < <(read_global "${pids[$i]}" "${exes[$i]}" SimState 16 ld)
+        a=$(cpu_ns "${pids[$i]}")
+        python3 -c "
+wall = ($t - ${t0[$i]}) / 1e9
+print('${labels[$i]}', ($sim - ${sim0[$i]}) / 0.01 / wall, ($a - ${a0[$i]}) / 1e9,
+      ($b1 - $b0) / 1e9, wall, ($m1 - $m0) / (($mt1 - $mt0) / 1e9))" >>"$WORK/results"
+    done
 }
 
 LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -160,11 +190,27 @@ MIN_PID=$!
 PIDS+=("$MIN_PID")
 
 APP_PID=$(launch_window "$APP")
+PIDS+=("$APP_PID")
+if [[ -n $BASELINE ]]; then
+    sleep 1
+    BASE_PID=$(launch_window "$BASELINE")
+    PIDS+=("$BASE_PID")
+fi
 sleep 2
-measure closed "$APP_PID" "$APP" "$MIN_PID"
+# 1 and 3: the window with the diagram closed and the baseline, side by side with the ticker.
+if [[ -n $BASELINE ]]; then
+    measure "$MIN_PID" closed "$APP_PID" "$APP" baseline "$BASE_PID" "$BASELINE"
+    stop_pid "$BASE_PID"
+else
+    measure "$MIN_PID" closed "$APP_PID" "$APP"
+fi
 
-# Ctrl+G in the main window opens the diagram, which then follows the run.
-MAIN=$(visible_window Tyngdlek)
+# 2: Ctrl+G in the main window opens the diagram, which then follows the run.
+MAIN=
+for w in $(windows_of "$APP_PID"); do
+    xwininfo -id "$w" | grep -q 'Width: 862' && MAIN=$w
+done
+[[ -n $MAIN ]] || { echo "the main window was not found" >&2; exit 1; }
 xdotool windowactivate --sync "$MAIN" 2>/dev/null || xdotool windowfocus --sync "$MAIN"
 xdotool key ctrl+g
 for _ in $(seq 500); do
@@ -173,16 +219,8 @@ for _ in $(seq 500); do
 done
 [[ -n $(visible_window 'Tyngdlek – diagram') ]] || { echo "the diagram did not open" >&2; exit 1; }
 sleep 2
-measure open "$APP_PID" "$APP" "$MIN_PID"
+measure "$MIN_PID" open "$APP_PID" "$APP"
 stop_pid "$APP_PID"
-
-if [[ -n $BASELINE ]]; then
-    sleep 1
-    BASE_PID=$(launch_window "$BASELINE")
-    sleep 2
-    measure baseline "$BASE_PID" "$BASELINE" "$MIN_PID"
-    stop_pid "$BASE_PID"
-fi
 LOAD_END=$(cut -d' ' -f1-3 /proc/loadavg)
 
 python3 - "$WORK/results" <<EOF_PY
@@ -210,6 +248,7 @@ print(f"{'ticks per second with the diagram open >= 99':<60}{rows['open'][0]:>10
 print(f"{'CPU ratio with the diagram open <= 3':<60}{ratio['open']:>10.2f}{ok(ratio['open'] <= 3):>6}")
 print(f"{'ticks per second with the diagram closed >= 99':<60}{rows['closed'][0]:>10.2f}{ok(rows['closed'][0] >= 99):>6}")
 if "baseline" in ratio:
-    change = ratio["closed"] / ratio["baseline"]
+    # Both ran at the same time beside the same ticker: their own CPU times compare directly.
+    change = rows["closed"][1] / rows["baseline"][1]
     print(f"{'closed ratio / baseline ratio <= 1.1':<60}{change:>10.2f}{ok(change <= 1.1):>6}")
 EOF_PY

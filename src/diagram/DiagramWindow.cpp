@@ -195,7 +195,7 @@ TDiagramWindow::Plot TDiagramWindow::makePlot(const QString& yTitle, bool timeTi
     plot.chart->addAxis(plot.x, Qt::AlignBottom);
     plot.chart->addAxis(plot.y, Qt::AlignLeft);
     plot.view = new QChartView(plot.chart, m_chartsArea);
-    plot.view->setRenderHint(QPainter::Antialiasing);
+    plot.view->setRenderHint(QPainter::Antialiasing, false);
     connect(plot.chart, &QChart::geometryChanged, this, &TDiagramWindow::alignPlots);
     return plot;
 }
@@ -330,6 +330,35 @@ QStringList TDiagramWindow::legendNames(int index) const {
     return m_plots[index].legendNames;
 }
 
+void TDiagramWindow::fitValueAxis(QValueAxis& axis, double low, double high) {
+    if (!(low <= high)) {
+        low = 0;
+        high = 1;
+    }
+    // The range stays while it holds the values and they fill more than a third of it, so
+    // that the scale does not twitch with every redraw.
+    const double span = axis.max() - axis.min();
+    if (low >= axis.min() && high <= axis.max() && (high - low) * 3 > span) {
+        return;
+    }
+    if (high - low < 1e-9) {
+        low -= 1;
+        high += 1;
+    }
+    // Round ends: about five steps of 1, 2 or 5 times a power of ten.
+    const double raw = (high - low) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double mantissa = raw / magnitude;
+    const double step = magnitude * (mantissa <= 1   ? 1
+                                     : mantissa <= 2 ? 2
+                                     : mantissa <= 5 ? 5
+                                                     : 10);
+    const double from = std::floor(low / step) * step;
+    const double to = std::ceil(high / step) * step;
+    axis.setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
+    axis.setRange(from, to);
+}
+
 int TDiagramWindow::plotColumns() const {
     const int width = static_cast<int>(m_plots[0].chart->plotArea().width());
     return std::max(width, 100);
@@ -379,11 +408,17 @@ void TDiagramWindow::redraw() {
             t0 = first;
             t1 = first + FollowSeconds;
         } else {
-            t0 = last - FollowSeconds;
-            t1 = last;
+            // The axis moves on in whole seconds: between two steps only the curves grow,
+            // which costs the charts far less than moving every curve and label.
+            t1 = std::ceil(last - 1e-9);
+            t0 = t1 - FollowSeconds;
         }
     }
-    const int columns = plotColumns();
+    // The whole recording is thinned to the pixel columns; the last 20 s, redrawn while the
+    // run goes on, to a column of every few pixels, which the eye cannot tell apart and which
+    // keeps the redraws cheap for the ticking window beside.
+    const int columns =
+        showsAll() ? plotColumns() : std::max(plotColumns() / FollowPixelsPerColumn, 50);
 
     // Each segment is thinned once for all its curves.
     std::vector<lesson::Curves> thinned(segments.size());
@@ -396,10 +431,12 @@ void TDiagramWindow::redraw() {
     for (Plot& plot : m_plots) {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
+        std::vector<QList<QPointF>> lists;
+        lists.reserve(plot.curves.size());
         for (Curve& curve : plot.curves) {
             const std::vector<lesson::PlotPoint>& source =
                 thinned[curve.segment][static_cast<std::size_t>(curve.quantity)];
-            QList<QPointF> points;
+            QList<QPointF>& points = lists.emplace_back();
             points.reserve(static_cast<qsizetype>(source.size()));
             for (const lesson::PlotPoint& p : source) {
                 if (std::isfinite(p.value)) {
@@ -410,22 +447,16 @@ void TDiagramWindow::redraw() {
                     }
                 }
             }
-            curve.series->replace(points);
         }
-        if (!(low <= high)) {
-            low = 0;
-            high = 1;
-        } else if (high - low < 1e-9) {
-            low -= 1;
-            high += 1;
-        } else {
-            const double pad = (high - low) * 0.05;
-            low -= pad;
-            high += pad;
+        // Every change of an axis makes the chart lay out each curve anew: the axes change
+        // first and only when they must, then each curve takes its points once.
+        if (plot.x->min() != t0 || plot.x->max() != t1) {
+            plot.x->setRange(t0, t1);
         }
-        plot.y->setRange(low, high);
-        plot.y->applyNiceNumbers();
-        plot.x->setRange(t0, t1);
+        fitValueAxis(*plot.y, low, high);
+        for (std::size_t c = 0; c < plot.curves.size(); ++c) {
+            plot.curves[c].series->replace(lists[c]);
+        }
     }
     QList<QPointF> marks;
     for (const std::size_t index : m_recording.bounceMarks()) {

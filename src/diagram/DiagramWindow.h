@@ -1,9 +1,9 @@
 // The diagram window: height, velocity and energies of the recorded run on one shared time
 // axis, with the bounces marked, and the bounce log of the current series beside them.
 //
-// It follows the running simulation (the last 20 s) or shows the whole recording, and redraws
-// from a timer at most 25 times a second, and only when the recording changed: the simulation's
-// tick never waits for a chart.
+// It follows the running simulation (the last 20 s, the time axis moving on in whole seconds)
+// or shows the whole recording, and redraws from a timer, 10 times a second and only when the
+// recording changed: the simulation's tick never waits for a chart.
 #pragma once
 
 #include "Decimate.h"
@@ -42,8 +42,12 @@ public:
 
     // The time span followed while the whole recording is not asked for.
     static constexpr double FollowSeconds = 20.0;
-    // The shortest time between two redraws: at most 25 a second.
-    static constexpr int RedrawIntervalMs = 40;
+    // The time between two redraws while the run goes on: 10 a second follow the ball
+    // smoothly enough and leave the ticking window most of the processor (25 a second is the
+    // most the window would ever redraw).
+    static constexpr int RedrawIntervalMs = 100;
+    // While following, one thinned column of points per this many pixels.
+    static constexpr int FollowPixelsPerColumn = 4;
 
     // Redraws now if the recording changed since the last redraw (the timer calls this).
     void refresh();
@@ -100,6 +104,7 @@ private:
                                                     double t1) const;
     void fillTable();
     void alignPlots();
+    static void fitValueAxis(QValueAxis& axis, double low, double high);
     void fillLegends();
     void applyLocale();
     int plotColumns() const;
