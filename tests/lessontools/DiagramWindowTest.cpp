@@ -71,7 +71,9 @@ TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
                                              QStringLiteral("Lägesenergi – Tellus"),
                                              QStringLiteral("Summa – Tellus")}));
 
-    // Every tick's energies: kinetic as the panel, potential m·a·h, and their sum.
+    // Every tick's energies: kinetic as the panel, potential m·a·h, and their sum (the whole
+    // run of 3 s spans more pixel columns than it has ticks, so every tick is drawn).
+    d.setShowAll(true);
     const lesson::Recording& r = f.Lesson->recording();
     QLineSeries* kinetic = curveNamed(d.chart(2), QStringLiteral("Rörelseenergi – Tellus"));
     QLineSeries* potential = curveNamed(d.chart(2), QStringLiteral("Lägesenergi – Tellus"));
