@@ -183,6 +183,7 @@ TDiagramWindow::Plot TDiagramWindow::makePlot(const QString& yTitle, bool timeTi
     plot.chart->legend()->hide();
     plot.legend = new QLabel(m_chartsArea);
     plot.legend->setTextFormat(Qt::RichText);
+    plot.legend->setWordWrap(true); // a long legend takes two lines, not the table's width
     plot.legend->setContentsMargins(92, 2, 4, 0);
     plot.x = new QValueAxis(plot.chart);
     plot.x->setLabelFormat(QStringLiteral("%.1f"));
@@ -330,6 +331,12 @@ QStringList TDiagramWindow::legendNames(int index) const {
     return m_plots[index].legendNames;
 }
 
+double TDiagramWindow::roundStep(double least) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(least)));
+    const double mantissa = least / magnitude;
+    return magnitude * (mantissa <= 1 ? 1 : mantissa <= 2 ? 2 : mantissa <= 5 ? 5 : 10);
+}
+
 void TDiagramWindow::fitValueAxis(QValueAxis& axis, double low, double high) {
     if (!(low <= high)) {
         low = 0;
@@ -451,6 +458,10 @@ void TDiagramWindow::redraw() {
         // Every change of an axis makes the chart lay out each curve anew: the axes change
         // first and only when they must, then each curve takes its points once.
         if (plot.x->min() != t0 || plot.x->max() != t1) {
+            // Time labels at whole steps (5 s while following), whatever the range's ends.
+            plot.x->setTickType(QValueAxis::TicksDynamic);
+            plot.x->setTickAnchor(0);
+            plot.x->setTickInterval(roundStep((t1 - t0) / 4));
             plot.x->setRange(t0, t1);
         }
         fitValueAxis(*plot.y, low, high);

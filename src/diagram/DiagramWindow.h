@@ -105,6 +105,8 @@ private:
     void fillTable();
     void alignPlots();
     static void fitValueAxis(QValueAxis& axis, double low, double high);
+    // The smallest of 1, 2 or 5 times a power of ten that is at least `least` (> 0).
+    static double roundStep(double least);
     void fillLegends();
     void applyLocale();
     int plotColumns() const;

@@ -15,8 +15,12 @@
 class LessonTest : public FormTest {
 protected:
     TForm1& startStill(bool running = true) {
-        TForm1& f = start();
+        // Held still before the window is shown, so that no tick runs on its own while the
+        // test waits for the window.
+        TForm1& f = start(TMsgResult::No, false);
         f.Timer->setInterval(24 * 3600 * 1000);
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
         if (!running) {
             f.TogglePause();
         }

@@ -42,12 +42,13 @@ protected:
 
 TEST_F(RecordingInWindowTest, ARunInTheWindowIsExportedAsTheToolWritesIt) {
     TForm1& f = startStill();
-    constexpr int n = 400; // well past the first bounces on Tellus from the start position
-    ticks(f, n);
+    ticks(f, 400); // well past the first bounces on Tellus from the start position
+    const std::size_t n = f.Lesson->recording().size();
+    ASSERT_EQ(n, 400u);
     const std::vector<QString> window = savedCsv(f);
     const std::vector<QString> tool = toolCsv(f, {QStringLiteral("--ticks"), QString::number(n)});
-    ASSERT_EQ(window.size(), n + 1u);
-    ASSERT_EQ(tool.size(), n + 1u);
+    ASSERT_EQ(window.size(), n + 1);
+    ASSERT_EQ(tool.size(), n + 1);
     EXPECT_EQ(window[0], QStringLiteral("tick,t,v,E,h,top,state,body,k,m,ppm,event"));
     for (std::size_t i = 0; i < tool.size(); ++i) {
         ASSERT_EQ(firstFields(window[i], 7), tool[i]) << "line " << i;
@@ -61,6 +62,7 @@ TEST_F(RecordingInWindowTest, ARunInTheWindowIsExportedAsTheToolWritesIt) {
 TEST_F(RecordingInWindowTest, AfterADragTheTicksAgreeWithTheToolDroppedFromThere) {
     TForm1& f = startStill();
     ticks(f, 150);
+    const std::size_t before = f.Lesson->recording().size();
     const QPoint grab = f.Ball->geometry().center();
     drag(f, grab, QPoint(300, 120));
     ASSERT_TRUE(f.Timer->isActive()); // resumed after the drag, as it was running
@@ -71,11 +73,12 @@ TEST_F(RecordingInWindowTest, AfterADragTheTicksAgreeWithTheToolDroppedFromThere
     ticks(f, after);
 
     const std::vector<QString> window = savedCsv(f);
-    ASSERT_EQ(window.size(), 1u + 150 + after);
+    ASSERT_EQ(window.size(), 1 + before + after);
     const std::vector<QString> marked = linesWithEvent(window, QStringLiteral("dragning"));
     ASSERT_EQ(marked.size(), 1u);
-    // The drag came between tick 150 and 151, and the release height is the panel's.
-    EXPECT_TRUE(marked[0].startsWith(QStringLiteral("151,")));
+    // The drag came just before the first tick after it, and the release height is the
+    // panel's.
+    EXPECT_TRUE(marked[0].startsWith(QStringLiteral("%1,").arg(before + 1)));
     EXPECT_TRUE(marked[0].endsWith(QStringLiteral("dragning; släppt vid h = %1 m").arg(released)))
         << marked[0].toStdString();
     EXPECT_TRUE(linesWithEvent(window, QStringLiteral("paus")).empty());
@@ -86,7 +89,7 @@ TEST_F(RecordingInWindowTest, AfterADragTheTicksAgreeWithTheToolDroppedFromThere
     ASSERT_EQ(tool.size(), after + 1u);
     // Tick number and time go on in the window; velocity, energy, height, top and state agree.
     for (int i = 1; i <= after; ++i) {
-        const QString ours = window[static_cast<std::size_t>(150 + i)];
+        const QString ours = window[before + static_cast<std::size_t>(i)];
         ASSERT_EQ(ours.section(QLatin1Char(','), 2, 6),
                   tool[static_cast<std::size_t>(i)].section(QLatin1Char(','), 2, 6))
             << "tick " << i << " after the drop";
