@@ -18,7 +18,6 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -542,11 +541,9 @@ QImage TDiagramWindow::chartsImage() {
 }
 
 bool TDiagramWindow::saveImage() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const TSaveAnswer answer =
         Dialogs().SaveFile(QStringLiteral("Spara diagram som bild"),
-                           QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                               .filePath(QStringLiteral("tyngdlek-diagram.png")),
+                           SuggestedSavePath(QStringLiteral("tyngdlek-diagram.png"), true),
                            {QStringLiteral("PNG-bild (*.png)")});
     if (answer.path.isEmpty()) {
         return false;
@@ -556,7 +553,9 @@ bool TDiagramWindow::saveImage() {
     buffer.open(QIODevice::WriteOnly);
     chartsImage().save(&buffer, "PNG");
     const QString error = WriteWholeFile(answer.path, bytes);
-    if (!error.isEmpty()) {
+    if (error.isEmpty()) {
+        RememberSaveFolder(answer.path);
+    } else {
         Dialogs().MessageBox(
             QStringLiteral("Diagrammet kunde inte sparas som\n%1\n\n%2").arg(answer.path, error),
             windowCaption(), TMsgButtons::Ok, TMsgIcon::Error);

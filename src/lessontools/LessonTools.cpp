@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QStandardPaths>
 
 TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
     setObjectName(QStringLiteral("LessonTools"));
@@ -150,19 +149,18 @@ void TLessonTools::OpenDiagram() {
 }
 
 bool TLessonTools::SaveMeasurements() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QStringList types = {QStringLiteral("CSV (*.csv)"),
                                QStringLiteral("Text för kalkylprogram (*.txt)")};
-    const TSaveAnswer answer =
-        Dialogs().SaveFile(QStringLiteral("Spara mätvärden"),
-                           QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                               .filePath(QStringLiteral("tyngdlek-mätvärden.csv")),
-                           types);
+    const TSaveAnswer answer = Dialogs().SaveFile(
+        QStringLiteral("Spara mätvärden"),
+        SuggestedSavePath(QStringLiteral("tyngdlek-mätvärden.csv"), false), types);
     if (answer.path.isEmpty()) {
         return false;
     }
     const QString error = WriteWholeFile(answer.path, measurements(answer.filterIndex != 1));
-    if (!error.isEmpty()) {
+    if (error.isEmpty()) {
+        RememberSaveFolder(answer.path);
+    } else {
         Dialogs().MessageBox(
             QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2").arg(answer.path, error),
             m_form->windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);

@@ -2,12 +2,14 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,6 +38,31 @@ QMessageBox::Icon toQtIcon(TMsgIcon icon) {
 }
 
 } // namespace
+
+namespace {
+
+QString& lastSaveFolder() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString SuggestedSavePath(const QString& fileName, bool picture) {
+    QString folder = lastSaveFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(picture ? QStandardPaths::PicturesLocation
+                                                          : QStandardPaths::DocumentsLocation);
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(fileName);
+}
+
+void RememberSaveFolder(const QString& savedPath) {
+    lastSaveFolder() = QFileInfo(savedPath).absolutePath();
+}
 
 TDialogs& Dialogs() {
     return installed ? *installed : qtDialogs();

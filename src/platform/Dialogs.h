@@ -38,6 +38,13 @@ public:
                                  const QStringList& filters) = 0;
 };
 
+// Where a save question starts for a file named `fileName`: the folder of the last file saved
+// in this run, else the user's folder of that kind (pictures, documents) if it exists, else the
+// home folder.
+QString SuggestedSavePath(const QString& fileName, bool picture);
+// Notes the folder of a file just saved, for the next save question.
+void RememberSaveFolder(const QString& savedPath);
+
 // The dialogs the program uses; QtDialogs unless a test put another in place.
 TDialogs& Dialogs();
 // Puts `dialogs` in place (nullptr restores the Qt dialogs); the caller keeps ownership.

@@ -29,6 +29,18 @@ TEST_F(ExportTest, TheSaveQuestionOffersBothTypes) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(ExportTest, TheNextSaveStartsInTheFolderOfTheLast) {
+    TForm1& f = startStill();
+    ticks(f, 5);
+    ASSERT_TRUE(QDir(backgrounds.path()).mkdir(QStringLiteral("klass 7b")));
+    saveAs(f, path(QStringLiteral("klass 7b/fall.csv")), 0);
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("klass 7b/fall.csv"))));
+    key(f, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.saves.size(), 2u);
+    EXPECT_EQ(QFileInfo(dialogs.saves[1].suggestedPath).absolutePath(),
+              QFileInfo(path(QStringLiteral("klass 7b"))).absoluteFilePath());
+}
+
 TEST_F(ExportTest, TheSpreadsheetTextUsesTabsAndTheUsersSeparatorAsDoesTheClipboard) {
     TForm1& f = startStill();
     ticks(f, 20);
