@@ -11,20 +11,6 @@
 
 TSimState SimState;
 
-// The nearest 80-bit values of the decimal accelerations, indexed like the body list.
-const std::array<Extended, 10> BodyGravity = {
-    3.701L, // Merkurius
-    8.87L,  // Venus
-    9.78L,  // Tellus
-    1.622L, // Tellus/Månen
-    3.69L,  // Mars
-    23.12L, // Jupiter (hypotetiskt)
-    8.96L,  // Saturnus (hypotetiskt)
-    8.69L,  // Uranus (hypotetiskt)
-    11.0L,  // Neptunus (hypotetiskt)
-    0.58L,  // Pluto
-};
-
 Extended PTM(const TSimState& state, Extended px) {
     return px / static_cast<Extended>(state.ppm);
 }

@@ -4,7 +4,8 @@
 // the results agree bit for bit with the worked cases of the tests.
 #pragma once
 
-#include <array>
+#include "Bodies.h"
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,8 +13,6 @@
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "Tyngdlek needs the 80-bit extended long double (64-bit significand)");
-
-using Extended = long double;
 
 // The one simulation state of the process. Positions and velocities point downward.
 struct TSimState {
@@ -29,9 +28,6 @@ struct TSimState {
 
 // Shared by the step and the window's handlers; all zero until start-up gives it values.
 extern TSimState SimState;
-
-// Accelerations of the ten bodies in m/s^2, indexed like the body list of the window.
-extern const std::array<Extended, 10> BodyGravity;
 
 inline constexpr std::int32_t GroundMargin = 30; // px, ground line above the client bottom
 inline constexpr std::int32_t RespawnTop = 72;   // px, where a ball that fell out comes back

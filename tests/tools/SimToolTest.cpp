@@ -1,7 +1,11 @@
 // tyngdlek-sim seen from outside: its rows, its formats and its refusals.
+#include "Layout.h"
+#include "Simulation.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -280,6 +284,27 @@ TEST(SimTool, OptionsChangeTheRun) {
     const Result dead = runTool(
         {"--bounce", "0", "--ticks", "400", "--every", "400", "--format", "csv", "--precise"});
     EXPECT_EQ(lines(dead.out, "\r\n").at(1).substr(0, 24), "400,4.0,.1,.0,.0,545,run");
+}
+
+// Every body of the core's table, by its list text and by its index, gives its own
+// acceleration: after one tick from rest v = a * dt exactly as the core rounds it. The help
+// names them all.
+TEST(SimTool, EveryBodyOfTheTableByNameAndIndex) {
+    const Result help = runTool({"--help"});
+    for (std::size_t i = 0; i < Bodies.size(); ++i) {
+        const Extended v = Bodies[i].Gravity * DtFromInterval(Layout::TimerIntervalMs) + 0.0L;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.21Lg", v);
+        const std::string name(Bodies[i].Name);
+        for (const std::string& body : {name, std::to_string(i)}) {
+            const Result r =
+                runTool({"--body", body, "--ticks", "1", "--format", "csv", "--precise"});
+            ASSERT_EQ(r.status, 0) << body << ": " << r.err;
+            const std::string row = lines(r.out, "\r\n").at(1);
+            EXPECT_EQ(row.substr(row.rfind(',') + 1), expected) << body;
+        }
+        EXPECT_NE(help.out.find(std::to_string(i) + " " + name), std::string::npos) << name;
+    }
 }
 
 TEST(SimTool, BadInputIsRefusedWithASwedishLine) {

@@ -3,6 +3,7 @@
 //
 // The readouts are the very texts the panel would show (same core, same "#.0" text). The
 // program's own texts are Swedish, like the window's.
+#include "Layout.h"
 #include "Simulation.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,70 +21,107 @@ namespace {
 
 constexpr std::string_view ProgramName = "tyngdlek-sim";
 
-// The body list of the window, in the order of BodyGravity.
-constexpr std::string_view BodyNames[10] = {
-    "Merkurius",
-    "Venus",
-    "Tellus",
-    "Tellus/Månen",
-    "Mars",
-    "Jupiter (hypotetiskt)",
-    "Saturnus (hypotetiskt)",
-    "Uranus (hypotetiskt)",
-    "Neptunus (hypotetiskt)",
-    "Pluto",
-};
+constexpr int DefaultBody = 2; // Tellus, as at start-up
+constexpr std::size_t BodyCount = Bodies.size();
 
-// The window's layout.
-constexpr std::int32_t LayoutBallTop = 72;
-constexpr std::int32_t LayoutBallHeight = 31;
-constexpr std::int32_t LayoutGroundLeft = -176;
-constexpr std::int32_t LayoutGroundWidth = 871;
-constexpr std::uint32_t TimerIntervalMs = 10;
+// Display width of a UTF-8 text, counting each character as one column.
+std::size_t columns(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
 
-const char* const UsageText =
-    "Användning: tyngdlek-sim [flaggor]\n"
-    "\n"
-    "Kör Tyngdleks simulering utan fönster och skriver panelens värden, tick för tick\n"
-    "(ett tick är 10 ms simulerad tid).\n"
-    "\n"
-    "Flaggor:\n"
-    "  --body NAMN|INDEX      himlakropp: namnet som i listan eller index 0-9 (Tellus)\n"
-    "                         0 Merkurius, 1 Venus, 2 Tellus, 3 Tellus/Månen, 4 Mars,\n"
-    "                         5 Jupiter (hypotetiskt), 6 Saturnus (hypotetiskt),\n"
-    "                         7 Uranus (hypotetiskt), 8 Neptunus (hypotetiskt), 9 Pluto\n"
-    "  --bounce PROCENT       studskoefficient, andel rörelseenergi som behålls, 0-100 (81)\n"
-    "  --mass KG              bollens massa, 1-1000000000 (10)\n"
-    "  --ppm N                skala i bildpunkter per meter, 1-1000000 (20)\n"
-    "  --ticks N              antal tick, 0-100000000 (1000)\n"
-    "  --left PX              bollens vänsterkant (240); från 695 faller bollen förbi marken\n"
-    "  --drop-top PX          släpp bollen från denna överkant, som efter en dragning\n"
-    "  --client-height PX     klientytans höjd, 0-1000000 (606)\n"
-    "  --outer-height PX      fönstrets hela höjd med ram, 0-1000000 (640)\n"
-    "  --separator TECKEN     decimaltecken (från de lokala inställningarna, annars .)\n"
-    "  --every N              skriv vart N:te tick, 1-100000000 (1); det sista skrivs alltid\n"
-    "  --format table|csv     tabell med kolumner eller CSV enligt RFC 4180 (table)\n"
-    "  --precise              lägg till t_exact, y_exact och v_exact med 21 siffror\n"
-    "  --help                 visa denna hjälp\n"
-    "  --version              visa versionen\n"
-    "\n"
-    "Kolumner: tick, t (s), v (m/s), E (J), h (m), top (bollens överkant i bildpunkter)\n"
-    "och state (running, eller paused i det tick då bollen föll ut ur fönstret; körningen\n"
-    "slutar där). PX-värden får ligga mellan -1000000 och 1000000.\n"
-    "Slutstatus: 0 klart, 1 skrivfel, 2 felaktiga argument.\n";
+// The help text. The bodies, the defaults of the scene and the tick come from the tables the
+// window uses.
+std::string usageText() {
+    // Built by appending: GCC 12 warns falsely about chains of std::string operator+.
+    std::string text;
+    const auto add = [&text](std::initializer_list<std::string_view> parts) {
+        for (const std::string_view part : parts) {
+            text += part;
+        }
+    };
+    const std::string interval = std::to_string(Layout::TimerIntervalMs);
+    const std::string lastIndex = std::to_string(BodyCount - 1);
+    add({"Användning: tyngdlek-sim [flaggor]\n"
+         "\n"
+         "Kör Tyngdleks simulering utan fönster och skriver panelens värden, tick för tick\n"
+         "(ett tick är ",
+         interval,
+         " ms simulerad tid).\n"
+         "\n"
+         "Flaggor:\n"
+         "  --body NAMN|INDEX      himlakropp: namnet som i listan eller index 0-",
+         lastIndex, " (", Bodies[DefaultBody].Name, ")\n"});
+    // The bodies with their indexes, wrapped within 80 columns under the description.
+    constexpr std::size_t indent = 25;
+    constexpr std::size_t width = 80;
+    std::string line(indent, ' ');
+    for (std::size_t i = 0; i < BodyCount; ++i) {
+        std::string entry = std::to_string(i);
+        entry += ' ';
+        entry += Bodies[i].Name;
+        if (i + 1 < BodyCount) {
+            entry += ',';
+        }
+        if (line.size() > indent && columns(line) + 1 + columns(entry) > width) {
+            text += line;
+            text += '\n';
+            line.assign(indent, ' ');
+        }
+        if (line.size() > indent) {
+            line += ' ';
+        }
+        line += entry;
+    }
+    text += line;
+    text += '\n';
+    const std::string ballLeft = std::to_string(Layout::BallLeft);
+    const std::string groundEnd = std::to_string(Layout::GroundLeft + Layout::GroundWidth);
+    const std::string clientHeight = std::to_string(Layout::ClientHeight);
+    const std::string outerHeight = std::to_string(Layout::OuterHeight);
+    add({"  --bounce PROCENT       studskoefficient, andel rörelseenergi som behålls, 0-100 (81)\n"
+         "  --mass KG              bollens massa, 1-1000000000 (10)\n"
+         "  --ppm N                skala i bildpunkter per meter, 1-1000000 (20)\n"
+         "  --ticks N              antal tick, 0-100000000 (1000)\n"
+         "  --left PX              bollens vänsterkant (",
+         ballLeft, "); från ", groundEnd,
+         " faller bollen förbi marken\n"
+         "  --drop-top PX          släpp bollen från denna överkant, som efter en dragning\n"
+         "  --client-height PX     klientytans höjd, 0-1000000 (",
+         clientHeight,
+         ")\n"
+         "  --outer-height PX      fönstrets hela höjd med ram, 0-1000000 (",
+         outerHeight,
+         ")\n"
+         "  --separator TECKEN     decimaltecken (från de lokala inställningarna, annars .)\n"
+         "  --every N              skriv vart N:te tick, 1-100000000 (1); det sista skrivs alltid\n"
+         "  --format table|csv     tabell med kolumner eller CSV enligt RFC 4180 (table)\n"
+         "  --precise              lägg till t_exact, y_exact och v_exact med 21 siffror\n"
+         "  --help                 visa denna hjälp\n"
+         "  --version              visa versionen\n"
+         "\n"
+         "Kolumner: tick, t (s), v (m/s), E (J), h (m), top (bollens överkant i bildpunkter)\n"
+         "och state (running, eller paused i det tick då bollen föll ut ur fönstret; körningen\n"
+         "slutar där). PX-värden får ligga mellan -1000000 och 1000000.\n"
+         "Slutstatus: 0 klart, 1 skrivfel, 2 felaktiga argument.\n"});
+    return text;
+}
 
 enum class Format { Table, Csv };
 
 struct Options {
-    int body = 2;
+    int body = DefaultBody;
     std::int64_t bouncePercent = 81;
     std::int64_t mass = 10;
     std::int64_t ppm = 20;
     std::int64_t ticks = 1000;
-    std::int64_t left = 240;
+    std::int64_t left = Layout::BallLeft;
     std::optional<std::int64_t> dropTop;
-    std::int64_t clientHeight = 606;
-    std::int64_t outerHeight = 640;
+    std::int64_t clientHeight = Layout::ClientHeight;
+    std::int64_t outerHeight = Layout::OuterHeight;
     std::optional<std::string> separator;
     std::int64_t every = 1;
     Format format = Format::Table;
@@ -178,20 +217,17 @@ int utf8Length(std::string_view text) {
 }
 
 int parseBody(std::string_view value) {
-    for (int i = 0; i < 10; ++i) {
-        if (value == BodyNames[i]) {
-            return i;
+    for (std::size_t i = 0; i < BodyCount; ++i) {
+        if (value == Bodies[i].Name || value == std::to_string(i)) {
+            return static_cast<int>(i);
         }
     }
-    if (value.size() == 1 && value[0] >= '0' && value[0] <= '9') {
-        return value[0] - '0';
-    }
     std::string accepts = "ett namn ur listan (";
-    for (int i = 0; i < 10; ++i) {
+    for (std::size_t i = 0; i < BodyCount; ++i) {
         accepts += i == 0 ? "" : ", ";
-        accepts += BodyNames[i];
+        accepts += Bodies[i].Name;
     }
-    accepts += ") eller ett index från 0 till 9";
+    accepts += ") eller ett index från 0 till " + std::to_string(BodyCount - 1);
     badValue("--body", value, accepts);
 }
 
@@ -237,13 +273,14 @@ std::optional<Options> parseArguments(int argc, char** argv) {
         };
 
         if (name == "--help") {
-            flag([] { std::fputs(UsageText, stdout); });
+            flag([] { std::fputs(usageText().c_str(), stdout); });
             return std::nullopt;
         } else if (name == "--version") {
             flag([] { std::puts("tyngdlek-sim " TYNGDLEK_VERSION); });
             return std::nullopt;
         } else if (name == "--body") {
-            options.body = parseBody(valueFor("ett namn ur listan eller ett index från 0 till 9"));
+            options.body = parseBody(valueFor("ett namn ur listan eller ett index från 0 till " +
+                                              std::to_string(BodyCount - 1)));
         } else if (name == "--bounce") {
             options.bouncePercent = integer(0, 100);
         } else if (name == "--mass") {
@@ -360,15 +397,6 @@ private:
     bool failed_ = false;
 };
 
-// Display width of a UTF-8 text, counting each character as one column.
-std::size_t columns(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
-    }
-    return count;
-}
-
 // Writes the rows in the chosen format; one object per run, no allocation per row once the
 // first rows have sized the scratch strings.
 class RowWriter {
@@ -484,21 +512,17 @@ int run(const Options& options) {
     TSimState state;
     state.y = 0;
     state.t = 0;
-    state.a = BodyGravity[static_cast<std::size_t>(options.body)];
+    state.a = Bodies[static_cast<std::size_t>(options.body)].Gravity;
     state.v = 0;
     state.m = static_cast<Extended>(options.mass);
     state.k = static_cast<Extended>(options.bouncePercent) * 0.01L; // as the field stores it
-    state.dt = DtFromInterval(TimerIntervalMs);
+    state.dt = DtFromInterval(Layout::TimerIntervalMs);
     state.ppm = static_cast<std::int32_t>(options.ppm);
 
-    SceneGeometry scene;
+    SceneGeometry scene = Layout::DesignedScene();
     scene.ClientHeight = static_cast<std::int32_t>(options.clientHeight);
     scene.OuterHeight = static_cast<std::int32_t>(options.outerHeight);
-    scene.BallTop = LayoutBallTop;
     scene.BallLeft = static_cast<std::int32_t>(options.left);
-    scene.BallHeight = LayoutBallHeight;
-    scene.GroundLeft = LayoutGroundLeft;
-    scene.GroundWidth = LayoutGroundWidth;
 
     if (options.dropTop) {
         // Let go after a drag: the drag keeps the ball's top above its lower limit.
