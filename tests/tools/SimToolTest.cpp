@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -93,6 +95,93 @@ Result runTool(const std::vector<std::string>& args,
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Where the tool's standard output goes in the write-failure tests.
+enum class Sink {
+    ClosedPipe,   // a pipe whose reading end is closed before the tool starts
+    FullDevice,   // /dev/full: every write fails with "no space"
+    ClosedMidWay, // a pipe closed by its reader after the first line
+};
+
+struct BrokenRun {
+    std::string err;
+    std::string firstLine;
+    int status = -1; // exit status, or -1 when a signal ended the tool
+    int signal = 0;
+};
+
+// Runs the tool through /bin/sh with its output going to `sink`, with SIGPIPE ignored when
+// asked (as a parent may leave it) and at most 20 s of processor time: a tool that keeps
+// computing after its output failed is stopped by SIGXCPU instead of holding the test up.
+BrokenRun runToolInto(Sink sink, bool sigpipeIgnored, const std::vector<std::string>& args) {
+    std::string script = sigpipeIgnored ? "trap '' PIPE; " : "";
+    script += "ulimit -t 20; exec \"$0\" \"$@\"";
+    std::vector<std::string> words = {"sh", "-c", script, TYNGDLEK_SIM_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    std::string locale = "LC_ALL=C";
+    char* envp[] = {locale.data(), nullptr};
+
+    BrokenRun result;
+    int outPipe[2] = {-1, -1};
+    int errPipe[2];
+    if (pipe(errPipe) != 0 || (sink != Sink::FullDevice && pipe(outPipe) != 0)) {
+        ADD_FAILURE() << "pipe failed";
+        return result;
+    }
+    if (sink == Sink::ClosedPipe) {
+        close(outPipe[0]);
+        outPipe[0] = -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (sink == Sink::FullDevice) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+        posix_spawn_file_actions_addclose(&actions, outPipe[1]);
+        if (outPipe[0] >= 0) {
+            posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+        }
+    }
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    if (outPipe[1] >= 0) {
+        close(outPipe[1]);
+    }
+    close(errPipe[1]);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start /bin/sh";
+        return result;
+    }
+    if (sink == Sink::ClosedMidWay) {
+        char c = 0;
+        while (read(outPipe[0], &c, 1) == 1 && c != '\n') {
+            result.firstLine += c;
+        }
+        close(outPipe[0]);
+    }
+    char buf[4096];
+    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno != EINTR) {
+            break;
+        }
+        result.err.append(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    }
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 
@@ -266,6 +355,45 @@ TEST(SimTool, HelpAndVersion) {
     const Result version = runTool({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tyngdlek-sim " TYNGDLEK_VERSION "\n");
+}
+
+// A failed write ends the tool at once with one Swedish line and status 1, whether the
+// output is a closed pipe (SIGPIPE left as it comes or ignored), a full device or a pipe
+// whose reader goes away after the first line; the same for the help and the version.
+TEST(SimTool, AFailedWriteStopsTheToolWithAMessage) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"--ticks", "100000000"},
+        {"--ticks", "100000000", "--every", "1000000"},
+        {"--help"},
+        {"--version"},
+    };
+    const struct {
+        Sink sink;
+        bool sigpipeIgnored;
+        const char* what;
+    } sinks[] = {
+        {Sink::ClosedPipe, false, "closed pipe"},
+        {Sink::ClosedPipe, true, "closed pipe, SIGPIPE ignored"},
+        {Sink::FullDevice, false, "/dev/full"},
+        {Sink::ClosedMidWay, false, "pipe closed after the header"},
+        {Sink::ClosedMidWay, true, "pipe closed after the header, SIGPIPE ignored"},
+    };
+    for (const auto& s : sinks) {
+        for (const auto& args : commands) {
+            if (s.sink == Sink::ClosedMidWay && args.size() == 1) {
+                continue; // help and version are written in one piece
+            }
+            const BrokenRun r = runToolInto(s.sink, s.sigpipeIgnored, args);
+            const std::string what =
+                std::string(s.what) + ": " + args.front() + (args.size() > 2 ? " " + args[2] : "");
+            EXPECT_EQ(r.status, 1) << what << " (signal " << r.signal << ")";
+            EXPECT_EQ(r.err, "tyngdlek-sim: kunde inte skriva till standard ut\n") << what;
+            if (s.sink == Sink::ClosedMidWay) {
+                EXPECT_EQ(words(r.firstLine), (Row{"tick", "t", "v", "E", "h", "top", "state"}))
+                    << what;
+            }
+        }
+    }
 }
 
 TEST(SimTool, OptionsChangeTheRun) {

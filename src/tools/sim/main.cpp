@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -365,30 +366,31 @@ private:
     bool running_ = true;
 };
 
-// Buffered standard output.
+void reportWriteFailure() {
+    std::fprintf(stderr, "%s: kunde inte skriva till standard ut\n", ProgramName.data());
+}
+
+// Buffered standard output that stays failed after its first failed write, so that the run
+// can stop there instead of computing rows nobody receives.
 class Output {
 public:
     Output() { buffer_.reserve(Capacity + 512); }
-    ~Output() { flush(); }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    void write(std::string_view text) {
+    // False once a write has failed.
+    bool write(std::string_view text) {
         buffer_.append(text);
-        if (buffer_.size() >= Capacity) {
-            flush();
-        }
+        return buffer_.size() < Capacity || flush();
     }
-    void flush() {
-        if (!buffer_.empty() &&
-            std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
-            failed_ = true;
+    // Hands the buffer to the system (stdio's own buffer too). False once a write has failed.
+    bool flush() {
+        if (!failed_ && !buffer_.empty()) {
+            failed_ = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size() ||
+                      std::fflush(stdout) != 0;
         }
         buffer_.clear();
-    }
-    bool finish() {
-        flush();
-        return !failed_ && std::fflush(stdout) == 0 && !std::ferror(stdout);
+        return !failed_;
     }
 
 private:
@@ -409,16 +411,16 @@ public:
         line_.reserve(256);
     }
 
-    void header() {
+    bool header() {
         static constexpr std::string_view names[] = {
             "tick", "t", "v", "E", "h", "top", "state", "t_exact", "y_exact", "v_exact"};
         for (std::size_t i = 0; i < fieldCount(); ++i) {
             fields_[i].assign(names[i]);
         }
-        emit();
+        return emit();
     }
 
-    void row(std::int64_t tick, const ToolHost& host, const TSimState& state, bool paused) {
+    bool row(std::int64_t tick, const ToolHost& host, const TSimState& state, bool paused) {
         setInteger(fields_[0], tick);
         fields_[1] = host.text(Readout::Time);
         fields_[2] = host.text(Readout::Velocity);
@@ -431,7 +433,7 @@ public:
             setExact(fields_[8], state.y);
             setExact(fields_[9], state.v);
         }
-        emit();
+        return emit();
     }
 
 private:
@@ -453,7 +455,7 @@ private:
         field.assign(digits, static_cast<std::size_t>(std::max(length, 0)));
     }
 
-    void emit() {
+    bool emit() {
         line_.clear();
         const std::size_t count = fieldCount();
         for (std::size_t i = 0; i < count; ++i) {
@@ -482,7 +484,7 @@ private:
             }
         }
         line_ += format_ == Format::Csv ? "\r\n" : "\n";
-        out_.write(line_);
+        return out_.write(line_);
     }
 
     // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
@@ -538,20 +540,39 @@ int run(const Options& options) {
     ToolHost host(options.separator ? *options.separator : userSeparator());
     Output out;
     RowWriter writer(out, options.format, options.precise);
-    writer.header();
+    // The header goes out at once: an output that cannot be written to is found before any
+    // computing.
+    if (!writer.header() || !out.flush()) {
+        reportWriteFailure();
+        return 1;
+    }
+    // Rows are handed on when the buffer is full, and at least every FlushTicks ticks, so
+    // that a long run with few rows shows them as they come and notices a reader that has
+    // gone within a fraction of a second.
+    constexpr std::int64_t FlushTicks = std::int64_t{1} << 20;
+    std::int64_t flushedAt = 0;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
         SimStep(state, scene, host);
         scene.BallTop = host.top();
         const bool paused = !host.running();
+        bool written = true;
         if (tick % options.every == 0 || tick == options.ticks || paused) {
-            writer.row(tick, host, state, paused);
+            written = writer.row(tick, host, state, paused);
+        }
+        if (written && tick - flushedAt >= FlushTicks) {
+            written = out.flush();
+            flushedAt = tick;
+        }
+        if (!written) {
+            reportWriteFailure();
+            return 1;
         }
         if (paused) {
             break;
         }
     }
-    if (!out.finish()) {
-        std::fprintf(stderr, "%s: kunde inte skriva till standard ut\n", ProgramName.data());
+    if (!out.flush()) {
+        reportWriteFailure();
         return 1;
     }
     return 0;
@@ -560,6 +581,12 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A reader that goes away (tyngdlek-sim | head) makes writes fail with EPIPE instead of
+    // killing the tool: it then says so and ends with the write-error status, as for any
+    // other output that cannot be written (a full disk), and as on Windows.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::optional<Options> options;
     try {
         options = parseArguments(argc, argv);
@@ -568,7 +595,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options) {
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            reportWriteFailure();
+            return 1;
+        }
+        return 0;
     }
     return run(*options);
 }
