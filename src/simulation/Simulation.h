@@ -61,6 +61,14 @@ struct SceneGeometry {
 
 enum class Readout { Time, Velocity, Energy, Height };
 
+// The four readout quantities of one tick, in the panel's order.
+struct ReadoutValues {
+    Extended Time = 0;     // s
+    Extended Velocity = 0; // m/s
+    Extended Energy = 0;   // J
+    Extended Height = 0;   // m
+};
+
 // What the step needs from the window that owns it.
 class StepHost {
 public:
@@ -68,6 +76,11 @@ public:
     virtual void SetBallTop(std::int32_t top) = 0;
     // Text of lbl_t, lbl_v, lbl_E or lbl_h.
     virtual void SetReadout(Readout which, const std::string& text) = 0;
+    // The step hands over the tick's readout quantities here. By default each becomes its
+    // "#.0" text with DecimalSeparator and goes to SetReadout, in the panel's order. A host
+    // that shows only some ticks (the table tool) keeps the values instead and formats those
+    // it shows: the texts are by far the dearest part of a tick.
+    virtual void SetReadoutValues(const ReadoutValues& values);
     // Timer.Enabled.
     virtual bool TimerEnabled() const = 0;
     // The window's TogglePause.

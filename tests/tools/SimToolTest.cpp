@@ -435,6 +435,84 @@ TEST(SimTool, EveryBodyOfTheTableByNameAndIndex) {
     }
 }
 
+// The window's side of the step with the default readout path: all four texts every tick.
+class PanelHost final : public StepHost {
+public:
+    explicit PanelHost(std::string separator) : separator(std::move(separator)) {}
+    void SetBallTop(std::int32_t top) override { this->top = top; }
+    void SetReadout(Readout which, const std::string& text) override {
+        texts[static_cast<std::size_t>(which)] = text;
+    }
+    bool TimerEnabled() const override { return running; }
+    void TogglePause() override { running = !running; }
+    std::string_view DecimalSeparator() const override { return separator; }
+
+    std::string separator;
+    std::string texts[4];
+    std::int32_t top = 0;
+    bool running = true;
+};
+
+// The tool formats only the ticks it prints; each printed row still carries the very texts
+// the panel shows for that tick, on landings, bounces, settling and the fall-off tick (whose
+// readouts are those from before the ball is put back).
+TEST(SimTool, PrintedRowsHoldThePanelsTextsOfTheirTick) {
+    const struct {
+        int body;
+        int bounce;
+        int left;
+        std::int64_t ticks;
+        std::int64_t every;
+        const char* separator;
+    } cases[] = {
+        {2, 81, 240, 3000, 1, "."},      // every tick of a lesson's first 30 s
+        {5, 100, 240, 5000, 7, ";"},     // Jupiter, elastic bounces, an odd stride
+        {9, 0, 240, 2000, 333, "."},     // Pluto, a dead ball settling
+        {2, 81, 695, 100000, 1000, "."}, // falls off past the ground at tick 256
+        {3, 50, 694, 20000, 997, "."},   // the last pixel over the ground
+    };
+    for (const auto& c : cases) {
+        const std::string what = "body " + std::to_string(c.body) + " left " +
+                                 std::to_string(c.left) + " every " + std::to_string(c.every);
+        const Result r = runTool(
+            {"--body", std::to_string(c.body), "--bounce", std::to_string(c.bounce), "--left",
+             std::to_string(c.left), "--ticks", std::to_string(c.ticks), "--every",
+             std::to_string(c.every), "--separator", c.separator, "--format", "csv"});
+        ASSERT_EQ(r.status, 0) << what << ": " << r.err;
+        const auto rows = lines(r.out, "\r\n");
+
+        std::vector<std::string> expected = {"tick,t,v,E,h,top,state"};
+        TSimState state;
+        state.a = Bodies[static_cast<std::size_t>(c.body)].Gravity;
+        state.m = 10;
+        state.k = static_cast<Extended>(c.bounce) * 0.01L;
+        state.dt = DtFromInterval(Layout::TimerIntervalMs);
+        state.ppm = 20;
+        SceneGeometry scene = Layout::DesignedScene();
+        scene.BallLeft = c.left;
+        PanelHost panel(c.separator);
+        for (std::int64_t tick = 1; tick <= c.ticks; ++tick) {
+            SimStep(state, scene, panel);
+            scene.BallTop = panel.top;
+            if (tick % c.every == 0 || tick == c.ticks || !panel.running) {
+                std::string row = std::to_string(tick);
+                for (const std::string& text : panel.texts) {
+                    row += ',';
+                    row += text;
+                }
+                row += ',';
+                row += std::to_string(panel.top);
+                row += panel.running ? ",running" : ",paused";
+                expected.push_back(row);
+            }
+            if (!panel.running) {
+                break;
+            }
+        }
+        EXPECT_EQ(rows, expected) << what;
+    }
+}
+
 TEST(SimTool, BadInputIsRefusedWithASwedishLine) {
     const struct {
         std::vector<std::string> args;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -342,26 +343,34 @@ std::string userSeparator() {
     return separator;
 }
 
-// The window's side of the step: the timer runs until the fall-off pauses it.
+// The window's side of the step: the timer runs until the fall-off pauses it. The readouts
+// are kept as values and only the printed ticks are turned into texts; formatting all four on
+// every tick would cost more than the step itself when one tick in a million is printed.
 class ToolHost final : public StepHost {
 public:
     explicit ToolHost(std::string separator) : separator_(std::move(separator)) {}
 
     void SetBallTop(std::int32_t top) override { top_ = top; }
-    void SetReadout(Readout which, const std::string& text) override {
-        texts_[static_cast<std::size_t>(which)] = text; // reuses the string's capacity
-    }
+    void SetReadoutValues(const ReadoutValues& values) override { values_ = values; }
+    // Not called: texts come only through the default SetReadoutValues, replaced above.
+    void SetReadout(Readout, const std::string&) override {}
     bool TimerEnabled() const override { return running_; }
     void TogglePause() override { running_ = !running_; }
     std::string_view DecimalSeparator() const override { return separator_; }
 
     std::int32_t top() const { return top_; }
     bool running() const { return running_; }
-    const std::string& text(Readout which) const { return texts_[static_cast<std::size_t>(which)]; }
+    // The panel's four texts of the last tick, in the panel's order.
+    void readoutTexts(std::span<std::string, 4> texts) const {
+        texts[0] = FormatReadout(values_.Time, separator_);
+        texts[1] = FormatReadout(values_.Velocity, separator_);
+        texts[2] = FormatReadout(values_.Energy, separator_);
+        texts[3] = FormatReadout(values_.Height, separator_);
+    }
 
 private:
     std::string separator_;
-    std::string texts_[4];
+    ReadoutValues values_;
     std::int32_t top_ = 0;
     bool running_ = true;
 };
@@ -422,10 +431,7 @@ public:
 
     bool row(std::int64_t tick, const ToolHost& host, const TSimState& state, bool paused) {
         setInteger(fields_[0], tick);
-        fields_[1] = host.text(Readout::Time);
-        fields_[2] = host.text(Readout::Velocity);
-        fields_[3] = host.text(Readout::Energy);
-        fields_[4] = host.text(Readout::Height);
+        host.readoutTexts(std::span<std::string, 4>(&fields_[1], 4));
         setInteger(fields_[5], host.top());
         fields_[6].assign(paused ? "paused" : "running");
         if (precise_) {
