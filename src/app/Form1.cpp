@@ -148,7 +148,7 @@ void TForm1::createLayout() {
                          10);
 
     // The side panel.
-    pnCtrls = new QWidget(this);
+    pnCtrls = new TPanel(this);
     pnCtrls->setObjectName(QStringLiteral("pnCtrls"));
     pnCtrls->setGeometry(592, 16, 257, 585);
     pnCtrls->setFont(tahoma(13));
@@ -434,7 +434,7 @@ void TForm1::LoadBk(const QString& fileName) {
 }
 
 void TForm1::lbPlanetSelectorMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    SetPlanet(lbPlanetSelector->currentRow());
+    SetPlanet(lbPlanetSelector->ItemIndex());
 }
 
 Extended TForm1::PTM(Extended px) const {
