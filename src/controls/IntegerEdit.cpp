@@ -2,9 +2,11 @@
 
 #include "IntConvert.h"
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QValidator>
 #include <algorithm>
 #include <cstdint>
@@ -180,13 +182,6 @@ void TIntegerEdit::KeyPress(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Pasting from the keyboard (Ctrl+V, Shift+Insert) is not offered; the context menu's
-    // paste is, and it passes through Change().
-    if (event->matches(QKeySequence::Paste)) {
-        event->accept();
-        return;
-    }
-
     const std::optional<QChar> typed = TypedCharacter(event);
     if (!typed) {
         // Editing and navigation keys: QLineEdit's own handling.
@@ -218,6 +213,52 @@ void TIntegerEdit::KeyPress(QKeyEvent* event) {
         QKeyEvent replaced(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
         QLineEdit::keyPressEvent(&replaced);
     }
+}
+
+bool TIntegerEdit::KeyReachesEdit(QKeyCombination key) {
+    const QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    const std::optional<QChar> typed = TypedCharacter(&event);
+    return !typed || IsAcceptedCharacter(*typed);
+}
+
+void TIntegerEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    if (menu == nullptr) {
+        return;
+    }
+    // Each entry shows its shortcut after a tab. Where the filter swallows that key (Ctrl+V is
+    // a typed control character here), the entry shows the platform's other key for the same
+    // command if that one works (Shift+Insert), and otherwise none.
+    static const QKeySequence::StandardKey commands[] = {
+        QKeySequence::Undo,  QKeySequence::Redo,   QKeySequence::Cut,      QKeySequence::Copy,
+        QKeySequence::Paste, QKeySequence::Delete, QKeySequence::SelectAll};
+    for (QAction* action : menu->actions()) {
+        const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            continue;
+        }
+        const QString label = action->text().left(tab);
+        const QKeySequence shown(action->text().mid(tab + 1), QKeySequence::NativeText);
+        QKeySequence working;
+        for (const QKeySequence::StandardKey command : commands) {
+            const QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+            if (!keys.contains(shown)) {
+                continue;
+            }
+            for (const QKeySequence& key : keys) {
+                if (key.count() == 1 && KeyReachesEdit(key[0])) {
+                    working = key;
+                    break;
+                }
+            }
+            break;
+        }
+        action->setText(working.isEmpty() ? label
+                                          : label + QLatin1Char('\t') +
+                                                working.toString(QKeySequence::NativeText));
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void TIntegerEdit::keyReleaseEvent(QKeyEvent* event) {
