@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QValidator>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -227,11 +228,15 @@ void TIntegerEdit::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     // Each entry shows its shortcut after a tab. Where the filter swallows that key (Ctrl+V is
-    // a typed control character here), the entry shows the platform's other key for the same
-    // command if that one works (Shift+Insert), and otherwise none.
+    // a typed control character here), the entry shows another of the platform's keys for the
+    // same command that does work (Shift+Insert), or none. Of several, the one with the fewest
+    // modifiers; keys that ordinary keyboards lack (F13 and above) are not offered.
     static const QKeySequence::StandardKey commands[] = {
         QKeySequence::Undo,  QKeySequence::Redo,   QKeySequence::Cut,      QKeySequence::Copy,
         QKeySequence::Paste, QKeySequence::Delete, QKeySequence::SelectAll};
+    const auto modifierCount = [](QKeyCombination key) {
+        return std::popcount(static_cast<unsigned>(key.keyboardModifiers().toInt()));
+    };
     for (QAction* action : menu->actions()) {
         const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
         if (tab < 0) {
@@ -239,23 +244,26 @@ void TIntegerEdit::contextMenuEvent(QContextMenuEvent* event) {
         }
         const QString label = action->text().left(tab);
         const QKeySequence shown(action->text().mid(tab + 1), QKeySequence::NativeText);
-        QKeySequence working;
+        std::optional<QKeyCombination> working;
         for (const QKeySequence::StandardKey command : commands) {
             const QList<QKeySequence> keys = QKeySequence::keyBindings(command);
             if (!keys.contains(shown)) {
                 continue;
             }
             for (const QKeySequence& key : keys) {
-                if (key.count() == 1 && KeyReachesEdit(key[0])) {
-                    working = key;
-                    break;
+                if (key.count() != 1 || !KeyReachesEdit(key[0]) ||
+                    (key[0].key() >= Qt::Key_F13 && key[0].key() <= Qt::Key_F35)) {
+                    continue;
+                }
+                if (!working || modifierCount(key[0]) < modifierCount(*working)) {
+                    working = key[0];
                 }
             }
             break;
         }
-        action->setText(working.isEmpty() ? label
-                                          : label + QLatin1Char('\t') +
-                                                working.toString(QKeySequence::NativeText));
+        action->setText(working ? label + QLatin1Char('\t') +
+                                      QKeySequence(*working).toString(QKeySequence::NativeText)
+                                : label);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

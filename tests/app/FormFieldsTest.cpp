@@ -118,7 +118,7 @@ TEST_F(FieldsTest, TheContextMenuShowsOnlyShortcutsThatWork) {
     EXPECT_EQ(
         QKeySequence(shortcuts[QStringLiteral("Klipp ut")], QKeySequence::NativeText).toString(),
         QKeySequence(Qt::SHIFT | Qt::Key_Delete).toString());
-    // No Ctrl with a letter: each of those types a control character.
+    // No Ctrl with a letter: each of those types a control character, which is swallowed.
     for (const auto& [name, shortcut] : shortcuts) {
         const QKeySequence sequence(shortcut, QKeySequence::NativeText);
         for (int i = 0; i < sequence.count(); ++i) {
@@ -126,6 +126,9 @@ TEST_F(FieldsTest, TheContextMenuShowsOnlyShortcutsThatWork) {
             const bool ctrlLetter = (key.keyboardModifiers() & Qt::ControlModifier) &&
                                     key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
             EXPECT_FALSE(ctrlLetter) << name.toStdString() << ": " << shortcut.toStdString();
+            // Nor keys that ordinary keyboards lack.
+            EXPECT_FALSE(key.key() >= Qt::Key_F13 && key.key() <= Qt::Key_F35)
+                << name.toStdString() << ": " << shortcut.toStdString();
         }
     }
 }
