@@ -47,7 +47,9 @@ public:
         if (icon != TMsgIcon::None) {
             const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
             auto* picture = new QLabel(this);
-            picture->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(size, size));
+            picture->setPixmap(style()
+                                   ->standardIcon(pixmap, nullptr, this)
+                                   .pixmap(QSize(size, size), devicePixelRatio()));
             picture->setAlignment(Qt::AlignTop);
             grid->addWidget(picture, 0, 0, Qt::AlignTop);
         }

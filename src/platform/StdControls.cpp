@@ -8,7 +8,8 @@
 
 namespace {
 
-// Gives every row of a list box the same fixed height, whatever the font.
+// Gives every row of a list box the same fixed height, whatever the font, and marks the entry
+// that has the focus.
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
     FixedHeightDelegate(const TListBox* list, QObject* parent)
