@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "IntConvert.h"
 #include "IntegerEdit.h"
+#include "Layout.h"
 #include "LessonTools.h"
 #include "PictureFile.h"
 #include "Pictures.h"
@@ -48,19 +49,16 @@ QFont tahoma(int pixelHeight) {
     return font;
 }
 
-const QStringList& bodyNames() {
-    static const QStringList names = {
-        QStringLiteral("Merkurius"),
-        QStringLiteral("Venus"),
-        QStringLiteral("Tellus"),
-        QStringLiteral("Tellus/Månen"),
-        QStringLiteral("Mars"),
-        QStringLiteral("Jupiter (hypotetiskt)"),
-        QStringLiteral("Saturnus (hypotetiskt)"),
-        QStringLiteral("Uranus (hypotetiskt)"),
-        QStringLiteral("Neptunus (hypotetiskt)"),
-        QStringLiteral("Pluto"),
-    };
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The body list's texts, from the one body table.
+QStringList bodyNames() {
+    QStringList names;
+    for (const TBody& body : Bodies) {
+        names.append(fromUtf8(body.Name));
+    }
     return names;
 }
 
@@ -95,32 +93,31 @@ void TForm1::createLayout() {
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     move(192, 114);
-    resize(862, 606);
+    resize(Layout::ClientWidth, Layout::ClientHeight);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(10);
+    Timer->setInterval(static_cast<int>(Layout::TimerIntervalMs));
     Timer->setTimerType(Qt::PreciseTimer);
     connect(Timer, &QTimer::timeout, this, &TForm1::TimerTimer);
 
     // The scene, from the bottom of the drawing order up; later siblings are drawn on top and
-    // receive the mouse first.
+    // receive the mouse first. The pieces that follow the window's size (background, ground,
+    // edge, credit, panel) are placed by layoutScene at the end.
     img_bk = new TImage(this);
     img_bk->setObjectName(QStringLiteral("img_bk"));
-    img_bk->setGeometry(0, 0, 862, 606);
     connect(img_bk, &TImage::doubleClicked, this, &TForm1::img_bkDblClick);
 
     img_gr = new TImage(this);
     img_gr->setObjectName(QStringLiteral("img_gr"));
     img_gr->setAutoSize(true);
-    img_gr->move(-176, 546);
     img_gr->setPicture(LoadTransparentPicture(QStringLiteral(":/pictures/ground.bmp")));
     connect(img_gr, &TImage::doubleClicked, this, &TForm1::img_bkDblClick);
 
     Ball = new TImage(this);
     Ball->setObjectName(QStringLiteral("Ball"));
     Ball->setAutoSize(true);
-    Ball->move(240, 72);
+    Ball->move(Layout::BallLeft, Layout::BallTop);
     Ball->setPicture(LoadTransparentPicture(QStringLiteral(":/pictures/ball.bmp")));
     Ball->setCursor(Qt::SizeAllCursor);
     Ball->setMouseTracking(true);
@@ -133,7 +130,6 @@ void TForm1::createLayout() {
     Image1 = new TImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAutoSize(true);
-    Image1->move(692, 569);
     Image1->setPicture(LoadTransparentPicture(QStringLiteral(":/pictures/edge.bmp")));
     connect(Image1, &TImage::doubleClicked, this, &TForm1::img_bkDblClick);
 
@@ -150,7 +146,7 @@ void TForm1::createLayout() {
                          10);
 
     // The side panel.
-    pnCtrls = new QWidget(this);
+    pnCtrls = new TPanel(this);
     pnCtrls->setObjectName(QStringLiteral("pnCtrls"));
     pnCtrls->setGeometry(592, 16, 257, 585);
     pnCtrls->setFont(tahoma(13));
@@ -190,10 +186,13 @@ void TForm1::createLayout() {
         label->setGeometry(left, top, QFontMetrics(label->font()).horizontalAdvance(text), 16);
         return label;
     };
+    // Readouts are painted in their group's colour. The style shades a group's inside a little
+    // darker than the palette's window colour, so a readout filling itself with that colour
+    // stood out as a lighter box; it leaves its background to the group instead, and each new
+    // text is drawn over the group's own face.
     const auto readout = [&](QWidget* parent, const char* name, int top) {
         QLabel* label = makeLabel(parent, name, QStringLiteral("0"));
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        label->setAutoFillBackground(true);
         label->setGeometry(112, top, 65, 13);
         return label;
     };
@@ -294,8 +293,8 @@ void TForm1::layoutScene() {
     // The background fills the client area; floor and credit keep their left and their
     // distance to the bottom edge; the panel keeps 13 pixels to the right edge.
     img_bk->setGeometry(0, 0, W, H);
-    img_gr->move(-176, H + 2 - img_gr->height());
-    Image1->move(692, H + 2 - Image1->height());
+    img_gr->move(Layout::GroundLeft, H + Layout::BottomOverhang - img_gr->height());
+    Image1->move(Layout::EdgeLeft, H + Layout::BottomOverhang - Image1->height());
     lblCopy->move(0, H + 1 - lblCopy->height());
     pnCtrls->move(W - 13 - pnCtrls->width(), 16);
 }
@@ -424,7 +423,7 @@ void TForm1::SetPlanet(int index) {
     }
     SimState.a = BodyGravity[static_cast<std::size_t>(index)];
     lbl_a->setText(readoutText(SimState.a));
-    LoadBk(lbPlanetSelector->item(index)->text() + QStringLiteral(".bmp"));
+    LoadBk(fromUtf8(Bodies[static_cast<std::size_t>(index)].Background));
     Lesson->BodyChanged(index);
 }
 
@@ -441,7 +440,7 @@ void TForm1::LoadBk(const QString& fileName) {
 }
 
 void TForm1::lbPlanetSelectorMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    SetPlanet(lbPlanetSelector->currentRow());
+    SetPlanet(lbPlanetSelector->ItemIndex());
 }
 
 Extended TForm1::PTM(Extended px) const {
