@@ -165,6 +165,7 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepR
     readings.v = state.v;
     readings.E = KineticEnergy(state);
     readings.h = HeightAboveGround(state, scene.ClientHeight, scene.BallHeight);
+    readings.y = state.y;
     const std::string_view sep = host.DecimalSeparator();
     host.SetReadout(Readout::Time, FormatReadout(readings.t, sep));
     host.SetReadout(Readout::Velocity, FormatReadout(readings.v, sep));
