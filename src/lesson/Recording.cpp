@@ -429,6 +429,21 @@ const Recording::SettingsBlock& Recording::blockAt(std::size_t index) const {
     return after == settingsBlocks_.begin() ? settingsBlocks_.front() : *std::prev(after);
 }
 
+std::size_t Recording::firstIndexAtOrAfter(Extended t) const {
+    std::size_t low = 0;
+    std::size_t high = size_;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::size_t slot = physical(middle);
+        if (unpack(chunks_[slot >> ChunkShift][slot & (ChunkTicks - 1)].t) < t) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 const Settings& Recording::settingsAt(std::size_t index) const {
     return blockAt(index).settings;
 }

@@ -172,6 +172,9 @@ public:
     const Settings& settingsAt(std::size_t index) const;
     // The settings in force now (for the next tick).
     const Settings& settings() const { return current_; }
+    // Index of the first kept tick whose t is at or after the given time (s), size() when
+    // there is none; t never goes back, so this finds, say, the last 20 s of a live chart.
+    std::size_t firstIndexAtOrAfter(Extended t) const;
     // Values for plotting of the tick at index.
     PlotValues plotValues(std::size_t index) const;
     // The kept ticks split where the body changed, oldest first; the last one is the current

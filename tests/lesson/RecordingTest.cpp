@@ -317,6 +317,30 @@ TEST(Recording, PlotValuesUseTheSettingsOfTheirTick) {
     }
 }
 
+// The live chart's window: the ticks of the last seconds, found by time, also after the ring
+// has wrapped and across a pause (time stands still while paused).
+TEST(Recording, FindsTicksByTime) {
+    LessonRun run(1000);
+    run.steps(1500); // ticks 501..1500 kept, t from 5.01 to 15.00 s
+    run.recording.paused(run.state, run.scene);
+    run.recording.resumed(run.state, run.scene);
+    run.steps(10);
+    const lesson::Recording& r = run.recording;
+    const std::size_t last = r.size() - 1;
+    struct Case {
+        Extended t;
+        std::size_t index;
+    };
+    const Case cases[] = {
+        {-1.0L, 0},           {r.tick(0).t, 0},       {r.tick(0).t + 0.001L, 1},
+        {r.tick(500).t, 500}, {r.tick(last).t, last}, {r.tick(last).t + 1, r.size()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(r.firstIndexAtOrAfter(c.t), c.index) << static_cast<double>(c.t);
+    }
+    EXPECT_EQ(lesson::Recording().firstIndexAtOrAfter(0), 0u);
+}
+
 // Settings the window changed without telling the recording still reach the ticks.
 TEST(Recording, NoticesSettingsChangedBetweenTicks) {
     LessonRun run;
