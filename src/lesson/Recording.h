@@ -147,6 +147,9 @@ public:
     void bounceFactorChanged(const TSimState& state, const SceneGeometry& scene);
     void massChanged(const TSimState& state, const SceneGeometry& scene);
     void scaleChanged(const TSimState& state, const SceneGeometry& scene);
+    // Pause and resume as the timer toggles. A window may call paused() from the toggle the
+    // step itself makes when the ball falls off (inside SimStep, before the tick is
+    // recorded): the tick's fall-off says so already, so that pause is not kept as an event.
     void paused(const TSimState& state, const SceneGeometry& scene);
     void resumed(const TSimState& state, const SceneGeometry& scene);
     // "Rensa mätvärden": drops every tick, event, curve and bounce row. The tick numbers go on

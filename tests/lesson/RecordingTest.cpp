@@ -241,6 +241,32 @@ TEST(Recording, ResumeAfterAFallOffStartsASeries) {
     EXPECT_EQ(series.h0, (606.0L - 30 - 31 - RespawnTop) / 20);
 }
 
+// The window hears of the step's own pause at a fall-off before the tick is recorded; the
+// tick's fall-off is the event, not a pause of the user's.
+TEST(Recording, StepsOwnPauseAtAFallOffIsNoEvent) {
+    LessonRun run(lesson::HourOfTicks, 695);
+    StepReadings readings;
+    do {
+        SimStep(run.state, run.scene, run.host, readings);
+        if (!run.host.running()) {
+            run.recording.paused(run.state, run.scene); // from the step's TogglePause
+        }
+        run.recording.recordTick(run.state, run.scene, readings);
+        run.scene.BallTop = run.host.top();
+    } while (run.host.running());
+    ASSERT_EQ(run.recording.events().size(), 1u);
+    EXPECT_EQ(run.recording.events().back().kind, EventKind::Start);
+
+    // The user's pause and resume after it are kept.
+    run.recording.resumed(run.state, run.scene);
+    run.host.setRunning(true);
+    run.step();
+    run.recording.paused(run.state, run.scene);
+    ASSERT_EQ(run.recording.events().size(), 3u);
+    EXPECT_EQ(run.recording.events()[1].kind, EventKind::Resume);
+    EXPECT_EQ(run.recording.events()[2].kind, EventKind::Pause);
+}
+
 // "Rensa mätvärden" empties everything; tick numbers go on, and the running series starts
 // again from the next tick.
 TEST(Recording, ClearEmptiesButKeepsCounting) {
