@@ -208,7 +208,15 @@ void Recording::start(const TSimState& state, const SceneGeometry& scene, int bo
 namespace {
 
 bool sameBytes(const unsigned char (&bytes)[ExtendedBytes], const Extended& value) {
-    return std::memcmp(bytes, &value, ExtendedBytes) == 0;
+    std::uint64_t kept = 0;
+    std::uint64_t now = 0;
+    std::uint16_t keptTop = 0;
+    std::uint16_t nowTop = 0;
+    std::memcpy(&kept, bytes, 8);
+    std::memcpy(&now, &value, 8);
+    std::memcpy(&keptTop, bytes + 8, 2);
+    std::memcpy(&nowTop, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    return ((kept ^ now) | static_cast<std::uint64_t>(keptTop ^ nowTop)) == 0;
 }
 
 void copyBytes(unsigned char (&bytes)[ExtendedBytes], const Extended& value) {
@@ -228,11 +236,13 @@ void copyBytes(unsigned char (&bytes)[ExtendedBytes], const Extended& value) {
 // at a bounce and while the ball rises after one.
 void Recording::recordTick(const TSimState& state, const SceneGeometry& scene,
                            const StepReadings& readings) {
-    if (!sameBytes(model_.a, state.a) || !sameBytes(model_.k, state.k) ||
-        !sameBytes(model_.m, state.m) || model_.ppm != state.ppm ||
-        model_.geometry.clientHeight != scene.ClientHeight ||
-        model_.geometry.ballHeight != scene.BallHeight ||
-        model_.geometry.ballLeft != scene.BallLeft) [[unlikely]] {
+    // One branch for all of them: they hardly ever differ.
+    const bool same = sameBytes(model_.a, state.a) & sameBytes(model_.k, state.k) &
+                      sameBytes(model_.m, state.m) & (model_.ppm == state.ppm) &
+                      (model_.geometry.clientHeight == scene.ClientHeight) &
+                      (model_.geometry.ballHeight == scene.BallHeight) &
+                      (model_.geometry.ballLeft == scene.BallLeft);
+    if (!same) [[unlikely]] {
         modelChanged(state, scene);
     }
     if (cursor_ == cursorEnd_) [[unlikely]] {
@@ -250,11 +260,9 @@ void Recording::recordTick(const TSimState& state, const SceneGeometry& scene,
         static_cast<std::uint8_t>((readings.bounced ? Bounced : 0) | (rebound ? Rebound : 0) |
                                   (readings.fellOff ? FellOff : 0));
     const std::int64_t number = nextTick_++;
-    ++revision_;
     if (size_ < capacity_) {
         ++size_;
     } else {
-        ++dropped_;
         if (firstTick() >= pruneAt_) [[unlikely]] {
             prune();
         }
@@ -383,7 +391,7 @@ void Recording::clear() {
     cursorEnd_ = nullptr;
     cursorEndSlot_ = 0;
     size_ = 0;
-    dropped_ = 0;
+    clearedAt_ = nextTick_;
     events_.clear();
     rebounds_.clear();
     settingsBlocks_.clear();

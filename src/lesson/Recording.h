@@ -165,9 +165,13 @@ public:
     // 1, number the next recorded tick will get.
     std::int64_t nextTick() const { return nextTick_; }
     // Ticks dropped because the recording was full, since start-up or the last clear.
-    std::int64_t droppedTicks() const { return dropped_; }
+    std::int64_t droppedTicks() const {
+        return nextTick_ - clearedAt_ - static_cast<std::int64_t>(size_);
+    }
     // Changes whenever anything is recorded or cleared, so a view can skip redrawing.
-    std::uint64_t revision() const { return revision_; }
+    std::uint64_t revision() const {
+        return static_cast<std::uint64_t>(nextTick_) + revision_; // every tick changes it
+    }
 
     // The tick at index (0 = oldest kept), index < size().
     TickRecord tick(std::size_t index) const;
@@ -233,10 +237,10 @@ private:
     std::size_t cursorEndSlot_ = 0;   // physical slot of cursorEnd_
     std::size_t size_ = 0;
     std::int64_t nextTick_ = 1;
-    std::int64_t dropped_ = 0;
-    std::int64_t pruneAt_ = 0; // 1, first kept tick number at which an event, a settings
-                               // block or a bounce mark has to go
-    std::uint64_t revision_ = 0;
+    std::int64_t clearedAt_ = 1; // 1, number of the first tick after start-up or the last clear
+    std::int64_t pruneAt_ = 0;   // 1, first kept tick number at which an event, a settings
+                                 // block or a bounce mark has to go
+    std::uint64_t revision_ = 0; // changes other than ticks
 
     Settings current_;
     ModelBits model_{};
