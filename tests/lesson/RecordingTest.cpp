@@ -1,6 +1,7 @@
 // The recording keeps exactly what each step showed, drops the oldest ticks when full, notes
 // the events between ticks and starts the series where the ball is let go.
 #include "LessonRun.h"
+#include "MeasurementTable.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,9 @@ TEST(Recording, ClearEmptiesButKeepsCounting) {
     EXPECT_TRUE(run.recording.bounceMarks().empty());
     EXPECT_TRUE(run.recording.series().rows.empty());
     EXPECT_EQ(run.recording.firstTick(), 501);
+    EXPECT_EQ(lesson::MeasurementsText(run.recording, {}),
+              "tick,t,v,E,h,top,state,body,k,m,ppm,event\r\n");
+    EXPECT_EQ(lesson::BounceLogText(run.recording, {}), "n,t (s),h_n (m),h_0·k^n (m),kvot (%)\r\n");
 
     const StepReadings& r = run.step();
     EXPECT_EQ(run.recording.tick(0).tick, 501);
