@@ -1,6 +1,7 @@
 // Cost of the lesson recording next to the step it records: the time one tick adds, the
 // memory a full hour takes, and the thinning of an hour for the chart.
 #include "Decimate.h"
+#include "Layout.h"
 #include "MeasurementTable.h"
 #include "Recording.h"
 #include "Simulation.h"
@@ -42,9 +43,9 @@ const std::vector<Tick>& lessonTicks() {
         state.a = BodyGravity[2];
         state.m = 10;
         state.k = 81 * 0.01L;
-        state.dt = DtFromInterval(10);
+        state.dt = DtFromInterval(Layout::TimerIntervalMs);
         state.ppm = 20;
-        SceneGeometry scene{606, 640, 72, 240, 31, -176, 871};
+        SceneGeometry scene = Layout::DesignedScene();
         QuietHost host;
         for (int i = 0; i < 100 + 512; ++i) {
             Tick tick;
@@ -73,7 +74,7 @@ void fillHour(lesson::Recording& recording) {
     state.t = 0;
     state.y = 0;
     state.v = 0;
-    SceneGeometry scene{606, 640, 72, 240, 31, -176, 871};
+    SceneGeometry scene = Layout::DesignedScene();
     QuietHost host;
     StepReadings readings;
     for (std::size_t i = 0; i < recording.capacity(); ++i) {
@@ -119,9 +120,9 @@ void BM_SimStepRecorded(benchmark::State& bench) {
     state.a = BodyGravity[2];
     state.m = 10;
     state.k = 81.0L * 0.01L;
-    state.dt = DtFromInterval(10);
+    state.dt = DtFromInterval(Layout::TimerIntervalMs);
     state.ppm = 20;
-    SceneGeometry scene{606, 640, 72, 240, 31, -176, 871};
+    SceneGeometry scene = Layout::DesignedScene();
     QuietHost host;
     lesson::Recording recording;
     recording.start(state, scene, 2, "Tellus");

@@ -36,7 +36,7 @@ TEST(Recording, KeepsExactlyWhatEachStepShowed) {
     for (const ExactCase& c : cases) {
         SCOPED_TRACE(c.name);
         LessonRun run(lesson::HourOfTicks, c.left);
-        run.chooseBody(c.body, "kropp");
+        run.chooseBody(c.body, std::string(Bodies[static_cast<std::size_t>(c.body)].Name));
         run.host.setSeparator(",");
         Extended previousV = 0;
         int fallOffs = 0;
@@ -306,7 +306,7 @@ TEST(Recording, BodySegmentsFollowTheBodyChanges) {
     run.recording.massChanged(run.state, run.scene);
     run.steps(100);
     run.chooseBody(2, lessontest::TellusName);
-    run.chooseBody(9, "Pluto"); // chosen before any tick ran on Tellus again
+    run.chooseBody(9, std::string(Bodies[9].Name)); // before any tick ran on Tellus again
 
     const std::vector<lesson::BodySegment> segments = run.recording.bodySegments();
     ASSERT_EQ(segments.size(), 3u);
