@@ -185,8 +185,15 @@ void LineBuilder::field(std::string_view text) {
         line_ += delimiter;
     }
     first_ = false;
-    const char special[] = {delimiter, '"', '\r', '\n', '\0'};
-    if (text.find_first_of(special) == std::string_view::npos) {
+    // A plain loop: the table tool writes millions of these fields.
+    bool quote = false;
+    for (const char c : text) {
+        if (c == delimiter || c == '"' || c == '\r' || c == '\n') {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
         line_.append(text);
         return;
     }

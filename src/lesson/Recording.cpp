@@ -1,10 +1,13 @@
 // The recording of a lesson.
 //
 // An hour of ticks has to fit in 24 MB, and an 80-bit long double takes 16 bytes inside a
-// struct on x86-64. A tick is therefore kept packed: its five extended values as their ten
-// significant bytes each, next to the ball's top and left and a byte of flags, 60 bytes in
-// all. The ticks live in a ring of fixed-size chunks that are allocated as the recording grows,
-// so a short lesson takes little memory and a full ring never has to be moved.
+// struct on x86-64. A tick is therefore kept packed: t, y and v as their ten significant bytes
+// each, the ball's top and a byte of flags, 36 bytes in all. What changes rarely (body, bounce
+// factor, mass, scale, window height, the ball's left edge) is kept once per change, and the
+// energy and height are worked out again from it when read, by the very functions the step
+// uses, so they come out bit for bit as the panel showed them. The ticks live in a ring of
+// fixed-size chunks that are allocated as the recording grows, so a short lesson takes little
+// memory and a full ring never has to be moved.
 #include "Recording.h"
 
 #include <algorithm>
@@ -26,19 +29,10 @@ enum Flag : std::uint8_t {
     FellOff = 4,
 };
 
-void pack(unsigned char (&bytes)[ExtendedBytes], Extended value) {
-    std::memcpy(bytes, &value, ExtendedBytes);
-}
-
 Extended unpack(const unsigned char (&bytes)[ExtendedBytes]) {
     Extended value = 0;
     std::memcpy(&value, bytes, ExtendedBytes);
     return value;
-}
-
-bool sameModel(const Settings& settings, const TSimState& state) {
-    return settings.a == state.a && settings.k == state.k && settings.m == state.m &&
-           settings.ppm == state.ppm;
 }
 
 Extended heightAt(const TSimState& state, const SceneGeometry& scene) {
@@ -57,36 +51,57 @@ Extended energyHeight(Extended h, Extended v, Extended a) {
 } // namespace
 
 struct Recording::PackedTick {
-    std::int32_t top;
-    std::int32_t left;
-    unsigned char t[ExtendedBytes];
-    unsigned char y[ExtendedBytes];
-    unsigned char v[ExtendedBytes];
-    unsigned char E[ExtendedBytes];
-    unsigned char h[ExtendedBytes];
-    std::uint8_t flags;
+    std::int32_t top;               // px, the ball's top as the step left it
+    unsigned char t[ExtendedBytes]; // s
+    unsigned char y[ExtendedBytes]; // m, the top edge the readouts were worked out from
+    unsigned char v[ExtendedBytes]; // m/s, as shown
+    std::uint8_t flags;             // Flag
 };
-static_assert(sizeof(std::int32_t) * 2 + ExtendedBytes * 5 + 1 == 59);
 
 Recording::Recording(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
-    static_assert(sizeof(PackedTick) <= 60, "a recorded tick must stay packed");
-    settingsBlocks_.push_back({nextTick_, current_});
+    static_assert(sizeof(PackedTick) == 36, "a recorded tick must stay packed");
+    settingsBlocks_.push_back({nextTick_, current_, {}});
+    prune();
 }
 
 Recording::~Recording() = default;
 
 std::size_t Recording::physical(std::size_t index) const {
-    std::size_t slot = head_ + index;
+    // The ring fills from slot 0; once full, the oldest tick is the one the cursor overwrites
+    // next.
+    std::size_t head = 0;
+    if (size_ == capacity_) {
+        head = cursorEndSlot_ - static_cast<std::size_t>(cursorEnd_ - cursor_);
+        if (head == capacity_) {
+            head = 0;
+        }
+    }
+    std::size_t slot = head + index;
     if (slot >= capacity_) {
         slot -= capacity_;
     }
     return slot;
 }
 
-void Recording::dropOldest() {
-    head_ = physical(1);
-    --size_;
-    ++dropped_;
+[[gnu::noinline]] void Recording::nextChunk() {
+    const std::size_t slot = cursorEndSlot_ == capacity_ ? 0 : cursorEndSlot_;
+    const std::size_t chunk = slot >> ChunkShift;
+    if (chunk >= chunks_.size()) {
+        chunks_.resize(chunk + 1);
+    }
+    if (!chunks_[chunk]) {
+        chunks_[chunk] = std::make_unique<PackedTick[]>(ChunkTicks);
+    }
+    const std::size_t chunkStart = chunk << ChunkShift;
+    const std::size_t chunkEnd = std::min(chunkStart + ChunkTicks, capacity_);
+    cursor_ = chunks_[chunk].get() + (slot - chunkStart);
+    cursorEnd_ = chunks_[chunk].get() + (chunkEnd - chunkStart);
+    cursorEndSlot_ = chunkEnd;
+}
+
+// Drops what belongs only to ticks that are no longer kept, and works out the first tick
+// number at which that has to be done again.
+[[gnu::noinline]] void Recording::prune() {
     const std::int64_t first = firstTick();
     while (!events_.empty() && events_.front().beforeTick < first) {
         events_.pop_front();
@@ -96,6 +111,16 @@ void Recording::dropOldest() {
     }
     while (!rebounds_.empty() && rebounds_.front() < first) {
         rebounds_.pop_front();
+    }
+    pruneAt_ = std::numeric_limits<std::int64_t>::max();
+    if (!events_.empty()) {
+        pruneAt_ = std::min(pruneAt_, events_.front().beforeTick + 1);
+    }
+    if (settingsBlocks_.size() > 1) {
+        pruneAt_ = std::min(pruneAt_, settingsBlocks_[1].firstTick);
+    }
+    if (!rebounds_.empty()) {
+        pruneAt_ = std::min(pruneAt_, rebounds_.front() + 1);
     }
 }
 
@@ -108,11 +133,22 @@ void Recording::setSettings(const TSimState& state, int body, std::string bodyNa
     next.m = state.m;
     next.ppm = state.ppm;
     current_ = std::move(next);
+    std::memcpy(model_.a, &state.a, ExtendedBytes);
+    std::memcpy(model_.k, &state.k, ExtendedBytes);
+    std::memcpy(model_.m, &state.m, ExtendedBytes);
+    model_.ppm = state.ppm;
+    updateBlock();
+}
+
+void Recording::updateBlock() {
     if (!settingsBlocks_.empty() && settingsBlocks_.back().firstTick == nextTick_) {
-        settingsBlocks_.back().settings = current_; // no tick ran with the previous ones
+        // No tick ran with the previous block.
+        settingsBlocks_.back().settings = current_;
+        settingsBlocks_.back().geometry = model_.geometry;
     } else {
-        settingsBlocks_.push_back({nextTick_, current_});
+        settingsBlocks_.push_back({nextTick_, current_, model_.geometry});
     }
+    prune();
 }
 
 void Recording::addEvent(EventKind kind, const TSimState& state, const SceneGeometry& scene) {
@@ -124,6 +160,7 @@ void Recording::addEvent(EventKind kind, const TSimState& state, const SceneGeom
     event.v = state.v;
     event.settings = current_;
     events_.push_back(std::move(event));
+    prune();
     ++revision_;
 }
 
@@ -134,11 +171,29 @@ void Recording::beginSeries(const TSimState& state, const SceneGeometry& scene) 
     series_.settings = current_;
     series_.rows.clear();
     seriesPending_ = false;
+    trackTop_ = false;
 }
 
 void Recording::endSeries() {
     series_.active = false;
     seriesPending_ = false;
+    trackTop_ = false;
+}
+
+namespace {
+
+void updateRatio(BounceRow& row) {
+    row.ratio = row.hIdeal != 0 ? row.hTop / row.hIdeal * 100.0L
+                                : std::numeric_limits<Extended>::quiet_NaN();
+}
+
+} // namespace
+
+const BounceSeries& Recording::series() const {
+    if (!series_.rows.empty()) {
+        updateRatio(series_.rows.back()); // its height may have grown since
+    }
+    return series_;
 }
 
 void Recording::start(const TSimState& state, const SceneGeometry& scene, int body,
@@ -150,76 +205,126 @@ void Recording::start(const TSimState& state, const SceneGeometry& scene, int bo
     beginSeries(state, scene);
 }
 
+namespace {
+
+bool sameBytes(const unsigned char (&bytes)[ExtendedBytes], const Extended& value) {
+    std::uint64_t kept = 0;
+    std::uint64_t now = 0;
+    std::uint16_t keptTop = 0;
+    std::uint16_t nowTop = 0;
+    std::memcpy(&kept, bytes, 8);
+    std::memcpy(&now, &value, 8);
+    std::memcpy(&keptTop, bytes + 8, 2);
+    std::memcpy(&nowTop, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    return ((kept ^ now) | static_cast<std::uint64_t>(keptTop ^ nowTop)) == 0;
+}
+
+void copyBytes(unsigned char (&bytes)[ExtendedBytes], const Extended& value) {
+    std::memcpy(bytes, &value, ExtendedBytes);
+}
+
+} // namespace
+
+// Out of the way of the ticks that change nothing.
+[[gnu::noinline]] void Recording::modelChanged(const TSimState& state, const SceneGeometry& scene) {
+    model_.geometry = {scene.ClientHeight, scene.BallHeight, scene.BallLeft};
+    setSettings(state, current_.body, current_.bodyName);
+}
+
+// Called at the window's 100 ticks a second, so it does as little as it can: the model is
+// compared bit for bit, the values are copied as bytes, and the bounce log is only touched
+// at a bounce and while the ball rises after one.
 void Recording::recordTick(const TSimState& state, const SceneGeometry& scene,
                            const StepReadings& readings) {
-    if (!sameModel(current_, state)) {
-        setSettings(state, current_.body, current_.bodyName);
+    // One branch for all of them: they hardly ever differ.
+    const bool same = sameBytes(model_.a, state.a) & sameBytes(model_.k, state.k) &
+                      sameBytes(model_.m, state.m) & (model_.ppm == state.ppm) &
+                      (model_.geometry.clientHeight == scene.ClientHeight) &
+                      (model_.geometry.ballHeight == scene.BallHeight) &
+                      (model_.geometry.ballLeft == scene.BallLeft);
+    if (!same) [[unlikely]] {
+        modelChanged(state, scene);
     }
-    if (size_ == capacity_) {
-        dropOldest();
+    if (cursor_ == cursorEnd_) [[unlikely]] {
+        nextChunk();
     }
-    const std::size_t slot = physical(size_);
-    const std::size_t chunk = slot >> ChunkShift;
-    if (chunk >= chunks_.size()) {
-        chunks_.resize(chunk + 1);
-    }
-    if (!chunks_[chunk]) {
-        chunks_[chunk] = std::make_unique<PackedTick[]>(ChunkTicks);
-    }
-    PackedTick& packed = chunks_[chunk][slot & (ChunkTicks - 1)];
+    PackedTick& packed = *cursor_++;
     packed.top = readings.top;
-    packed.left = scene.BallLeft;
-    pack(packed.t, readings.t);
-    pack(packed.y, state.y);
-    pack(packed.v, readings.v);
-    pack(packed.E, readings.E);
-    pack(packed.h, readings.h);
+    copyBytes(packed.t, readings.t);
+    copyBytes(packed.y, readings.y);
+    copyBytes(packed.v, readings.v);
     // A bounce that sends the ball upward; a ball lying on the floor touches it every tick
     // and keeps moving down into it.
     const bool rebound = readings.bounced && readings.v < 0;
     packed.flags =
         static_cast<std::uint8_t>((readings.bounced ? Bounced : 0) | (rebound ? Rebound : 0) |
                                   (readings.fellOff ? FellOff : 0));
-    const std::int64_t number = nextTick_;
-    ++size_;
-    ++revision_;
+    const std::int64_t number = nextTick_++;
+    if (size_ < capacity_) {
+        ++size_;
+    } else {
+        if (firstTick() >= pruneAt_) [[unlikely]] {
+            prune();
+        }
+    }
 
+    if (trackTop_) {
+        BounceRow& last = series_.rows.back();
+        if (readings.h > last.hTop) {
+            last.hTop = readings.h;
+        }
+        if (readings.v > 0) {
+            last.reachedTop = true;
+            trackTop_ = false;
+        }
+    }
+    if (rebound || seriesPending_ || readings.fellOff) [[unlikely]] {
+        trackSeries(readings, number, state.a);
+    }
+}
+
+// The rare part of a tick: a series that starts from it, a bounce, a fall-off.
+[[gnu::noinline]] void Recording::trackSeries(const StepReadings& readings, std::int64_t number,
+                                              Extended a) {
     if (seriesPending_) {
         series_.active = true;
         series_.firstTick = number;
-        series_.h0 = energyHeight(readings.h, readings.v, state.a);
+        series_.h0 = energyHeight(readings.h, readings.v, a);
         series_.settings = current_;
         series_.rows.clear();
         seriesPending_ = false;
+        trackTop_ = false;
     }
+    const bool rebound = readings.bounced && readings.v < 0;
     if (rebound) {
         rebounds_.push_back(number);
-    }
-    if (series_.active) {
-        std::vector<BounceRow>& rows = series_.rows;
-        if (rebound) {
+        if (rebounds_.size() == 1) {
+            prune();
+        }
+        if (series_.active) {
+            if (!series_.rows.empty()) {
+                updateRatio(series_.rows.back());
+            }
             BounceRow row;
-            row.n = static_cast<int>(rows.size()) + 1;
+            row.n = static_cast<int>(series_.rows.size()) + 1;
             row.tick = number;
             row.t = readings.t;
             row.hTop = readings.h;
-            row.hIdeal = series_.h0 * std::pow(series_.settings.k, static_cast<Extended>(row.n));
-            rows.push_back(row);
-        } else if (!rows.empty()) {
-            BounceRow& last = rows.back();
-            last.hTop = std::max(last.hTop, readings.h);
-            if (readings.v > 0) {
-                last.reachedTop = true;
-            }
-        }
-        if (!rows.empty()) {
-            BounceRow& last = rows.back();
-            last.ratio = last.hIdeal != 0 ? last.hTop / last.hIdeal * 100.0L
-                                          : std::numeric_limits<Extended>::quiet_NaN();
+            // h_0·k^n, one factor k more than the row before.
+            row.hIdeal = (series_.rows.empty() ? series_.h0 : series_.rows.back().hIdeal) *
+                         series_.settings.k;
+            series_.rows.push_back(row);
+            trackTop_ = true;
         }
     }
-    ++nextTick_;
     if (readings.fellOff) {
+        // The step paused the timer itself, during this tick: a pause just before the tick
+        // with no resume after it can only be that one.
+        if (!events_.empty() && events_.back().kind == EventKind::Pause &&
+            events_.back().beforeTick == number) {
+            events_.pop_back();
+            prune();
+        }
         endSeries();
         fellOff_ = true;
     }
@@ -282,14 +387,18 @@ void Recording::resumed(const TSimState& state, const SceneGeometry& scene) {
 
 void Recording::clear() {
     chunks_.clear();
-    head_ = 0;
+    cursor_ = nullptr;
+    cursorEnd_ = nullptr;
+    cursorEndSlot_ = 0;
     size_ = 0;
-    dropped_ = 0;
+    clearedAt_ = nextTick_;
     events_.clear();
     rebounds_.clear();
     settingsBlocks_.clear();
-    settingsBlocks_.push_back({nextTick_, current_});
+    settingsBlocks_.push_back({nextTick_, current_, model_.geometry});
+    prune();
     series_.rows.clear();
+    trackTop_ = false;
     if (series_.active) {
         series_.active = false;
         seriesPending_ = true;
@@ -298,37 +407,66 @@ void Recording::clear() {
 }
 
 TickRecord Recording::tick(std::size_t index) const {
+    return unpackTick(index, blockAt(index));
+}
+
+TickRecord Recording::unpackTick(std::size_t index, const SettingsBlock& block) const {
     const std::size_t slot = physical(index);
     const PackedTick& packed = chunks_[slot >> ChunkShift][slot & (ChunkTicks - 1)];
     TickRecord record;
     record.tick = firstTick() + static_cast<std::int64_t>(index);
     record.t = unpack(packed.t);
-    record.y = unpack(packed.y);
     record.v = unpack(packed.v);
-    record.E = unpack(packed.E);
-    record.h = unpack(packed.h);
     record.top = packed.top;
-    record.left = packed.left;
+    record.left = block.geometry.ballLeft;
     record.bounced = (packed.flags & Bounced) != 0;
     record.rebound = (packed.flags & Rebound) != 0;
     record.fellOff = (packed.flags & FellOff) != 0;
+    // The panel's energy and height, by the step's own functions on the step's own values.
+    TSimState shown;
+    shown.y = unpack(packed.y);
+    shown.v = record.v;
+    shown.m = block.settings.m;
+    shown.ppm = block.settings.ppm;
+    record.E = KineticEnergy(shown);
+    record.h = HeightAboveGround(shown, block.geometry.clientHeight, block.geometry.ballHeight);
+    // A fall-off puts the ball back near the top, as the step does.
+    record.y = record.fellOff ? PTM(shown, static_cast<Extended>(RespawnTop)) : shown.y;
     return record;
 }
 
-const Settings& Recording::settingsAt(std::size_t index) const {
+const Recording::SettingsBlock& Recording::blockAt(std::size_t index) const {
     const std::int64_t number = firstTick() + static_cast<std::int64_t>(index);
     // The last block that begins at or before the tick.
     const auto after = std::upper_bound(
         settingsBlocks_.begin(), settingsBlocks_.end(), number,
         [](std::int64_t n, const SettingsBlock& block) { return n < block.firstTick; });
-    return after == settingsBlocks_.begin() ? settingsBlocks_.front().settings
-                                            : std::prev(after)->settings;
+    return after == settingsBlocks_.begin() ? settingsBlocks_.front() : *std::prev(after);
+}
+
+std::size_t Recording::firstIndexAtOrAfter(Extended t) const {
+    std::size_t low = 0;
+    std::size_t high = size_;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::size_t slot = physical(middle);
+        if (unpack(chunks_[slot >> ChunkShift][slot & (ChunkTicks - 1)].t) < t) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+const Settings& Recording::settingsAt(std::size_t index) const {
+    return blockAt(index).settings;
 }
 
 PlotValues Recording::plotValues(std::size_t index) const {
-    const TickRecord record = tick(index);
-    const Settings& settings = settingsAt(index);
-    const Extended potential = settings.m * settings.a * record.h;
+    const SettingsBlock& block = blockAt(index);
+    const TickRecord record = unpackTick(index, block);
+    const Extended potential = block.settings.m * block.settings.a * record.h;
     PlotValues values;
     values.t = static_cast<double>(record.t);
     values.h = static_cast<double>(record.h);

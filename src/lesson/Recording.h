@@ -147,6 +147,9 @@ public:
     void bounceFactorChanged(const TSimState& state, const SceneGeometry& scene);
     void massChanged(const TSimState& state, const SceneGeometry& scene);
     void scaleChanged(const TSimState& state, const SceneGeometry& scene);
+    // Pause and resume as the timer toggles. A window may call paused() from the toggle the
+    // step itself makes when the ball falls off (inside SimStep, before the tick is
+    // recorded): the tick's fall-off says so already, so that pause is not kept as an event.
     void paused(const TSimState& state, const SceneGeometry& scene);
     void resumed(const TSimState& state, const SceneGeometry& scene);
     // "Rensa mätvärden": drops every tick, event, curve and bounce row. The tick numbers go on
@@ -162,9 +165,13 @@ public:
     // 1, number the next recorded tick will get.
     std::int64_t nextTick() const { return nextTick_; }
     // Ticks dropped because the recording was full, since start-up or the last clear.
-    std::int64_t droppedTicks() const { return dropped_; }
+    std::int64_t droppedTicks() const {
+        return nextTick_ - clearedAt_ - static_cast<std::int64_t>(size_);
+    }
     // Changes whenever anything is recorded or cleared, so a view can skip redrawing.
-    std::uint64_t revision() const { return revision_; }
+    std::uint64_t revision() const {
+        return static_cast<std::uint64_t>(nextTick_) + revision_; // every tick changes it
+    }
 
     // The tick at index (0 = oldest kept), index < size().
     TickRecord tick(std::size_t index) const;
@@ -172,6 +179,9 @@ public:
     const Settings& settingsAt(std::size_t index) const;
     // The settings in force now (for the next tick).
     const Settings& settings() const { return current_; }
+    // Index of the first kept tick whose t is at or after the given time (s), size() when
+    // there is none; t never goes back, so this finds, say, the last 20 s of a live chart.
+    std::size_t firstIndexAtOrAfter(Extended t) const;
     // Values for plotting of the tick at index.
     PlotValues plotValues(std::size_t index) const;
     // The kept ticks split where the body changed, oldest first; the last one is the current
@@ -182,39 +192,67 @@ public:
     // Indices of the kept ticks that are rows of a bounce log (rebounds), oldest first.
     std::vector<std::size_t> bounceMarks() const;
     // The current series and its bounce log.
-    const BounceSeries& series() const { return series_; }
+    const BounceSeries& series() const;
 
 private:
     struct PackedTick;
+    // The window measurements a tick's height is worked out from, in pixels.
+    struct Geometry {
+        std::int32_t clientHeight = 0;
+        std::int32_t ballHeight = 0;
+        std::int32_t ballLeft = 0;
+    };
+    // What the ticks from firstTick on ran with, up to the next block.
     struct SettingsBlock {
-        std::int64_t firstTick; // 1, first tick number the settings apply to
+        std::int64_t firstTick; // 1, first tick number the block applies to
         Settings settings;
+        Geometry geometry;
+    };
+    // The same, bit for bit, so a change is noticed cheaply at each tick.
+    struct ModelBits {
+        unsigned char a[10];
+        unsigned char k[10];
+        unsigned char m[10];
+        std::int32_t ppm;
+        Geometry geometry;
     };
 
     void addEvent(EventKind kind, const TSimState& state, const SceneGeometry& scene);
     void setSettings(const TSimState& state, int body, std::string bodyName);
+    void updateBlock();
+    void modelChanged(const TSimState& state, const SceneGeometry& scene);
+    const SettingsBlock& blockAt(std::size_t index) const;
+    TickRecord unpackTick(std::size_t index, const SettingsBlock& block) const;
     void beginSeries(const TSimState& state, const SceneGeometry& scene);
     void endSeries();
     std::size_t physical(std::size_t index) const;
-    void dropOldest();
+    void nextChunk();
+    void prune();
+    void trackSeries(const StepReadings& readings, std::int64_t number, Extended a);
 
     std::size_t capacity_;
     std::vector<std::unique_ptr<PackedTick[]>> chunks_;
-    std::size_t head_ = 0; // physical slot of index 0
+    PackedTick* cursor_ = nullptr;    // where the next tick goes
+    PackedTick* cursorEnd_ = nullptr; // end of the cursor's chunk, or of the ring
+    std::size_t cursorEndSlot_ = 0;   // physical slot of cursorEnd_
     std::size_t size_ = 0;
     std::int64_t nextTick_ = 1;
-    std::int64_t dropped_ = 0;
-    std::uint64_t revision_ = 0;
+    std::int64_t clearedAt_ = 1; // 1, number of the first tick after start-up or the last clear
+    std::int64_t pruneAt_ = 0;   // 1, first kept tick number at which an event, a settings
+                                 // block or a bounce mark has to go
+    std::uint64_t revision_ = 0; // changes other than ticks
 
     Settings current_;
+    ModelBits model_{};
     std::deque<SettingsBlock> settingsBlocks_;
     std::deque<Event> events_;
     std::deque<std::int64_t> rebounds_; // tick numbers of the kept rebounds
 
-    BounceSeries series_;
-    bool seriesPending_ = false; // a series starts from the state of the next tick
-    bool fellOff_ = false;       // the last tick fell off; the resume lets the ball go
-    bool held_ = false;          // the ball is being dragged
+    mutable BounceSeries series_; // the last row's ratio is brought up to date when read
+    bool trackTop_ = false;       // the ball of the last row is still rising
+    bool seriesPending_ = false;  // a series starts from the state of the next tick
+    bool fellOff_ = false;        // the last tick fell off; the resume lets the ball go
+    bool held_ = false;           // the ball is being dragged
 };
 
 } // namespace lesson

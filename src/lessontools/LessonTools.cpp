@@ -37,35 +37,17 @@ SceneGeometry TLessonTools::scene() const {
     return scene;
 }
 
-void TLessonTools::flushToggle() {
-    if (!m_toggledTo) {
-        return;
-    }
-    const bool running = *m_toggledTo;
-    m_toggledTo.reset();
-    if (running) {
-        m_recording.resumed(SimState, scene());
-    } else {
-        m_recording.paused(SimState, scene());
-    }
-}
-
 void TLessonTools::Start() {
     const int body = m_form->lbPlanetSelector->currentRow();
     const QListWidgetItem* item = m_form->lbPlanetSelector->item(body);
     m_recording.start(SimState, scene(), body, item ? item->text().toStdString() : std::string());
     m_started = true;
-    m_toggledTo.reset();
 }
 
 void TLessonTools::Tick(const SceneGeometry& scene, const StepReadings& readings) {
     if (!m_started) {
         return;
     }
-    if (readings.fellOff && m_toggledTo == false) {
-        m_toggledTo.reset(); // the step's own pause: the tick says the ball fell off
-    }
-    flushToggle();
     m_recording.recordTick(SimState, scene, readings);
 }
 
@@ -73,7 +55,6 @@ void TLessonTools::DragStarted() {
     if (!m_started) {
         return;
     }
-    flushToggle();
     m_dragging = true;
     m_recording.dragStarted(SimState, scene());
 }
@@ -90,7 +71,6 @@ void TLessonTools::BodyChanged(int index) {
     if (!m_started) {
         return;
     }
-    flushToggle();
     const QListWidgetItem* item = m_form->lbPlanetSelector->item(index);
     m_recording.bodyChanged(SimState, scene(), index,
                             item ? item->text().toStdString() : std::string());
@@ -98,36 +78,36 @@ void TLessonTools::BodyChanged(int index) {
 
 void TLessonTools::BounceFactorChanged() {
     if (m_started) {
-        flushToggle();
         m_recording.bounceFactorChanged(SimState, scene());
     }
 }
 
 void TLessonTools::MassChanged() {
     if (m_started) {
-        flushToggle();
         m_recording.massChanged(SimState, scene());
     }
 }
 
 void TLessonTools::ScaleChanged() {
     if (m_started) {
-        flushToggle();
         m_recording.scaleChanged(SimState, scene());
     }
 }
 
 void TLessonTools::PauseToggled() {
-    // A drag pauses and resumes the timer itself; its own events say so.
+    // A drag pauses and resumes the timer itself; its own events say so. The step's own pause
+    // when the ball falls out is recorded too, and the recording folds it into the fall-off.
     if (!m_started || m_dragging) {
         return;
     }
-    flushToggle();
-    m_toggledTo = m_form->Timer->isActive();
+    if (m_form->Timer->isActive()) {
+        m_recording.resumed(SimState, scene());
+    } else {
+        m_recording.paused(SimState, scene());
+    }
 }
 
-const lesson::Recording& TLessonTools::recording() {
-    flushToggle();
+const lesson::Recording& TLessonTools::recording() const {
     return m_recording;
 }
 
@@ -174,7 +154,6 @@ void TLessonTools::CopyMeasurements() {
 }
 
 void TLessonTools::ClearMeasurements() {
-    flushToggle();
     m_recording.clear();
 }
 

@@ -12,7 +12,6 @@
 #include <QObject>
 
 #include <memory>
-#include <optional>
 
 class TDiagramWindow;
 class TForm1;
@@ -55,14 +54,13 @@ public:
     // with the user's decimal separator.
     QByteArray measurements(bool csv);
 
-    const lesson::Recording& recording();
+    const lesson::Recording& recording() const;
     TLessonActions* actions() const { return m_actions; }
     // The diagram window, once it has been opened.
     TDiagramWindow* diagram() const { return m_diagram.get(); }
 
 private:
     SceneGeometry scene() const;
-    void flushToggle();
 
     TForm1* m_form;
     lesson::Recording m_recording;
@@ -70,7 +68,4 @@ private:
     std::unique_ptr<TDiagramWindow> m_diagram;
     bool m_started = false;
     bool m_dragging = false;
-    // A change of the timer's state not yet recorded: the step itself pauses when the ball
-    // falls out of the window, which the tick records as a fall-off rather than a pause.
-    std::optional<bool> m_toggledTo;
 };

@@ -159,6 +159,7 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepR
     readings.v = state.v;
     readings.E = KineticEnergy(state);
     readings.h = HeightAboveGround(state, scene.ClientHeight, scene.BallHeight);
+    readings.y = state.y;
     host.SetReadoutValues({readings.t, readings.v, readings.E, readings.h});
 
     // 8. A ball that dropped out of the window past the ground's end: pause and put it back

@@ -105,6 +105,8 @@ struct StepReadings {
     Extended v = 0;       // m/s, the value behind lbl_v (positive downward)
     Extended E = 0;       // J, the value behind lbl_E (kinetic energy)
     Extended h = 0;       // m, the value behind lbl_h (lower edge above the ground line)
+    Extended y = 0;       // m, the ball's top edge h is worked out from (before a fall-off
+                          // puts the ball back)
     std::int32_t top = 0; // px, the ball's top as the step left it (after a fall-off: put back)
     bool bounced = false; // the ball hit the ground at the start of this step and bounced
     bool fellOff = false; // the ball fell out of the window: paused and put back near the top

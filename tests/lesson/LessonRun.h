@@ -2,6 +2,8 @@
 // step first, then the tick handed to the recording.
 #pragma once
 
+#include "Bodies.h"
+#include "Layout.h"
 #include "Recording.h"
 #include "Simulation.h"
 
@@ -34,14 +36,14 @@ private:
     bool running_ = true;
 };
 
-inline constexpr const char* TellusName = "Tellus";
-inline constexpr const char* MoonName = "Tellus/Månen";
+inline const std::string TellusName(Bodies[2].Name);
+inline const std::string MoonName(Bodies[3].Name);
 
 // The window after start-up: Tellus, k = 81 %, 10 kg, 20 px/m, ball at the top, 606 px
 // client height in a 640 px window.
 struct LessonRun {
     TSimState state;
-    SceneGeometry scene{606, 640, 72, 240, 31, -176, 871};
+    SceneGeometry scene = Layout::DesignedScene();
     PanelHost host;
     lesson::Recording recording;
     StepReadings last;
@@ -51,7 +53,7 @@ struct LessonRun {
         state.a = BodyGravity[2];
         state.k = 81 * 0.01L;
         state.m = 10;
-        state.dt = DtFromInterval(10);
+        state.dt = DtFromInterval(Layout::TimerIntervalMs);
         state.ppm = 20;
         scene.BallLeft = left;
         recording.start(state, scene, 2, TellusName);
@@ -81,7 +83,7 @@ struct LessonRun {
         recording.dragReleased(state, scene);
     }
 
-    void chooseBody(int index, const char* name) {
+    void chooseBody(int index, const std::string& name) {
         state.a = BodyGravity[static_cast<std::size_t>(index)];
         recording.bodyChanged(state, scene, index, name);
     }

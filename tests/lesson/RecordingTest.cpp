@@ -1,6 +1,7 @@
 // The recording keeps exactly what each step showed, drops the oldest ticks when full, notes
 // the events between ticks and starts the series where the ball is let go.
 #include "LessonRun.h"
+#include "MeasurementTable.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(Recording, KeepsExactlyWhatEachStepShowed) {
     for (const ExactCase& c : cases) {
         SCOPED_TRACE(c.name);
         LessonRun run(lesson::HourOfTicks, c.left);
-        run.chooseBody(c.body, "kropp");
+        run.chooseBody(c.body, std::string(Bodies[static_cast<std::size_t>(c.body)].Name));
         run.host.setSeparator(",");
         Extended previousV = 0;
         int fallOffs = 0;
@@ -241,6 +242,32 @@ TEST(Recording, ResumeAfterAFallOffStartsASeries) {
     EXPECT_EQ(series.h0, (606.0L - 30 - 31 - RespawnTop) / 20);
 }
 
+// The window hears of the step's own pause at a fall-off before the tick is recorded; the
+// tick's fall-off is the event, not a pause of the user's.
+TEST(Recording, StepsOwnPauseAtAFallOffIsNoEvent) {
+    LessonRun run(lesson::HourOfTicks, 695);
+    StepReadings readings;
+    do {
+        SimStep(run.state, run.scene, run.host, readings);
+        if (!run.host.running()) {
+            run.recording.paused(run.state, run.scene); // from the step's TogglePause
+        }
+        run.recording.recordTick(run.state, run.scene, readings);
+        run.scene.BallTop = run.host.top();
+    } while (run.host.running());
+    ASSERT_EQ(run.recording.events().size(), 1u);
+    EXPECT_EQ(run.recording.events().back().kind, EventKind::Start);
+
+    // The user's pause and resume after it are kept.
+    run.recording.resumed(run.state, run.scene);
+    run.host.setRunning(true);
+    run.step();
+    run.recording.paused(run.state, run.scene);
+    ASSERT_EQ(run.recording.events().size(), 3u);
+    EXPECT_EQ(run.recording.events()[1].kind, EventKind::Resume);
+    EXPECT_EQ(run.recording.events()[2].kind, EventKind::Pause);
+}
+
 // "Rensa mätvärden" empties everything; tick numbers go on, and the running series starts
 // again from the next tick.
 TEST(Recording, ClearEmptiesButKeepsCounting) {
@@ -254,6 +281,9 @@ TEST(Recording, ClearEmptiesButKeepsCounting) {
     EXPECT_TRUE(run.recording.bounceMarks().empty());
     EXPECT_TRUE(run.recording.series().rows.empty());
     EXPECT_EQ(run.recording.firstTick(), 501);
+    EXPECT_EQ(lesson::MeasurementsText(run.recording, {}),
+              "tick,t,v,E,h,top,state,body,k,m,ppm,event\r\n");
+    EXPECT_EQ(lesson::BounceLogText(run.recording, {}), "n,t (s),h_n (m),h_0·k^n (m),kvot (%)\r\n");
 
     const StepReadings& r = run.step();
     EXPECT_EQ(run.recording.tick(0).tick, 501);
@@ -276,7 +306,7 @@ TEST(Recording, BodySegmentsFollowTheBodyChanges) {
     run.recording.massChanged(run.state, run.scene);
     run.steps(100);
     run.chooseBody(2, lessontest::TellusName);
-    run.chooseBody(9, "Pluto"); // chosen before any tick ran on Tellus again
+    run.chooseBody(9, std::string(Bodies[9].Name)); // before any tick ran on Tellus again
 
     const std::vector<lesson::BodySegment> segments = run.recording.bodySegments();
     ASSERT_EQ(segments.size(), 3u);
@@ -315,6 +345,30 @@ TEST(Recording, PlotValuesUseTheSettingsOfTheirTick) {
         EXPECT_EQ(p.ePot, static_cast<double>(c.m * c.a * r.h));
         EXPECT_DOUBLE_EQ(p.eTotal, p.eKin + p.ePot);
     }
+}
+
+// The live chart's window: the ticks of the last seconds, found by time, also after the ring
+// has wrapped and across a pause (time stands still while paused).
+TEST(Recording, FindsTicksByTime) {
+    LessonRun run(1000);
+    run.steps(1500); // ticks 501..1500 kept, t from 5.01 to 15.00 s
+    run.recording.paused(run.state, run.scene);
+    run.recording.resumed(run.state, run.scene);
+    run.steps(10);
+    const lesson::Recording& r = run.recording;
+    const std::size_t last = r.size() - 1;
+    struct Case {
+        Extended t;
+        std::size_t index;
+    };
+    const Case cases[] = {
+        {-1.0L, 0},           {r.tick(0).t, 0},       {r.tick(0).t + 0.001L, 1},
+        {r.tick(500).t, 500}, {r.tick(last).t, last}, {r.tick(last).t + 1, r.size()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(r.firstIndexAtOrAfter(c.t), c.index) << static_cast<double>(c.t);
+    }
+    EXPECT_EQ(lesson::Recording().firstIndexAtOrAfter(0), 0u);
 }
 
 // Settings the window changed without telling the recording still reach the ticks.

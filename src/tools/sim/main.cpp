@@ -4,6 +4,7 @@
 // The readouts are the very texts the panel would show (same core, same "#.0" text). The
 // program's own texts are Swedish, like the window's.
 #include "Layout.h"
+#include "MeasurementTable.h"
 #include "Simulation.h"
 
 #include <algorithm>
@@ -360,6 +361,18 @@ public:
 
     std::int32_t top() const { return top_; }
     bool running() const { return running_; }
+    // The last tick as the program's recording keeps it, for the shared CSV columns.
+    lesson::TickRecord record(std::int64_t tick, bool paused) const {
+        lesson::TickRecord record;
+        record.tick = tick;
+        record.t = values_.Time;
+        record.v = values_.Velocity;
+        record.E = values_.Energy;
+        record.h = values_.Height;
+        record.top = top_;
+        record.fellOff = paused; // the tool's timer stops only when the ball falls off
+        return record;
+    }
     // The panel's four texts of the last tick, in the panel's order.
     void readoutTexts(std::span<std::string, 4> texts) const {
         texts[0] = FormatReadout(values_.Time, separator_);
@@ -409,11 +422,12 @@ private:
 };
 
 // Writes the rows in the chosen format; one object per run, no allocation per row once the
-// first rows have sized the scratch strings.
+// first rows have sized the scratch strings. CSV's first seven columns come from the writer
+// the program's "Spara mätvärden…" uses, so the two agree byte for byte.
 class RowWriter {
 public:
     RowWriter(Output& out, Format format, bool precise)
-        : out_(out), format_(format), precise_(precise) {
+        : out_(out), format_(format), precise_(precise), csv_(lesson::TableFormat::Csv) {
         for (std::string& field : fields_) {
             field.reserve(64);
         }
@@ -423,6 +437,14 @@ public:
     bool header() {
         static constexpr std::string_view names[] = {
             "tick", "t", "v", "E", "h", "top", "state", "t_exact", "y_exact", "v_exact"};
+        if (format_ == Format::Csv) {
+            csv_.clear();
+            lesson::AppendMeasurementHeader(csv_);
+            for (std::size_t i = 7; i < fieldCount(); ++i) {
+                csv_.field(names[i]);
+            }
+            return out_.write(csv_.finish());
+        }
         for (std::size_t i = 0; i < fieldCount(); ++i) {
             fields_[i].assign(names[i]);
         }
@@ -430,6 +452,18 @@ public:
     }
 
     bool row(std::int64_t tick, const ToolHost& host, const TSimState& state, bool paused) {
+        if (format_ == Format::Csv) {
+            csv_.clear();
+            lesson::AppendMeasurementFields(csv_, host.record(tick, paused),
+                                            host.DecimalSeparator());
+            if (precise_) {
+                for (const Extended value : {state.t, state.y, state.v}) {
+                    setExact(fields_[7], value);
+                    csv_.field(fields_[7]);
+                }
+            }
+            return out_.write(csv_.finish());
+        }
         setInteger(fields_[0], tick);
         host.readoutTexts(std::span<std::string, 4>(&fields_[1], 4));
         setInteger(fields_[5], host.top());
@@ -461,52 +495,30 @@ private:
         field.assign(digits, static_cast<std::size_t>(std::max(length, 0)));
     }
 
+    // A row of the table, right-aligned in its columns.
     bool emit() {
         line_.clear();
         const std::size_t count = fieldCount();
         for (std::size_t i = 0; i < count; ++i) {
             const std::string& field = fields_[i];
-            if (format_ == Format::Csv) {
-                if (i > 0) {
-                    line_ += ',';
+            if (i > 0) {
+                line_.append(2, ' ');
+            }
+            const std::size_t width = columns(field);
+            if (i == 6) { // state, left-aligned
+                line_ += field;
+                if (precise_ && width < Widths[i]) {
+                    line_.append(Widths[i] - width, ' ');
                 }
-                appendCsvField(field);
             } else {
-                if (i > 0) {
-                    line_.append(2, ' ');
+                if (width < Widths[i]) {
+                    line_.append(Widths[i] - width, ' ');
                 }
-                const std::size_t width = columns(field);
-                if (i == 6) { // state, left-aligned
-                    line_ += field;
-                    if (precise_ && width < Widths[i]) {
-                        line_.append(Widths[i] - width, ' ');
-                    }
-                } else {
-                    if (width < Widths[i]) {
-                        line_.append(Widths[i] - width, ' ');
-                    }
-                    line_ += field;
-                }
+                line_ += field;
             }
         }
-        line_ += format_ == Format::Csv ? "\r\n" : "\n";
+        line_ += '\n';
         return out_.write(line_);
-    }
-
-    // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
-    void appendCsvField(const std::string& field) {
-        if (field.find_first_of(",\"\r\n") == std::string::npos) {
-            line_ += field;
-            return;
-        }
-        line_ += '"';
-        for (const char c : field) {
-            if (c == '"') {
-                line_ += '"';
-            }
-            line_ += c;
-        }
-        line_ += '"';
     }
 
     Output& out_;
@@ -514,6 +526,7 @@ private:
     bool precise_;
     std::string fields_[10];
     std::string line_;
+    lesson::LineBuilder csv_;
 };
 
 int run(const Options& options) {

@@ -1,0 +1,187 @@
+// Cost of the lesson recording next to the step it records: the time one tick adds, the
+// memory a full hour takes, and the thinning of an hour for the chart.
+#include "Decimate.h"
+#include "Layout.h"
+#include "MeasurementTable.h"
+#include "Recording.h"
+#include "Simulation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <vector>
+
+namespace {
+
+class QuietHost final : public StepHost {
+public:
+    void SetBallTop(std::int32_t top) override { top_ = top; }
+    void SetReadout(Readout, const std::string& text) override {
+        benchmark::DoNotOptimize(text.data());
+    }
+    bool TimerEnabled() const override { return running_; }
+    void TogglePause() override { running_ = !running_; }
+    std::string_view DecimalSeparator() const override { return ","; }
+
+    std::int32_t top_ = 0;
+    bool running_ = true;
+};
+
+struct Tick {
+    TSimState state;
+    SceneGeometry scene;
+    StepReadings readings;
+};
+
+// 512 ticks of the window after start-up around the first bounce: the fall, the bounce, the
+// rise to the top and the way down again. Few enough to stay in the cache, as the step's
+// readings are when the window records them.
+const std::vector<Tick>& lessonTicks() {
+    static const std::vector<Tick> ticks = [] {
+        std::vector<Tick> out;
+        TSimState state;
+        state.a = BodyGravity[2];
+        state.m = 10;
+        state.k = 81 * 0.01L;
+        state.dt = DtFromInterval(Layout::TimerIntervalMs);
+        state.ppm = 20;
+        SceneGeometry scene = Layout::DesignedScene();
+        QuietHost host;
+        for (int i = 0; i < 100 + 512; ++i) {
+            Tick tick;
+            SimStep(state, scene, host, tick.readings);
+            tick.state = state;
+            tick.scene = scene;
+            scene.BallTop = host.top_;
+            if (i >= 100) {
+                out.push_back(tick);
+            }
+        }
+        return out;
+    }();
+    return ticks;
+}
+
+void startLesson(lesson::Recording& recording) {
+    const Tick& first = lessonTicks().front();
+    recording.start(first.state, first.scene, 2, "Tellus");
+}
+
+// A recording that has run for a full hour: the ball is dragged to the top and let go once
+// a minute, so the hour holds falls, bounces and rest.
+void fillHour(lesson::Recording& recording) {
+    TSimState state = lessonTicks().front().state;
+    state.t = 0;
+    state.y = 0;
+    state.v = 0;
+    SceneGeometry scene = Layout::DesignedScene();
+    QuietHost host;
+    StepReadings readings;
+    for (std::size_t i = 0; i < recording.capacity(); ++i) {
+        if (i % 6000 == 5999) {
+            recording.dragStarted(state, scene);
+            state.y = 0;
+            state.v = 0;
+            scene.BallTop = 0;
+            recording.dragReleased(state, scene);
+        }
+        SimStep(state, scene, host, readings);
+        recording.recordTick(state, scene, readings);
+        scene.BallTop = host.top_;
+    }
+}
+
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// One recorded tick, in a recording that is full and drops its oldest tick each time: the
+// steady state of a long lesson. Compare with BM_SimStep.
+void BM_RecordTick(benchmark::State& bench) {
+    const std::vector<Tick>& ticks = lessonTicks();
+    lesson::Recording recording;
+    startLesson(recording);
+    fillHour(recording);
+    std::size_t i = 0;
+    for (auto _ : bench) {
+        const Tick& tick = ticks[i];
+        recording.recordTick(tick.state, tick.scene, tick.readings);
+        i = i + 1 == ticks.size() ? 0 : i + 1;
+    }
+    benchmark::DoNotOptimize(recording.revision());
+}
+BENCHMARK(BM_RecordTick);
+
+// BM_SimStep's loop with the recording of each tick, as the window runs it: the difference to
+// BM_SimStep is what recording adds to a tick when its stores overlap the step's work.
+void BM_SimStepRecorded(benchmark::State& bench) {
+    TSimState state;
+    state.a = BodyGravity[2];
+    state.m = 10;
+    state.k = 81.0L * 0.01L;
+    state.dt = DtFromInterval(Layout::TimerIntervalMs);
+    state.ppm = 20;
+    SceneGeometry scene = Layout::DesignedScene();
+    QuietHost host;
+    lesson::Recording recording;
+    recording.start(state, scene, 2, "Tellus");
+    StepReadings readings;
+    for (auto _ : bench) {
+        SimStep(state, scene, host, readings);
+        recording.recordTick(state, scene, readings);
+    }
+    benchmark::DoNotOptimize(state.y);
+    benchmark::DoNotOptimize(recording.revision());
+}
+BENCHMARK(BM_SimStepRecorded);
+
+// Heap taken by a recording of a full hour (360,000 ticks), in megabytes (10^6 bytes).
+void BM_HourMemory(benchmark::State& bench) {
+    double megabytes = 0;
+    for (auto _ : bench) {
+        const std::size_t before = heapInUse();
+        auto recording = std::make_unique<lesson::Recording>();
+        startLesson(*recording);
+        fillHour(*recording);
+        megabytes = static_cast<double>(heapInUse() - before) / 1e6;
+        benchmark::DoNotOptimize(recording->size());
+    }
+    bench.counters["MB"] = megabytes;
+}
+BENCHMARK(BM_HourMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Visa allt" on an hour: all five curves thinned to a chart 1000 pixels wide.
+void BM_DecimateHour(benchmark::State& bench) {
+    lesson::Recording recording;
+    startLesson(recording);
+    fillHour(recording);
+    const double t0 = static_cast<double>(recording.tick(0).t);
+    const double t1 = static_cast<double>(recording.tick(recording.size() - 1).t);
+    std::size_t points = 0;
+    for (auto _ : bench) {
+        const lesson::Curves curves =
+            lesson::Decimate(recording, 0, recording.size(), t0, t1, 1000);
+        points = curves[0].size();
+        benchmark::DoNotOptimize(curves.data());
+    }
+    bench.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_DecimateHour)->Unit(benchmark::kMillisecond);
+
+// "Spara mätvärden…" of an hour as CSV, into memory.
+void BM_CsvHour(benchmark::State& bench) {
+    lesson::Recording recording;
+    startLesson(recording);
+    fillHour(recording);
+    std::size_t bytes = 0;
+    for (auto _ : bench) {
+        const std::string text = lesson::MeasurementsText(recording, {});
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    bench.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_CsvHour)->Unit(benchmark::kMillisecond);
+
+} // namespace
