@@ -113,7 +113,7 @@ box=$(xs_wait_window box 60) || {
     exit 1
 }
 xs_focus "$box" || true
-timeout 5 xdotool key Escape
+timeout 5 xdotool key --delay 150 Tab Return # Nej
 MAIN=$(xs_wait_window main 60) || {
     fail "the main window appears after Nej"
     exit 1
