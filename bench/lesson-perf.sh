@@ -85,10 +85,10 @@ launch_window() {
     done
     [[ -n $box ]] || { echo "the start-up question did not appear" >&2; exit 1; }
     for i in $(seq 1500); do
-        # Nej is the question's escape button; asked again until the main window is there.
-        if ((i % 200 == 1)); then
-            xdotool windowfocus "$box" 2>/dev/null || true
-            xdotool key --window "$box" Escape 2>/dev/null || true
+        # Tab moves from Ja to Nej, Return presses it; asked again until the main window is there.
+        if ((i % 300 == 1)); then
+            xdotool windowfocus --sync "$box" 2>/dev/null || true
+            xdotool key --delay 150 Tab Return 2>/dev/null || true
         fi
         for win in $(windows_of "$pid"); do
             if xwininfo -id "$win" 2>/dev/null | grep -q 'Width: 862'; then
