@@ -140,6 +140,20 @@ check "the Menu key opens the menu" menu_opens_at 100 300
 timeout 5 xdotool key Escape
 sleep 0.5
 
+# The Menu key in the bounce-factor field opens the field's own edit menu (seen in the
+# screenshot field-menu.png), not the scene's at the pointer.
+FIELD_X=$((XS_CW - 13 - 257 + 16 + 114 + 25))
+FIELD_Y=$((16 + 424 + 32 + 12))
+xs_pointer "$FIELD_X" "$FIELD_Y"
+timeout 5 xdotool click 1
+xs_pointer 100 300
+timeout 5 xdotool key Menu
+sleep 1
+xs_shot "$SHOTS/field-menu.png"
+check "the Menu key in a field leaves the scene's menu closed" scene_is_dark_at 100 300
+timeout 5 xdotool key Escape
+sleep 0.5
+
 # 3. Ctrl+G opens the diagram window, titled exactly "Tyngdlek – diagram".
 xs_focus "$MAIN" || true
 timeout 5 xdotool key ctrl+g
