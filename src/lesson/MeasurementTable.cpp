@@ -27,11 +27,12 @@ void appendWithSeparator(std::string& text, std::string_view number, std::string
     text.append(number.substr(point + 1));
 }
 
-// The shortest text that reads back as the same double: 0.81 for the bounce factor however
-// it was rounded in the extended type, 10 for the mass.
+// The shortest text without an exponent that reads back as the same double: 0.81 for the
+// bounce factor however it was rounded in the extended type, 1000000000 for the largest mass.
 std::string shortText(Extended value, std::string_view separator) {
-    char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value));
+    char digits[400]; // room for any double written out in full
+    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
+                                      std::chars_format::fixed);
     std::string text;
     appendWithSeparator(
         text, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), separator);

@@ -154,6 +154,43 @@ TEST(Measurements, CsvColumnsAndEvents) {
     }
 }
 
+// The settings columns as a pupil would type them: no exponents, no trailing zeros.
+TEST(Measurements, SettingsColumnsAreWrittenPlainly) {
+    struct Case {
+        int percent;
+        Extended mass;
+        const char* k;
+        const char* m;
+        const char* massEvent;
+    };
+    const Case cases[] = {
+        {81, 10, "0,81", "10", "massa: 10 kg"},
+        {0, 1, "0", "1", "massa: 1 kg"},
+        {100, 1000000000, "1", "1000000000", "massa: 1000000000 kg"},
+        {7, 123456, "0,07", "123456", "massa: 123456 kg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m);
+        LessonRun run;
+        run.state.k = c.percent * 0.01L;
+        run.recording.bounceFactorChanged(run.state, run.scene);
+        run.state.m = c.mass;
+        run.recording.massChanged(run.state, run.scene);
+        run.step();
+        const std::vector<std::string> lines =
+            linesOf(lesson::MeasurementsText(run.recording, {TableFormat::Tab, ","}));
+        ASSERT_EQ(lines.size(), 2u);
+        const std::vector<std::string> fields = fieldsOf(lines[1], '\t');
+        ASSERT_EQ(fields.size(), 12u);
+        EXPECT_EQ(fields[8], c.k);
+        EXPECT_EQ(fields[9], c.m);
+        EXPECT_NE(fields[11].find(c.massEvent), std::string::npos) << fields[11];
+        EXPECT_NE(fields[11].find("studsfaktor: " + std::to_string(c.percent) + " %"),
+                  std::string::npos)
+            << fields[11];
+    }
+}
+
 // The spreadsheet text: tabs, the user's separator, nothing quoted that needs no quotes.
 TEST(Measurements, TabTextUsesTheUsersSeparator) {
     LessonRun run;

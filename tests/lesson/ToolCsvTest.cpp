@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sys/wait.h>
 #include <vector>
 
@@ -28,9 +30,10 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-std::string toolOutput(const std::string& args) {
+// The tool's CSV for the given arguments; the separator is a point unless they say otherwise.
+std::string toolOutput(const std::string& args, const std::string& separator = "--separator . ") {
     const std::string command =
-        std::string("LC_ALL=C '") + TYNGDLEK_SIM_PATH + "' --format csv --separator . " + args;
+        std::string("LC_ALL=C '") + TYNGDLEK_SIM_PATH + "' --format csv " + separator + args;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         ADD_FAILURE() << "cannot start " << command;
@@ -112,6 +115,28 @@ TEST(ToolCsv, FirstSevenColumnsAreTheTools) {
         for (std::size_t i = 0; i < tool.size(); ++i) {
             ASSERT_EQ(exported[i], tool[i]) << "line " << i;
         }
+    }
+}
+
+// Reference runs of the tool, kept byte for byte: a fall-off with the comma separator (quoted
+// fields) and the exact columns, a long bounce every 40th tick, and a quote as the separator.
+TEST(ToolCsv, ReferenceRunsAreWrittenByteForByte) {
+    struct Reference {
+        const char* file;
+        const char* args;
+    };
+    const Reference references[] = {
+        {"fall-off-comma-precise.csv", "--separator , --left 695 --precise --every 7"},
+        {"bounces-every-40.csv", "--separator . --ticks 6000 --every 40"},
+        {"quote-separator-pluto.csv", "--separator '\"' --ticks 120 --drop-top 500 --body 9"},
+    };
+    for (const Reference& r : references) {
+        SCOPED_TRACE(r.file);
+        std::ifstream file(std::string(LESSON_TEST_DATA) + "/" + r.file, std::ios::binary);
+        ASSERT_TRUE(file) << "missing reference";
+        const std::string expected((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+        EXPECT_EQ(toolOutput(r.args, ""), expected);
     }
 }
 
