@@ -8,6 +8,7 @@ the simulation through the pause button's action. Prints the tree, one PASS or F
 check, and exits non-zero if any check failed.
 """
 import re
+import subprocess
 import sys
 import time
 
@@ -208,6 +209,29 @@ listen(1.5)
 check("the readouts moved on while listening", text_of(clock) != before)
 check("nothing was announced per tick", not heard, f"{len(heard)} events, e.g. {heard[:3]}")
 
+def drop_from_height_by_keyboard():
+    """With the keyboard focus in the bounce factor field, Ctrl+H and a typed height with a
+    decimal comma put the ball there; the field keeps its value, the paused simulation stays
+    paused. Real keys, through the X server."""
+    field = find(main_window(), pyatspi.ROLE_TEXT, "Studsfaktor i procent")
+    field.queryComponent().grabFocus()
+    wait_for("the bounce factor field has the focus",
+             lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 10)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+h"], check=True)
+    wait_for("Ctrl+H asks for the height, read out as its prompt", lambda: find(
+        application(), pyatspi.ROLE_LABEL, "Ange bollens höjd över marken i meter:"), 10)
+    subprocess.run(["xdotool", "type", "--delay", "50", "5,5"], check=True)
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    height = find(main_window(), pyatspi.ROLE_LABEL, "Höjd")
+    wait_for("the height reads 5,5 m", lambda: text_of(height) == "5,5 m", 10)
+    ball = find(main_window(), pyatspi.ROLE_IMAGE, "Bollen")
+    check("the ball's description follows the drop",
+          ball.description == "Höjd över marken 5,5 m", ball.description)
+    check("the field kept its value", text_of(field) == "81", text_of(field))
+    check("the simulation stays paused after the drop",
+          find(main_window(), pyatspi.ROLE_PUSH_BUTTON, "Fortsätt") is not None)
+
+
 # The pause button through its accessible action, as a screen reader user presses it.
 button = find(window, pyatspi.ROLE_PUSH_BUTTON, "Paus")
 if button is not None:
@@ -223,7 +247,8 @@ if button is not None:
     time.sleep(0.7)
     check("pressing 'Paus' stops the clock", text_of(clock) == first,
           f"{first} then {text_of(clock)}")
-    press(paused)
+    drop_from_height_by_keyboard()
+    press(find(main_window(), pyatspi.ROLE_PUSH_BUTTON, "Fortsätt"))
     wait_for("the button turns back to 'Paus'",
              lambda: find(main_window(), pyatspi.ROLE_PUSH_BUTTON, "Paus"), 10)
     time.sleep(0.7)
