@@ -117,6 +117,20 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
+def cpu_by_thread(pid):
+    """CPU seconds per thread name, to see where the difference goes."""
+    threads = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                threads[name] = threads.get(name, 0) + int(f.read().split()[0]) / 1e9
+        except OSError:
+            pass
+    return threads
+
+
 def launch(display, env):
     env = dict(env, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="sv_SE.UTF-8")
     app = start([APP], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -132,8 +146,12 @@ def launch(display, env):
                                   env=xenv).stdout
             if "Width: 862" in info:
                 return app
+            # The box closes on the press, and a release sent to the vanished window is lost:
+            # the X server would then repeat Escape for the rest of the run, and every repeat
+            # is a key event the accessibility bridge hands to the registry. Let go explicitly.
             subprocess.run(["xdotool", "key", "--window", win, "Escape"], env=xenv,
                            stderr=subprocess.DEVNULL)
+            subprocess.run(["xdotool", "keyup", "Escape"], env=xenv, stderr=subprocess.DEVNULL)
         time.sleep(0.2)
     sys.exit(f"the window did not open on {display}")
 
@@ -201,11 +219,13 @@ try:
     programs = {"plain": plain, "a11y": a11y}
     bases = {name: base_of(p.pid) for name, p in programs.items()}
     heard_before = events_heard() or 0
+    threads_before = {name: cpu_by_thread(p.pid) for name, p in programs.items()}
     before = {name: (cpu_seconds(p.pid), read_t(p.pid, bases[name]), time.monotonic())
               for name, p in programs.items()}
     time.sleep(SECONDS)
     after = {name: (cpu_seconds(p.pid), read_t(p.pid, bases[name]), time.monotonic())
              for name, p in programs.items()}
+    threads_after = {name: cpu_by_thread(p.pid) for name, p in programs.items()}
     time.sleep(0.3)
     heard_after = events_heard()
     heard = (heard_after if heard_after is not None else heard_before) - heard_before
@@ -220,6 +240,12 @@ try:
         cpu[name] = c1 - c0
         rate[name] = (t1 - t0) / 0.01 / wall
         print(f"{name:8} {rate[name]:8.1f} {cpu[name]:7.2f} {100 * cpu[name] / wall:6.1f}")
+    for name in programs:
+        spent = {t: threads_after[name][t] - threads_before[name].get(t, 0)
+                 for t in threads_after[name]}
+        busy = ", ".join(f"{t} {c:.2f} s" for t, c in sorted(spent.items(), key=lambda i: -i[1])
+                         if c >= 0.005)
+        print(f"  {name} by thread: {busy}")
     ratio = cpu["a11y"] / cpu["plain"] if cpu["plain"] > 0 else float("inf")
     print(f"CPU ratio a11y/plain: {ratio:.2f} (goal <= 1.5)")
     print(f"tick rate with a11y: {rate['a11y']:.1f}/s (goal >= 99)")

@@ -3,8 +3,9 @@
 
 Run by atspi-test.sh once the program is on its display and the accessibility bus is up.
 Answers the start-up question through its "Nej" button's action, walks the main window's tree,
-checks names, roles and values, listens for what the ticks announce, and pauses and resumes
-the simulation through the pause button's action. Prints the tree, one PASS or FAIL line per
+checks names, roles and values, listens for what the ticks announce, pauses and resumes
+the simulation through the pause button's action and drops the ball from a typed height with
+real keys (Ctrl+H in the bounce factor field). Prints the tree, one PASS or FAIL line per
 check, and exits non-zero if any check failed.
 """
 import re
