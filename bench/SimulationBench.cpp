@@ -1,4 +1,5 @@
 // Cost of one tick of the simulation and of one readout text.
+#include "Layout.h"
 #include "Simulation.h"
 
 #include <benchmark/benchmark.h>
@@ -17,16 +18,33 @@ public:
     std::string_view DecimalSeparator() const override { return ","; }
 };
 
-// One SimStep with its four readout texts, on the window's layout. The ball falls, lands and
-// bounces, as in a lesson.
-void BM_SimStep(benchmark::State& bench) {
+// The table tool's way: the step hands over the readout values and no text is made.
+class ValuesHost final : public StepHost {
+public:
+    void SetBallTop(std::int32_t top) override { benchmark::DoNotOptimize(top); }
+    void SetReadoutValues(const ReadoutValues& values) override {
+        benchmark::DoNotOptimize(values);
+    }
+    void SetReadout(Readout, const std::string&) override {}
+    bool TimerEnabled() const override { return true; }
+    void TogglePause() override {}
+};
+
+TSimState lessonStart() {
     TSimState state;
     state.a = BodyGravity[2];
     state.m = 10;
     state.k = 81.0L * 0.01L;
-    state.dt = DtFromInterval(10);
+    state.dt = DtFromInterval(Layout::TimerIntervalMs);
     state.ppm = 20;
-    SceneGeometry scene{606, 640, 72, 240, 31, -176, 871};
+    return state;
+}
+
+// One SimStep with its four readout texts, on the window's layout. The ball falls, lands and
+// bounces, as in a lesson.
+void BM_SimStep(benchmark::State& bench) {
+    TSimState state = lessonStart();
+    SceneGeometry scene = Layout::DesignedScene();
     NullHost host;
     for (auto _ : bench) {
         SimStep(state, scene, host);
@@ -34,6 +52,19 @@ void BM_SimStep(benchmark::State& bench) {
     benchmark::DoNotOptimize(state.y);
 }
 BENCHMARK(BM_SimStep);
+
+// The same ticks with the readouts kept as values, as tyngdlek-sim runs the ticks it does not
+// print: the difference to BM_SimStep is what formatting every tick cost the tool.
+void BM_SimStepValuesOnly(benchmark::State& bench) {
+    TSimState state = lessonStart();
+    SceneGeometry scene = Layout::DesignedScene();
+    ValuesHost host;
+    for (auto _ : bench) {
+        SimStep(state, scene, host);
+    }
+    benchmark::DoNotOptimize(state.y);
+}
+BENCHMARK(BM_SimStepValuesOnly);
 
 // One "#.0" readout text of a typical value.
 void BM_FormatReadout(benchmark::State& bench) {

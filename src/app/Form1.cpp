@@ -8,6 +8,7 @@
 #include "FormAccessibility.h"
 #include "IntConvert.h"
 #include "IntegerEdit.h"
+#include "Layout.h"
 #include "PictureFile.h"
 #include "Pictures.h"
 #include "StdControls.h"
@@ -49,19 +50,16 @@ QFont tahoma(int pixelHeight) {
     return font;
 }
 
-const QStringList& bodyNames() {
-    static const QStringList names = {
-        QStringLiteral("Merkurius"),
-        QStringLiteral("Venus"),
-        QStringLiteral("Tellus"),
-        QStringLiteral("Tellus/Månen"),
-        QStringLiteral("Mars"),
-        QStringLiteral("Jupiter (hypotetiskt)"),
-        QStringLiteral("Saturnus (hypotetiskt)"),
-        QStringLiteral("Uranus (hypotetiskt)"),
-        QStringLiteral("Neptunus (hypotetiskt)"),
-        QStringLiteral("Pluto"),
-    };
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The body list's texts, from the one body table.
+QStringList bodyNames() {
+    QStringList names;
+    for (const TBody& body : Bodies) {
+        names.append(fromUtf8(body.Name));
+    }
     return names;
 }
 
@@ -95,32 +93,31 @@ void TForm1::createLayout() {
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     move(192, 114);
-    resize(862, 606);
+    resize(Layout::ClientWidth, Layout::ClientHeight);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(10);
+    Timer->setInterval(static_cast<int>(Layout::TimerIntervalMs));
     Timer->setTimerType(Qt::PreciseTimer);
     connect(Timer, &QTimer::timeout, this, &TForm1::TimerTimer);
 
     // The scene, from the bottom of the drawing order up; later siblings are drawn on top and
-    // receive the mouse first.
+    // receive the mouse first. The pieces that follow the window's size (background, ground,
+    // edge, credit, panel) are placed by layoutScene at the end.
     img_bk = new TImage(this);
     img_bk->setObjectName(QStringLiteral("img_bk"));
-    img_bk->setGeometry(0, 0, 862, 606);
     connect(img_bk, &TImage::doubleClicked, this, &TForm1::img_bkDblClick);
 
     img_gr = new TImage(this);
     img_gr->setObjectName(QStringLiteral("img_gr"));
     img_gr->setAutoSize(true);
-    img_gr->move(-176, 546);
     img_gr->setPicture(LoadTransparentPicture(QStringLiteral(":/pictures/ground.bmp")));
     connect(img_gr, &TImage::doubleClicked, this, &TForm1::img_bkDblClick);
 
     Ball = new TImage(this);
     Ball->setObjectName(QStringLiteral("Ball"));
     Ball->setAutoSize(true);
-    Ball->move(240, 72);
+    Ball->move(Layout::BallLeft, Layout::BallTop);
     Ball->setPicture(LoadTransparentPicture(QStringLiteral(":/pictures/ball.bmp")));
     Ball->setCursor(Qt::SizeAllCursor);
     Ball->setMouseTracking(true);
@@ -133,7 +130,6 @@ void TForm1::createLayout() {
     Image1 = new TImage(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAutoSize(true);
-    Image1->move(692, 569);
     Image1->setPicture(LoadTransparentPicture(QStringLiteral(":/pictures/edge.bmp")));
     connect(Image1, &TImage::doubleClicked, this, &TForm1::img_bkDblClick);
 
@@ -296,8 +292,8 @@ void TForm1::layoutScene() {
     // The background fills the client area; floor and credit keep their left and their
     // distance to the bottom edge; the panel keeps 13 pixels to the right edge.
     img_bk->setGeometry(0, 0, W, H);
-    img_gr->move(-176, H + 2 - img_gr->height());
-    Image1->move(692, H + 2 - Image1->height());
+    img_gr->move(Layout::GroundLeft, H + Layout::BottomOverhang - img_gr->height());
+    Image1->move(Layout::EdgeLeft, H + Layout::BottomOverhang - Image1->height());
     lblCopy->move(0, H + 1 - lblCopy->height());
     pnCtrls->move(W - 13 - pnCtrls->width(), 16);
 }
@@ -422,7 +418,7 @@ void TForm1::SetPlanet(int index) {
     }
     SimState.a = BodyGravity[static_cast<std::size_t>(index)];
     lbl_a->setText(readoutText(SimState.a));
-    LoadBk(lbPlanetSelector->item(index)->text() + QStringLiteral(".bmp"));
+    LoadBk(fromUtf8(Bodies[static_cast<std::size_t>(index)].Background));
 }
 
 void TForm1::LoadBk(const QString& fileName) {

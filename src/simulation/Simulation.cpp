@@ -11,20 +11,6 @@
 
 TSimState SimState;
 
-// The nearest 80-bit values of the decimal accelerations, indexed like the body list.
-const std::array<Extended, 10> BodyGravity = {
-    3.701L, // Merkurius
-    8.87L,  // Venus
-    9.78L,  // Tellus
-    1.622L, // Tellus/Månen
-    3.69L,  // Mars
-    23.12L, // Jupiter (hypotetiskt)
-    8.96L,  // Saturnus (hypotetiskt)
-    8.69L,  // Uranus (hypotetiskt)
-    11.0L,  // Neptunus (hypotetiskt)
-    0.58L,  // Pluto
-};
-
 Extended PTM(const TSimState& state, Extended px) {
     return px / static_cast<Extended>(state.ppm);
 }
@@ -105,6 +91,14 @@ std::int64_t FarFloor(const SceneGeometry& scene) {
 
 } // namespace
 
+void StepHost::SetReadoutValues(const ReadoutValues& values) {
+    const std::string_view sep = DecimalSeparator();
+    SetReadout(Readout::Time, FormatReadout(values.Time, sep));
+    SetReadout(Readout::Velocity, FormatReadout(values.Velocity, sep));
+    SetReadout(Readout::Energy, FormatReadout(values.Energy, sep));
+    SetReadout(Readout::Height, FormatReadout(values.Height, sep));
+}
+
 bool HitsGround(const TSimState& state, const SceneGeometry& scene) {
     if (!(state.v > 0.0L)) {
         return false;
@@ -154,13 +148,8 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host) {
     host.SetBallTop(ClampToInt32(top));
 
     // 7. Readouts, in the panel's order.
-    const std::string_view sep = host.DecimalSeparator();
-    host.SetReadout(Readout::Time, FormatReadout(state.t, sep));
-    host.SetReadout(Readout::Velocity, FormatReadout(state.v, sep));
-    host.SetReadout(Readout::Energy, FormatReadout(KineticEnergy(state), sep));
-    host.SetReadout(
-        Readout::Height,
-        FormatReadout(HeightAboveGround(state, scene.ClientHeight, scene.BallHeight), sep));
+    host.SetReadoutValues({state.t, state.v, KineticEnergy(state),
+                           HeightAboveGround(state, scene.ClientHeight, scene.BallHeight)});
 
     // 8. A ball that dropped out of the window past the ground's end: pause and put it back
     // near the top. Time, left edge and readouts stay as they are.

@@ -4,7 +4,8 @@
 // the results agree bit for bit with the worked cases of the tests.
 #pragma once
 
-#include <array>
+#include "Bodies.h"
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,8 +13,6 @@
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "Tyngdlek needs the 80-bit extended long double (64-bit significand)");
-
-using Extended = long double;
 
 // The one simulation state of the process. Positions and velocities point downward.
 struct TSimState {
@@ -29,9 +28,6 @@ struct TSimState {
 
 // Shared by the step and the window's handlers; all zero until start-up gives it values.
 extern TSimState SimState;
-
-// Accelerations of the ten bodies in m/s^2, indexed like the body list of the window.
-extern const std::array<Extended, 10> BodyGravity;
 
 inline constexpr std::int32_t GroundMargin = 30; // px, ground line above the client bottom
 inline constexpr std::int32_t RespawnTop = 72;   // px, where a ball that fell out comes back
@@ -65,6 +61,14 @@ struct SceneGeometry {
 
 enum class Readout { Time, Velocity, Energy, Height };
 
+// The four readout quantities of one tick, in the panel's order.
+struct ReadoutValues {
+    Extended Time = 0;     // s
+    Extended Velocity = 0; // m/s
+    Extended Energy = 0;   // J
+    Extended Height = 0;   // m
+};
+
 // What the step needs from the window that owns it.
 class StepHost {
 public:
@@ -72,6 +76,11 @@ public:
     virtual void SetBallTop(std::int32_t top) = 0;
     // Text of lbl_t, lbl_v, lbl_E or lbl_h.
     virtual void SetReadout(Readout which, const std::string& text) = 0;
+    // The step hands over the tick's readout quantities here. By default each becomes its
+    // "#.0" text with DecimalSeparator and goes to SetReadout, in the panel's order. A host
+    // that shows only some ticks (the table tool) keeps the values instead and formats those
+    // it shows: the texts are by far the dearest part of a tick.
+    virtual void SetReadoutValues(const ReadoutValues& values);
     // Timer.Enabled.
     virtual bool TimerEnabled() const = 0;
     // The window's TogglePause.

@@ -1,5 +1,7 @@
 #include "FormTestSupport.h"
 
+#include "Layout.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -41,6 +43,61 @@ TEST_F(FormTest, WindowedStartKeepsTheLayoutPlace) {
     EXPECT_EQ(f.size(), QSize(862, 606));
     EXPECT_EQ(f.img_gr->x() + f.img_gr->width(), 695);
     EXPECT_EQ(f.pnCtrls->x(), 592);
+}
+
+namespace {
+
+// The table tool's side of the step, keeping what it would print.
+class ToolLikeHost final : public StepHost {
+public:
+    void SetBallTop(std::int32_t top) override { this->top = top; }
+    void SetReadout(Readout which, const std::string& text) override {
+        texts[static_cast<std::size_t>(which)] = QString::fromStdString(text);
+    }
+    bool TimerEnabled() const override { return running; }
+    void TogglePause() override { running = !running; }
+    std::string_view DecimalSeparator() const override { return ","; }
+
+    std::int32_t top = 0;
+    bool running = true;
+    QString texts[4];
+};
+
+} // namespace
+
+// The window lists the core's body table and runs the step on the scene the table tool
+// takes from the core: tick for tick the same ball and the same readouts, through a landing
+// and the first bounces.
+TEST_F(FormTest, TheWindowRunsOnTheBodyTableAndSceneTheToolUses) {
+    TForm1& f = start(TMsgResult::No, /*show=*/false);
+    f.Timer->stop();
+    ASSERT_EQ(f.lbPlanetSelector->count(), static_cast<int>(Bodies.size()));
+    for (std::size_t i = 0; i < Bodies.size(); ++i) {
+        EXPECT_EQ(f.lbPlanetSelector->item(static_cast<int>(i))->text().toStdString(),
+                  Bodies[i].Name);
+    }
+
+    SceneGeometry scene = Layout::DesignedScene();
+    scene.OuterHeight = f.outerHeight(); // the frame is the platform's
+    TSimState state = SimState;
+    EXPECT_EQ(state.dt, DtFromInterval(Layout::TimerIntervalMs));
+    EXPECT_EQ(state.a, Bodies[2].Gravity);
+    ToolLikeHost tool;
+    bool bounced = false;
+    for (int tick = 1; tick <= 400; ++tick) {
+        f.TimerTimer();
+        SimStep(state, scene, tool);
+        scene.BallTop = tool.top;
+        ASSERT_EQ(f.Ball->y(), tool.top) << "tick " << tick;
+        ASSERT_EQ(f.lbl_t->text(), tool.texts[0]) << "tick " << tick;
+        ASSERT_EQ(f.lbl_v->text(), tool.texts[1]) << "tick " << tick;
+        ASSERT_EQ(f.lbl_E->text(), tool.texts[2]) << "tick " << tick;
+        ASSERT_EQ(f.lbl_h->text(), tool.texts[3]) << "tick " << tick;
+        bounced = bounced || state.v < 0.0L;
+    }
+    EXPECT_EQ(SimState.y, state.y);
+    EXPECT_EQ(SimState.v, state.v);
+    EXPECT_TRUE(bounced);
 }
 
 TEST_F(FormTest, NoStepRunsBeforeTheLoopAndTheFirstTickPutsTheBallAtTheTop) {

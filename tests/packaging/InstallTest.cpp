@@ -102,6 +102,8 @@ std::vector<DataFile> DataFiles() {
         {share + "/metainfo/" + AppId + ".metainfo.xml",
          src + "/packaging/linux/" + AppId + ".metainfo.xml"},
     };
+    // Debian's place for the licence of a package.
+    files.push_back({share + "/doc/tyngdlek/copyright", src + "/packaging/linux/copyright"});
     for (const int size : {16, 32, 48}) {
         const QString dim = QString::number(size);
         files.push_back({share + "/icons/hicolor/" + dim + "x" + dim + "/apps/" + AppId + ".png",
@@ -241,4 +243,39 @@ TEST(DebianPackage, PassesLintian) {
     }
     EXPECT_TRUE(objections.isEmpty()) << objections.join('\n').toStdString();
     EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
+}
+
+// One licence, stated alike everywhere: the GPL 3 text in LICENSE, "or later" in the package's
+// copyright file, the AppStream metadata and the README.
+TEST(Licence, IsTheGpl3OrLaterEverywhere) {
+    const QString src = QStringLiteral(TYNGDLEK_SOURCE_DIR);
+    const QByteArray licence = ReadAll(src + "/LICENSE");
+    ASSERT_FALSE(licence.isEmpty()) << "no LICENSE";
+    EXPECT_TRUE(licence.startsWith("                    GNU GENERAL PUBLIC LICENSE\n"
+                                   "                       Version 3, 29 June 2007\n"));
+    EXPECT_TRUE(licence.contains("END OF TERMS AND CONDITIONS"));
+    // Debian ships the same text with base-files.
+    const QByteArray debians = ReadAll(QStringLiteral("/usr/share/common-licenses/GPL-3"));
+    if (!debians.isEmpty()) {
+        EXPECT_EQ(licence, debians);
+    }
+
+    // Machine-readable (DEP-5): every file under GPL-3+, and the licence named by its full text.
+    const QString copyright = QString::fromUtf8(ReadAll(src + "/packaging/linux/copyright"));
+    EXPECT_TRUE(copyright.startsWith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    EXPECT_TRUE(copyright.contains(QRegularExpression(
+        "^Files: \\*\nCopyright: .+\nLicense: GPL-3\\+\n", QRegularExpression::MultilineOption)))
+        << copyright.toStdString();
+    EXPECT_TRUE(copyright.contains("either version 3 of the License, or\n (at your option) any "
+                                   "later version."));
+    EXPECT_TRUE(copyright.contains("/usr/share/common-licenses/GPL-3"));
+
+    EXPECT_TRUE(ReadAll(src + "/packaging/linux/" + AppId + ".metainfo.xml")
+                    .contains("<project_license>GPL-3.0-or-later</project_license>"));
+    const QString readme = QString::fromUtf8(ReadAll(src + "/README.md"));
+    EXPECT_TRUE(readme.contains(QRegularExpression(
+        "GNU General Public License, version 3 or \\(at your option\\)\\s+any later version "
+        "\\(`LICENSE`\\)")))
+        << "the README names the licence";
 }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -122,6 +124,33 @@ TEST(Constants, BodyTableHoldsTheNearestExtendedValues) {
     }
     EXPECT_EQ(BodyGravity[2], 9.78L); // not 9.81
     EXPECT_EQ(BodyGravity[8], 11.0L); // exactly
+}
+
+// The one body table: the list texts exactly, the accelerations as BodyGravity has them, and
+// each background file name as the window's LoadBk derives it from the list text ("/" to "-",
+// " (hypotetiskt)" left out, ".bmp" added).
+TEST(Constants, BodyTablePairsListTextsGravityAndBackgrounds) {
+    const char* const names[10] = {"Merkurius",
+                                   "Venus",
+                                   "Tellus",
+                                   "Tellus/Månen",
+                                   "Mars",
+                                   "Jupiter (hypotetiskt)",
+                                   "Saturnus (hypotetiskt)",
+                                   "Uranus (hypotetiskt)",
+                                   "Neptunus (hypotetiskt)",
+                                   "Pluto"};
+    ASSERT_EQ(Bodies.size(), 10U);
+    for (std::size_t i = 0; i < Bodies.size(); ++i) {
+        EXPECT_EQ(Bodies[i].Name, names[i]) << "row " << i;
+        EXPECT_EQ(Bodies[i].Gravity, BodyGravity[i]) << "row " << i;
+        std::string file(Bodies[i].Name);
+        std::replace(file.begin(), file.end(), '/', '-');
+        for (std::size_t at; (at = file.find(" (hypotetiskt)")) != std::string::npos;) {
+            file.erase(at, std::string_view(" (hypotetiskt)").size());
+        }
+        EXPECT_EQ(Bodies[i].Background, file + ".bmp") << "row " << i;
+    }
 }
 
 TEST(Constants, TimeStepAndBounceFactorAgreeWithTheirDecimals) {

@@ -1,7 +1,13 @@
 // tyngdlek-sim seen from outside: its rows, its formats and its refusals.
+#include "Layout.h"
+#include "Simulation.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -89,6 +95,93 @@ Result runTool(const std::vector<std::string>& args,
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Where the tool's standard output goes in the write-failure tests.
+enum class Sink {
+    ClosedPipe,   // a pipe whose reading end is closed before the tool starts
+    FullDevice,   // /dev/full: every write fails with "no space"
+    ClosedMidWay, // a pipe closed by its reader after the first line
+};
+
+struct BrokenRun {
+    std::string err;
+    std::string firstLine;
+    int status = -1; // exit status, or -1 when a signal ended the tool
+    int signal = 0;
+};
+
+// Runs the tool through /bin/sh with its output going to `sink`, with SIGPIPE ignored when
+// asked (as a parent may leave it) and at most 20 s of processor time: a tool that keeps
+// computing after its output failed is stopped by SIGXCPU instead of holding the test up.
+BrokenRun runToolInto(Sink sink, bool sigpipeIgnored, const std::vector<std::string>& args) {
+    std::string script = sigpipeIgnored ? "trap '' PIPE; " : "";
+    script += "ulimit -t 20; exec \"$0\" \"$@\"";
+    std::vector<std::string> words = {"sh", "-c", script, TYNGDLEK_SIM_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    std::string locale = "LC_ALL=C";
+    char* envp[] = {locale.data(), nullptr};
+
+    BrokenRun result;
+    int outPipe[2] = {-1, -1};
+    int errPipe[2];
+    if (pipe(errPipe) != 0 || (sink != Sink::FullDevice && pipe(outPipe) != 0)) {
+        ADD_FAILURE() << "pipe failed";
+        return result;
+    }
+    if (sink == Sink::ClosedPipe) {
+        close(outPipe[0]);
+        outPipe[0] = -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (sink == Sink::FullDevice) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+        posix_spawn_file_actions_addclose(&actions, outPipe[1]);
+        if (outPipe[0] >= 0) {
+            posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+        }
+    }
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    if (outPipe[1] >= 0) {
+        close(outPipe[1]);
+    }
+    close(errPipe[1]);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start /bin/sh";
+        return result;
+    }
+    if (sink == Sink::ClosedMidWay) {
+        char c = 0;
+        while (read(outPipe[0], &c, 1) == 1 && c != '\n') {
+            result.firstLine += c;
+        }
+        close(outPipe[0]);
+    }
+    char buf[4096];
+    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno != EINTR) {
+            break;
+        }
+        result.err.append(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    }
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 
@@ -264,6 +357,45 @@ TEST(SimTool, HelpAndVersion) {
     EXPECT_EQ(version.out, "tyngdlek-sim " TYNGDLEK_VERSION "\n");
 }
 
+// A failed write ends the tool at once with one Swedish line and status 1, whether the
+// output is a closed pipe (SIGPIPE left as it comes or ignored), a full device or a pipe
+// whose reader goes away after the first line; the same for the help and the version.
+TEST(SimTool, AFailedWriteStopsTheToolWithAMessage) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"--ticks", "100000000"},
+        {"--ticks", "100000000", "--every", "1000000"},
+        {"--help"},
+        {"--version"},
+    };
+    const struct {
+        Sink sink;
+        bool sigpipeIgnored;
+        const char* what;
+    } sinks[] = {
+        {Sink::ClosedPipe, false, "closed pipe"},
+        {Sink::ClosedPipe, true, "closed pipe, SIGPIPE ignored"},
+        {Sink::FullDevice, false, "/dev/full"},
+        {Sink::ClosedMidWay, false, "pipe closed after the header"},
+        {Sink::ClosedMidWay, true, "pipe closed after the header, SIGPIPE ignored"},
+    };
+    for (const auto& s : sinks) {
+        for (const auto& args : commands) {
+            if (s.sink == Sink::ClosedMidWay && args.size() == 1) {
+                continue; // help and version are written in one piece
+            }
+            const BrokenRun r = runToolInto(s.sink, s.sigpipeIgnored, args);
+            const std::string what =
+                std::string(s.what) + ": " + args.front() + (args.size() > 2 ? " " + args[2] : "");
+            EXPECT_EQ(r.status, 1) << what << " (signal " << r.signal << ")";
+            EXPECT_EQ(r.err, "tyngdlek-sim: kunde inte skriva till standard ut\n") << what;
+            if (s.sink == Sink::ClosedMidWay) {
+                EXPECT_EQ(words(r.firstLine), (Row{"tick", "t", "v", "E", "h", "top", "state"}))
+                    << what;
+            }
+        }
+    }
+}
+
 TEST(SimTool, OptionsChangeTheRun) {
     // Moon, no bounce energy kept, heavier ball, finer scale: one tick.
     const Result r = runTool({"--body", "Tellus/Månen", "--mass", "1000", "--ppm", "100", "--ticks",
@@ -280,6 +412,105 @@ TEST(SimTool, OptionsChangeTheRun) {
     const Result dead = runTool(
         {"--bounce", "0", "--ticks", "400", "--every", "400", "--format", "csv", "--precise"});
     EXPECT_EQ(lines(dead.out, "\r\n").at(1).substr(0, 24), "400,4.0,.1,.0,.0,545,run");
+}
+
+// Every body of the core's table, by its list text and by its index, gives its own
+// acceleration: after one tick from rest v = a * dt exactly as the core rounds it. The help
+// names them all.
+TEST(SimTool, EveryBodyOfTheTableByNameAndIndex) {
+    const Result help = runTool({"--help"});
+    for (std::size_t i = 0; i < Bodies.size(); ++i) {
+        const Extended v = Bodies[i].Gravity * DtFromInterval(Layout::TimerIntervalMs) + 0.0L;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.21Lg", v);
+        const std::string name(Bodies[i].Name);
+        for (const std::string& body : {name, std::to_string(i)}) {
+            const Result r =
+                runTool({"--body", body, "--ticks", "1", "--format", "csv", "--precise"});
+            ASSERT_EQ(r.status, 0) << body << ": " << r.err;
+            const std::string row = lines(r.out, "\r\n").at(1);
+            EXPECT_EQ(row.substr(row.rfind(',') + 1), expected) << body;
+        }
+        EXPECT_NE(help.out.find(std::to_string(i) + " " + name), std::string::npos) << name;
+    }
+}
+
+// The window's side of the step with the default readout path: all four texts every tick.
+class PanelHost final : public StepHost {
+public:
+    explicit PanelHost(std::string separator) : separator(std::move(separator)) {}
+    void SetBallTop(std::int32_t top) override { this->top = top; }
+    void SetReadout(Readout which, const std::string& text) override {
+        texts[static_cast<std::size_t>(which)] = text;
+    }
+    bool TimerEnabled() const override { return running; }
+    void TogglePause() override { running = !running; }
+    std::string_view DecimalSeparator() const override { return separator; }
+
+    std::string separator;
+    std::string texts[4];
+    std::int32_t top = 0;
+    bool running = true;
+};
+
+// The tool formats only the ticks it prints; each printed row still carries the very texts
+// the panel shows for that tick, on landings, bounces, settling and the fall-off tick (whose
+// readouts are those from before the ball is put back).
+TEST(SimTool, PrintedRowsHoldThePanelsTextsOfTheirTick) {
+    const struct {
+        int body;
+        int bounce;
+        int left;
+        std::int64_t ticks;
+        std::int64_t every;
+        const char* separator;
+    } cases[] = {
+        {2, 81, 240, 3000, 1, "."},      // every tick of a lesson's first 30 s
+        {5, 100, 240, 5000, 7, ";"},     // Jupiter, elastic bounces, an odd stride
+        {9, 0, 240, 2000, 333, "."},     // Pluto, a dead ball settling
+        {2, 81, 695, 100000, 1000, "."}, // falls off past the ground at tick 256
+        {3, 50, 694, 20000, 997, "."},   // the last pixel over the ground
+    };
+    for (const auto& c : cases) {
+        const std::string what = "body " + std::to_string(c.body) + " left " +
+                                 std::to_string(c.left) + " every " + std::to_string(c.every);
+        const Result r = runTool(
+            {"--body", std::to_string(c.body), "--bounce", std::to_string(c.bounce), "--left",
+             std::to_string(c.left), "--ticks", std::to_string(c.ticks), "--every",
+             std::to_string(c.every), "--separator", c.separator, "--format", "csv"});
+        ASSERT_EQ(r.status, 0) << what << ": " << r.err;
+        const auto rows = lines(r.out, "\r\n");
+
+        std::vector<std::string> expected = {"tick,t,v,E,h,top,state"};
+        TSimState state;
+        state.a = Bodies[static_cast<std::size_t>(c.body)].Gravity;
+        state.m = 10;
+        state.k = static_cast<Extended>(c.bounce) * 0.01L;
+        state.dt = DtFromInterval(Layout::TimerIntervalMs);
+        state.ppm = 20;
+        SceneGeometry scene = Layout::DesignedScene();
+        scene.BallLeft = c.left;
+        PanelHost panel(c.separator);
+        for (std::int64_t tick = 1; tick <= c.ticks; ++tick) {
+            SimStep(state, scene, panel);
+            scene.BallTop = panel.top;
+            if (tick % c.every == 0 || tick == c.ticks || !panel.running) {
+                std::string row = std::to_string(tick);
+                for (const std::string& text : panel.texts) {
+                    row += ',';
+                    row += text;
+                }
+                row += ',';
+                row += std::to_string(panel.top);
+                row += panel.running ? ",running" : ",paused";
+                expected.push_back(row);
+            }
+            if (!panel.running) {
+                break;
+            }
+        }
+        EXPECT_EQ(rows, expected) << what;
+    }
 }
 
 TEST(SimTool, BadInputIsRefusedWithASwedishLine) {

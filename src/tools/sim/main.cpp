@@ -3,14 +3,18 @@
 //
 // The readouts are the very texts the panel would show (same core, same "#.0" text). The
 // program's own texts are Swedish, like the window's.
+#include "Layout.h"
 #include "Simulation.h"
 
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,70 +23,107 @@ namespace {
 
 constexpr std::string_view ProgramName = "tyngdlek-sim";
 
-// The body list of the window, in the order of BodyGravity.
-constexpr std::string_view BodyNames[10] = {
-    "Merkurius",
-    "Venus",
-    "Tellus",
-    "Tellus/Månen",
-    "Mars",
-    "Jupiter (hypotetiskt)",
-    "Saturnus (hypotetiskt)",
-    "Uranus (hypotetiskt)",
-    "Neptunus (hypotetiskt)",
-    "Pluto",
-};
+constexpr int DefaultBody = 2; // Tellus, as at start-up
+constexpr std::size_t BodyCount = Bodies.size();
 
-// The window's layout.
-constexpr std::int32_t LayoutBallTop = 72;
-constexpr std::int32_t LayoutBallHeight = 31;
-constexpr std::int32_t LayoutGroundLeft = -176;
-constexpr std::int32_t LayoutGroundWidth = 871;
-constexpr std::uint32_t TimerIntervalMs = 10;
+// Display width of a UTF-8 text, counting each character as one column.
+std::size_t columns(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
 
-const char* const UsageText =
-    "Användning: tyngdlek-sim [flaggor]\n"
-    "\n"
-    "Kör Tyngdleks simulering utan fönster och skriver panelens värden, tick för tick\n"
-    "(ett tick är 10 ms simulerad tid).\n"
-    "\n"
-    "Flaggor:\n"
-    "  --body NAMN|INDEX      himlakropp: namnet som i listan eller index 0-9 (Tellus)\n"
-    "                         0 Merkurius, 1 Venus, 2 Tellus, 3 Tellus/Månen, 4 Mars,\n"
-    "                         5 Jupiter (hypotetiskt), 6 Saturnus (hypotetiskt),\n"
-    "                         7 Uranus (hypotetiskt), 8 Neptunus (hypotetiskt), 9 Pluto\n"
-    "  --bounce PROCENT       studskoefficient, andel rörelseenergi som behålls, 0-100 (81)\n"
-    "  --mass KG              bollens massa, 1-1000000000 (10)\n"
-    "  --ppm N                skala i bildpunkter per meter, 1-1000000 (20)\n"
-    "  --ticks N              antal tick, 0-100000000 (1000)\n"
-    "  --left PX              bollens vänsterkant (240); från 695 faller bollen förbi marken\n"
-    "  --drop-top PX          släpp bollen från denna överkant, som efter en dragning\n"
-    "  --client-height PX     klientytans höjd, 0-1000000 (606)\n"
-    "  --outer-height PX      fönstrets hela höjd med ram, 0-1000000 (640)\n"
-    "  --separator TECKEN     decimaltecken (från de lokala inställningarna, annars .)\n"
-    "  --every N              skriv vart N:te tick, 1-100000000 (1); det sista skrivs alltid\n"
-    "  --format table|csv     tabell med kolumner eller CSV enligt RFC 4180 (table)\n"
-    "  --precise              lägg till t_exact, y_exact och v_exact med 21 siffror\n"
-    "  --help                 visa denna hjälp\n"
-    "  --version              visa versionen\n"
-    "\n"
-    "Kolumner: tick, t (s), v (m/s), E (J), h (m), top (bollens överkant i bildpunkter)\n"
-    "och state (running, eller paused i det tick då bollen föll ut ur fönstret; körningen\n"
-    "slutar där). PX-värden får ligga mellan -1000000 och 1000000.\n"
-    "Slutstatus: 0 klart, 1 skrivfel, 2 felaktiga argument.\n";
+// The help text. The bodies, the defaults of the scene and the tick come from the tables the
+// window uses.
+std::string usageText() {
+    // Built by appending: GCC 12 warns falsely about chains of std::string operator+.
+    std::string text;
+    const auto add = [&text](std::initializer_list<std::string_view> parts) {
+        for (const std::string_view part : parts) {
+            text += part;
+        }
+    };
+    const std::string interval = std::to_string(Layout::TimerIntervalMs);
+    const std::string lastIndex = std::to_string(BodyCount - 1);
+    add({"Användning: tyngdlek-sim [flaggor]\n"
+         "\n"
+         "Kör Tyngdleks simulering utan fönster och skriver panelens värden, tick för tick\n"
+         "(ett tick är ",
+         interval,
+         " ms simulerad tid).\n"
+         "\n"
+         "Flaggor:\n"
+         "  --body NAMN|INDEX      himlakropp: namnet som i listan eller index 0-",
+         lastIndex, " (", Bodies[DefaultBody].Name, ")\n"});
+    // The bodies with their indexes, wrapped within 80 columns under the description.
+    constexpr std::size_t indent = 25;
+    constexpr std::size_t width = 80;
+    std::string line(indent, ' ');
+    for (std::size_t i = 0; i < BodyCount; ++i) {
+        std::string entry = std::to_string(i);
+        entry += ' ';
+        entry += Bodies[i].Name;
+        if (i + 1 < BodyCount) {
+            entry += ',';
+        }
+        if (line.size() > indent && columns(line) + 1 + columns(entry) > width) {
+            text += line;
+            text += '\n';
+            line.assign(indent, ' ');
+        }
+        if (line.size() > indent) {
+            line += ' ';
+        }
+        line += entry;
+    }
+    text += line;
+    text += '\n';
+    const std::string ballLeft = std::to_string(Layout::BallLeft);
+    const std::string groundEnd = std::to_string(Layout::GroundLeft + Layout::GroundWidth);
+    const std::string clientHeight = std::to_string(Layout::ClientHeight);
+    const std::string outerHeight = std::to_string(Layout::OuterHeight);
+    add({"  --bounce PROCENT       studskoefficient, andel rörelseenergi som behålls, 0-100 (81)\n"
+         "  --mass KG              bollens massa, 1-1000000000 (10)\n"
+         "  --ppm N                skala i bildpunkter per meter, 1-1000000 (20)\n"
+         "  --ticks N              antal tick, 0-100000000 (1000)\n"
+         "  --left PX              bollens vänsterkant (",
+         ballLeft, "); från ", groundEnd,
+         " faller bollen förbi marken\n"
+         "  --drop-top PX          släpp bollen från denna överkant, som efter en dragning\n"
+         "  --client-height PX     klientytans höjd, 0-1000000 (",
+         clientHeight,
+         ")\n"
+         "  --outer-height PX      fönstrets hela höjd med ram, 0-1000000 (",
+         outerHeight,
+         ")\n"
+         "  --separator TECKEN     decimaltecken (från de lokala inställningarna, annars .)\n"
+         "  --every N              skriv vart N:te tick, 1-100000000 (1); det sista skrivs alltid\n"
+         "  --format table|csv     tabell med kolumner eller CSV enligt RFC 4180 (table)\n"
+         "  --precise              lägg till t_exact, y_exact och v_exact med 21 siffror\n"
+         "  --help                 visa denna hjälp\n"
+         "  --version              visa versionen\n"
+         "\n"
+         "Kolumner: tick, t (s), v (m/s), E (J), h (m), top (bollens överkant i bildpunkter)\n"
+         "och state (running, eller paused i det tick då bollen föll ut ur fönstret; körningen\n"
+         "slutar där). PX-värden får ligga mellan -1000000 och 1000000.\n"
+         "Slutstatus: 0 klart, 1 skrivfel, 2 felaktiga argument.\n"});
+    return text;
+}
 
 enum class Format { Table, Csv };
 
 struct Options {
-    int body = 2;
+    int body = DefaultBody;
     std::int64_t bouncePercent = 81;
     std::int64_t mass = 10;
     std::int64_t ppm = 20;
     std::int64_t ticks = 1000;
-    std::int64_t left = 240;
+    std::int64_t left = Layout::BallLeft;
     std::optional<std::int64_t> dropTop;
-    std::int64_t clientHeight = 606;
-    std::int64_t outerHeight = 640;
+    std::int64_t clientHeight = Layout::ClientHeight;
+    std::int64_t outerHeight = Layout::OuterHeight;
     std::optional<std::string> separator;
     std::int64_t every = 1;
     Format format = Format::Table;
@@ -178,20 +219,17 @@ int utf8Length(std::string_view text) {
 }
 
 int parseBody(std::string_view value) {
-    for (int i = 0; i < 10; ++i) {
-        if (value == BodyNames[i]) {
-            return i;
+    for (std::size_t i = 0; i < BodyCount; ++i) {
+        if (value == Bodies[i].Name || value == std::to_string(i)) {
+            return static_cast<int>(i);
         }
     }
-    if (value.size() == 1 && value[0] >= '0' && value[0] <= '9') {
-        return value[0] - '0';
-    }
     std::string accepts = "ett namn ur listan (";
-    for (int i = 0; i < 10; ++i) {
+    for (std::size_t i = 0; i < BodyCount; ++i) {
         accepts += i == 0 ? "" : ", ";
-        accepts += BodyNames[i];
+        accepts += Bodies[i].Name;
     }
-    accepts += ") eller ett index från 0 till 9";
+    accepts += ") eller ett index från 0 till " + std::to_string(BodyCount - 1);
     badValue("--body", value, accepts);
 }
 
@@ -237,13 +275,14 @@ std::optional<Options> parseArguments(int argc, char** argv) {
         };
 
         if (name == "--help") {
-            flag([] { std::fputs(UsageText, stdout); });
+            flag([] { std::fputs(usageText().c_str(), stdout); });
             return std::nullopt;
         } else if (name == "--version") {
             flag([] { std::puts("tyngdlek-sim " TYNGDLEK_VERSION); });
             return std::nullopt;
         } else if (name == "--body") {
-            options.body = parseBody(valueFor("ett namn ur listan eller ett index från 0 till 9"));
+            options.body = parseBody(valueFor("ett namn ur listan eller ett index från 0 till " +
+                                              std::to_string(BodyCount - 1)));
         } else if (name == "--bounce") {
             options.bouncePercent = integer(0, 100);
         } else if (name == "--mass") {
@@ -304,54 +343,63 @@ std::string userSeparator() {
     return separator;
 }
 
-// The window's side of the step: the timer runs until the fall-off pauses it.
+// The window's side of the step: the timer runs until the fall-off pauses it. The readouts
+// are kept as values and only the printed ticks are turned into texts; formatting all four on
+// every tick would cost more than the step itself when one tick in a million is printed.
 class ToolHost final : public StepHost {
 public:
     explicit ToolHost(std::string separator) : separator_(std::move(separator)) {}
 
     void SetBallTop(std::int32_t top) override { top_ = top; }
-    void SetReadout(Readout which, const std::string& text) override {
-        texts_[static_cast<std::size_t>(which)] = text; // reuses the string's capacity
-    }
+    void SetReadoutValues(const ReadoutValues& values) override { values_ = values; }
+    // Not called: texts come only through the default SetReadoutValues, replaced above.
+    void SetReadout(Readout, const std::string&) override {}
     bool TimerEnabled() const override { return running_; }
     void TogglePause() override { running_ = !running_; }
     std::string_view DecimalSeparator() const override { return separator_; }
 
     std::int32_t top() const { return top_; }
     bool running() const { return running_; }
-    const std::string& text(Readout which) const { return texts_[static_cast<std::size_t>(which)]; }
+    // The panel's four texts of the last tick, in the panel's order.
+    void readoutTexts(std::span<std::string, 4> texts) const {
+        texts[0] = FormatReadout(values_.Time, separator_);
+        texts[1] = FormatReadout(values_.Velocity, separator_);
+        texts[2] = FormatReadout(values_.Energy, separator_);
+        texts[3] = FormatReadout(values_.Height, separator_);
+    }
 
 private:
     std::string separator_;
-    std::string texts_[4];
+    ReadoutValues values_;
     std::int32_t top_ = 0;
     bool running_ = true;
 };
 
-// Buffered standard output.
+void reportWriteFailure() {
+    std::fprintf(stderr, "%s: kunde inte skriva till standard ut\n", ProgramName.data());
+}
+
+// Buffered standard output that stays failed after its first failed write, so that the run
+// can stop there instead of computing rows nobody receives.
 class Output {
 public:
     Output() { buffer_.reserve(Capacity + 512); }
-    ~Output() { flush(); }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    void write(std::string_view text) {
+    // False once a write has failed.
+    bool write(std::string_view text) {
         buffer_.append(text);
-        if (buffer_.size() >= Capacity) {
-            flush();
-        }
+        return buffer_.size() < Capacity || flush();
     }
-    void flush() {
-        if (!buffer_.empty() &&
-            std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
-            failed_ = true;
+    // Hands the buffer to the system (stdio's own buffer too). False once a write has failed.
+    bool flush() {
+        if (!failed_ && !buffer_.empty()) {
+            failed_ = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size() ||
+                      std::fflush(stdout) != 0;
         }
         buffer_.clear();
-    }
-    bool finish() {
-        flush();
-        return !failed_ && std::fflush(stdout) == 0 && !std::ferror(stdout);
+        return !failed_;
     }
 
 private:
@@ -359,15 +407,6 @@ private:
     std::string buffer_;
     bool failed_ = false;
 };
-
-// Display width of a UTF-8 text, counting each character as one column.
-std::size_t columns(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        count += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
-    }
-    return count;
-}
 
 // Writes the rows in the chosen format; one object per run, no allocation per row once the
 // first rows have sized the scratch strings.
@@ -381,21 +420,18 @@ public:
         line_.reserve(256);
     }
 
-    void header() {
+    bool header() {
         static constexpr std::string_view names[] = {
             "tick", "t", "v", "E", "h", "top", "state", "t_exact", "y_exact", "v_exact"};
         for (std::size_t i = 0; i < fieldCount(); ++i) {
             fields_[i].assign(names[i]);
         }
-        emit();
+        return emit();
     }
 
-    void row(std::int64_t tick, const ToolHost& host, const TSimState& state, bool paused) {
+    bool row(std::int64_t tick, const ToolHost& host, const TSimState& state, bool paused) {
         setInteger(fields_[0], tick);
-        fields_[1] = host.text(Readout::Time);
-        fields_[2] = host.text(Readout::Velocity);
-        fields_[3] = host.text(Readout::Energy);
-        fields_[4] = host.text(Readout::Height);
+        host.readoutTexts(std::span<std::string, 4>(&fields_[1], 4));
         setInteger(fields_[5], host.top());
         fields_[6].assign(paused ? "paused" : "running");
         if (precise_) {
@@ -403,7 +439,7 @@ public:
             setExact(fields_[8], state.y);
             setExact(fields_[9], state.v);
         }
-        emit();
+        return emit();
     }
 
 private:
@@ -425,7 +461,7 @@ private:
         field.assign(digits, static_cast<std::size_t>(std::max(length, 0)));
     }
 
-    void emit() {
+    bool emit() {
         line_.clear();
         const std::size_t count = fieldCount();
         for (std::size_t i = 0; i < count; ++i) {
@@ -454,7 +490,7 @@ private:
             }
         }
         line_ += format_ == Format::Csv ? "\r\n" : "\n";
-        out_.write(line_);
+        return out_.write(line_);
     }
 
     // RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
@@ -484,21 +520,17 @@ int run(const Options& options) {
     TSimState state;
     state.y = 0;
     state.t = 0;
-    state.a = BodyGravity[static_cast<std::size_t>(options.body)];
+    state.a = Bodies[static_cast<std::size_t>(options.body)].Gravity;
     state.v = 0;
     state.m = static_cast<Extended>(options.mass);
     state.k = static_cast<Extended>(options.bouncePercent) * 0.01L; // as the field stores it
-    state.dt = DtFromInterval(TimerIntervalMs);
+    state.dt = DtFromInterval(Layout::TimerIntervalMs);
     state.ppm = static_cast<std::int32_t>(options.ppm);
 
-    SceneGeometry scene;
+    SceneGeometry scene = Layout::DesignedScene();
     scene.ClientHeight = static_cast<std::int32_t>(options.clientHeight);
     scene.OuterHeight = static_cast<std::int32_t>(options.outerHeight);
-    scene.BallTop = LayoutBallTop;
     scene.BallLeft = static_cast<std::int32_t>(options.left);
-    scene.BallHeight = LayoutBallHeight;
-    scene.GroundLeft = LayoutGroundLeft;
-    scene.GroundWidth = LayoutGroundWidth;
 
     if (options.dropTop) {
         // Let go after a drag: the drag keeps the ball's top above its lower limit.
@@ -514,20 +546,39 @@ int run(const Options& options) {
     ToolHost host(options.separator ? *options.separator : userSeparator());
     Output out;
     RowWriter writer(out, options.format, options.precise);
-    writer.header();
+    // The header goes out at once: an output that cannot be written to is found before any
+    // computing.
+    if (!writer.header() || !out.flush()) {
+        reportWriteFailure();
+        return 1;
+    }
+    // Rows are handed on when the buffer is full, and at least every FlushTicks ticks, so
+    // that a long run with few rows shows them as they come and notices a reader that has
+    // gone within a fraction of a second.
+    constexpr std::int64_t FlushTicks = std::int64_t{1} << 20;
+    std::int64_t flushedAt = 0;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
         SimStep(state, scene, host);
         scene.BallTop = host.top();
         const bool paused = !host.running();
+        bool written = true;
         if (tick % options.every == 0 || tick == options.ticks || paused) {
-            writer.row(tick, host, state, paused);
+            written = writer.row(tick, host, state, paused);
+        }
+        if (written && tick - flushedAt >= FlushTicks) {
+            written = out.flush();
+            flushedAt = tick;
+        }
+        if (!written) {
+            reportWriteFailure();
+            return 1;
         }
         if (paused) {
             break;
         }
     }
-    if (!out.finish()) {
-        std::fprintf(stderr, "%s: kunde inte skriva till standard ut\n", ProgramName.data());
+    if (!out.flush()) {
+        reportWriteFailure();
         return 1;
     }
     return 0;
@@ -536,6 +587,12 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // A reader that goes away (tyngdlek-sim | head) makes writes fail with EPIPE instead of
+    // killing the tool: it then says so and ends with the write-error status, as for any
+    // other output that cannot be written (a full disk), and as on Windows.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::optional<Options> options;
     try {
         options = parseArguments(argc, argv);
@@ -544,7 +601,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options) {
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            reportWriteFailure();
+            return 1;
+        }
+        return 0;
     }
     return run(*options);
 }

@@ -1,0 +1,45 @@
+// The ten celestial bodies of the program: the body list of the window, the accelerations of
+// the simulation and the background pictures, in one table. The window's list and the table
+// tool both read it, so a body is added or renamed here and nowhere else.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+using Extended = long double;
+
+struct TBody {
+    std::string_view Name;       // the list text, UTF-8, exactly as the window shows it
+    Extended Gravity;            // m/s^2, the 80-bit value nearest the decimal written here
+    std::string_view Background; // picture file looked for beside the executable
+};
+
+// In the order of the window's body list; the index is the list index. A background file
+// name follows from the list text: "/" becomes "-", " (hypotetiskt)" is left out, ".bmp" is
+// added (the window's LoadBk applies the same rules to any name it is given).
+inline constexpr std::array<TBody, 10> Bodies = {{
+    {"Merkurius", 3.701L, "Merkurius.bmp"},
+    {"Venus", 8.87L, "Venus.bmp"},
+    {"Tellus", 9.78L, "Tellus.bmp"},
+    {"Tellus/Månen", 1.622L, "Tellus-Månen.bmp"},
+    {"Mars", 3.69L, "Mars.bmp"},
+    {"Jupiter (hypotetiskt)", 23.12L, "Jupiter.bmp"},
+    {"Saturnus (hypotetiskt)", 8.96L, "Saturnus.bmp"},
+    {"Uranus (hypotetiskt)", 8.69L, "Uranus.bmp"},
+    {"Neptunus (hypotetiskt)", 11.0L, "Neptunus.bmp"},
+    {"Pluto", 0.58L, "Pluto.bmp"},
+}};
+
+namespace detail {
+constexpr std::array<Extended, Bodies.size()> gravities() {
+    std::array<Extended, Bodies.size()> out{};
+    for (std::size_t i = 0; i < Bodies.size(); ++i) {
+        out[i] = Bodies[i].Gravity;
+    }
+    return out;
+}
+} // namespace detail
+
+// Accelerations of the ten bodies in m/s^2, indexed like the body list of the window.
+inline constexpr std::array<Extended, Bodies.size()> BodyGravity = detail::gravities();
