@@ -146,7 +146,7 @@ void TForm1::createLayout() {
                          10);
 
     // The side panel.
-    pnCtrls = new QWidget(this);
+    pnCtrls = new TPanel(this);
     pnCtrls->setObjectName(QStringLiteral("pnCtrls"));
     pnCtrls->setGeometry(592, 16, 257, 585);
     pnCtrls->setFont(tahoma(13));
@@ -186,10 +186,13 @@ void TForm1::createLayout() {
         label->setGeometry(left, top, QFontMetrics(label->font()).horizontalAdvance(text), 16);
         return label;
     };
+    // Readouts are painted in their group's colour. The style shades a group's inside a little
+    // darker than the palette's window colour, so a readout filling itself with that colour
+    // stood out as a lighter box; it leaves its background to the group instead, and each new
+    // text is drawn over the group's own face.
     const auto readout = [&](QWidget* parent, const char* name, int top) {
         QLabel* label = makeLabel(parent, name, QStringLiteral("0"));
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        label->setAutoFillBackground(true);
         label->setGeometry(112, top, 65, 13);
         return label;
     };
@@ -434,7 +437,7 @@ void TForm1::LoadBk(const QString& fileName) {
 }
 
 void TForm1::lbPlanetSelectorMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    SetPlanet(lbPlanetSelector->currentRow());
+    SetPlanet(lbPlanetSelector->ItemIndex());
 }
 
 Extended TForm1::PTM(Extended px) const {

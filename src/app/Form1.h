@@ -18,6 +18,7 @@ class TCaptionGroup;
 class TIntegerEdit;
 class TImage;
 class TListBox;
+class TPanel;
 class TShape;
 
 struct TPoint {
@@ -36,7 +37,7 @@ public:
     QTimer* Timer = nullptr;
     TImage* Ball = nullptr;
     TImage* img_bk = nullptr;
-    QWidget* pnCtrls = nullptr;
+    TPanel* pnCtrls = nullptr;
     TCaptionGroup* cgProperties = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* lbl_v = nullptr;

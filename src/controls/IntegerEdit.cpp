@@ -2,11 +2,14 @@
 
 #include "IntConvert.h"
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QValidator>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -180,13 +183,6 @@ void TIntegerEdit::KeyPress(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Pasting from the keyboard (Ctrl+V, Shift+Insert) is not offered; the context menu's
-    // paste is, and it passes through Change().
-    if (event->matches(QKeySequence::Paste)) {
-        event->accept();
-        return;
-    }
-
     const std::optional<QChar> typed = TypedCharacter(event);
     if (!typed) {
         // Editing and navigation keys: QLineEdit's own handling.
@@ -218,6 +214,59 @@ void TIntegerEdit::KeyPress(QKeyEvent* event) {
         QKeyEvent replaced(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
         QLineEdit::keyPressEvent(&replaced);
     }
+}
+
+bool TIntegerEdit::KeyReachesEdit(QKeyCombination key) {
+    const QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    const std::optional<QChar> typed = TypedCharacter(&event);
+    return !typed || IsAcceptedCharacter(*typed);
+}
+
+void TIntegerEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    if (menu == nullptr) {
+        return;
+    }
+    // Each entry shows its shortcut after a tab. Where the filter swallows that key (Ctrl+V is
+    // a typed control character here), the entry shows another of the platform's keys for the
+    // same command that does work (Shift+Insert), or none. Of several, the one with the fewest
+    // modifiers; keys that ordinary keyboards lack (F13 and above) are not offered.
+    static const QKeySequence::StandardKey commands[] = {
+        QKeySequence::Undo,  QKeySequence::Redo,   QKeySequence::Cut,      QKeySequence::Copy,
+        QKeySequence::Paste, QKeySequence::Delete, QKeySequence::SelectAll};
+    const auto modifierCount = [](QKeyCombination key) {
+        return std::popcount(static_cast<unsigned>(key.keyboardModifiers().toInt()));
+    };
+    for (QAction* action : menu->actions()) {
+        const qsizetype tab = action->text().indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            continue;
+        }
+        const QString label = action->text().left(tab);
+        const QKeySequence shown(action->text().mid(tab + 1), QKeySequence::NativeText);
+        std::optional<QKeyCombination> working;
+        for (const QKeySequence::StandardKey command : commands) {
+            const QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+            if (!keys.contains(shown)) {
+                continue;
+            }
+            for (const QKeySequence& key : keys) {
+                if (key.count() != 1 || !KeyReachesEdit(key[0]) ||
+                    (key[0].key() >= Qt::Key_F13 && key[0].key() <= Qt::Key_F35)) {
+                    continue;
+                }
+                if (!working || modifierCount(key[0]) < modifierCount(*working)) {
+                    working = key[0];
+                }
+            }
+            break;
+        }
+        action->setText(working ? label + QLatin1Char('\t') +
+                                      QKeySequence(*working).toString(QKeySequence::NativeText)
+                                : label);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void TIntegerEdit::keyReleaseEvent(QKeyEvent* event) {

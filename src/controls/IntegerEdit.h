@@ -37,6 +37,10 @@ public:
     // True while the most recent key-down in any integer field was a successful arrow step.
     static bool Stepped();
 
+    // Whether the key reaches the edit's own handling: false for the keys whose character the
+    // filter swallows (Ctrl+V, Ctrl+A and the other control characters).
+    static bool KeyReachesEdit(QKeyCombination key);
+
 public slots:
     // Does nothing for an equal text (compared exactly). Otherwise the text is replaced (never
     // cut to maxLength()) and Change() has run, with any nested runs, before this
@@ -63,6 +67,8 @@ protected:
     virtual void Change();
 
     bool event(QEvent* event) override;
+    // The edit's standard menu, offering beside its entries only shortcuts that work here.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -1,11 +1,16 @@
 #include "Dialogs.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,19 +22,118 @@ QtDialogs& qtDialogs() {
     return dialogs;
 }
 
-QMessageBox::Icon toQtIcon(TMsgIcon icon) {
-    switch (icon) {
-    case TMsgIcon::Error:
-        return QMessageBox::Critical;
-    case TMsgIcon::Information:
-        return QMessageBox::Information;
-    case TMsgIcon::Warning:
-        return QMessageBox::Warning;
-    case TMsgIcon::None:
-        break;
+// The program's message box: an optional icon, the text and the buttons, in a frame with a
+// title bar and nothing to minimise or maximise. An OK box ends with OK, Return, Escape or its
+// close button, all meaning OK. The Yes/No question has no cancel: it has no close button,
+// ignores Escape and the window system's close request, and ends only with "Ja" or "Nej".
+// The text stands on one line as long as that fits in three quarters of the screen's width,
+// and is otherwise broken between words at that width.
+class MessageDialog final : public QDialog {
+public:
+    MessageDialog(const QString& text, const QString& caption, TMsgButtons buttons, TMsgIcon icon)
+        : m_buttons(buttons) {
+        // Owned by the application, not by a window: the main window may not be shown yet.
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (buttons == TMsgButtons::Ok) {
+            flags |= Qt::WindowCloseButtonHint;
+        }
+        setWindowFlags(flags);
+        setWindowTitle(caption);
+        setSizeGripEnabled(false);
+
+        auto* grid = new QGridLayout(this);
+        grid->setSizeConstraint(QLayout::SetFixedSize);
+        const QStyle::StandardPixmap pixmap = standardPixmap(icon);
+        if (icon != TMsgIcon::None) {
+            const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+            auto* picture = new QLabel(this);
+            picture->setPixmap(style()
+                                   ->standardIcon(pixmap, nullptr, this)
+                                   .pixmap(QSize(size, size), devicePixelRatio()));
+            picture->setAlignment(Qt::AlignTop);
+            grid->addWidget(picture, 0, 0, Qt::AlignTop);
+        }
+        auto* label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextInteractionFlags(
+            style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, this)));
+        layOut(*label, text);
+        grid->addWidget(label, 0, 1);
+
+        auto* box = new QDialogButtonBox(this);
+        box->setCenterButtons(
+            style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this) != 0);
+        if (buttons == TMsgButtons::YesNo) {
+            m_default = box->addButton(QStringLiteral("Ja"), QDialogButtonBox::YesRole);
+            box->addButton(QStringLiteral("Nej"), QDialogButtonBox::NoRole);
+        } else {
+            m_default = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        }
+        m_default->setDefault(true);
+        m_default->setFocus();
+        connect(box, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
+            m_clicked = button;
+            accept();
+        });
+        grid->addWidget(box, 1, 0, 1, 2);
     }
-    return QMessageBox::NoIcon;
-}
+
+    TMsgResult answer() const {
+        if (m_buttons == TMsgButtons::Ok) {
+            return TMsgResult::Ok;
+        }
+        return m_clicked == m_default ? TMsgResult::Yes : TMsgResult::No;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel) && m_buttons == TMsgButtons::YesNo) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        if (m_buttons == TMsgButtons::YesNo && m_clicked == nullptr) {
+            event->ignore();
+            return;
+        }
+        QDialog::closeEvent(event);
+    }
+
+private:
+    static QStyle::StandardPixmap standardPixmap(TMsgIcon icon) {
+        switch (icon) {
+        case TMsgIcon::Error:
+            return QStyle::SP_MessageBoxCritical;
+        case TMsgIcon::Information:
+            return QStyle::SP_MessageBoxInformation;
+        case TMsgIcon::Warning:
+            return QStyle::SP_MessageBoxWarning;
+        case TMsgIcon::None:
+            break;
+        }
+        return QStyle::SP_CustomBase;
+    }
+
+    void layOut(QLabel& label, const QString& text) const {
+        const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        const int limit = where != nullptr ? where->availableGeometry().width() * 3 / 4 : 600;
+        const int oneLine =
+            label.fontMetrics().boundingRect(QRect(), Qt::TextExpandTabs, text).width();
+        if (oneLine <= limit) {
+            label.setWordWrap(false);
+            return;
+        }
+        label.setWordWrap(true);
+        label.setFixedWidth(limit);
+    }
+
+    TMsgButtons m_buttons;
+    QPushButton* m_default = nullptr;
+    QAbstractButton* m_clicked = nullptr;
+};
 
 } // namespace
 
@@ -43,21 +147,9 @@ void SetDialogs(TDialogs* dialogs) {
 
 TMsgResult QtDialogs::MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                                  TMsgIcon icon) {
-    // Owned by the application, not by a window: the main window may not be shown yet.
-    QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::NoButton);
-    if (buttons == TMsgButtons::YesNo) {
-        QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes ? TMsgResult::Yes : TMsgResult::No;
-    }
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    MessageDialog box(text, caption, buttons, icon);
     box.exec();
-    return TMsgResult::Ok;
+    return box.answer();
 }
 
 QString QtDialogs::InputBox(const QString& caption, const QString& prompt,

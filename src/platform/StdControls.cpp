@@ -4,9 +4,12 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace {
 
-// Gives every row of a list box the same fixed height, whatever the font.
+// Gives every row of a list box the same fixed height, whatever the font, and marks the entry
+// that has the focus.
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
     FixedHeightDelegate(const TListBox* list, QObject* parent)
@@ -14,6 +17,36 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), m_list->itemHeight()};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (option.state & QStyle::State_HasFocus) {
+            // The style draws its focus frame in the selection's own colour, where it cannot be
+            // seen: a dotted frame in the entry's text colour can.
+            const QColor color = option.palette.color(
+                option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+            DrawDottedFrame(*painter, option.rect, color);
+        }
+    }
+
+private:
+    // Every other pixel of the rectangle's outermost ring, as the classic focus frame.
+    static void DrawDottedFrame(QPainter& painter, const QRect& r, const QColor& color) {
+        const auto dot = [&](int x, int y) {
+            if (((x + y) & 1) == 0) {
+                painter.fillRect(QRect(x, y, 1, 1), color);
+            }
+        };
+        for (int x = r.left(); x <= r.right(); ++x) {
+            dot(x, r.top());
+            dot(x, r.bottom());
+        }
+        for (int y = r.top() + 1; y < r.bottom(); ++y) {
+            dot(r.left(), y);
+            dot(r.right(), y);
+        }
     }
 
 private:
@@ -91,7 +124,31 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is a press too.
     mousePressEvent(event);
-    emit doubleClicked();
+    if (event->button() == Qt::LeftButton) {
+        emit doubleClicked();
+    }
+}
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent) {}
+
+void TPanel::setVisible(bool visible) {
+    if (!visible && !isHidden()) {
+        QWidget* focused = window()->focusWidget();
+        if (focused != nullptr && isAncestorOf(focused)) {
+            m_focusWhenHidden = focused;
+            window()->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    QWidget::setVisible(visible);
+    if (visible && m_focusWhenHidden) {
+        QWidget* control = std::exchange(m_focusWhenHidden, nullptr);
+        // Only if nothing else has taken the focus in the meantime.
+        const QWidget* now = window()->focusWidget();
+        if ((now == nullptr || now == window()) && control->isVisibleTo(window()) &&
+            control->isEnabled()) {
+            control->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 TShape::TShape(QWidget* parent) : QWidget(parent) {
@@ -149,6 +206,58 @@ void TListBox::setItemHeight(int height) {
     }
     m_itemHeight = height;
     doItemsLayout();
+}
+
+int TListBox::ItemIndex() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    if (!index.isValid()) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    if (event != nullptr &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+         event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (!((mouse->button() | mouse->buttons()) & Qt::LeftButton)) {
+            return QItemSelectionModel::NoUpdate;
+        }
+    }
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    // Ctrl with a click or Space would take the selection away from the selected entry.
+    if (command & QItemSelectionModel::Deselect) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return command;
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event) {
+    // Another button would make the entry under it current, and the next release would apply it.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseMoveEvent(event);
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
 }
 
 void TListBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 // A picture drawn at its own size from the top-left corner. Pixels that the pixmap leaves
@@ -33,6 +34,7 @@ signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void mouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // A double click of the left button (the others' double clicks are only presses).
     void doubleClicked();
 
 protected:
@@ -48,6 +50,21 @@ private:
     QPixmap m_picture;
     bool m_autoSize = false;
     bool m_leftOnly = false;
+};
+
+// A container for controls. Hidden, it takes the keyboard focus away from its controls, which
+// Qt would otherwise leave with a hidden control that goes on receiving keys: the focus goes
+// to the window, and back to the same control when the panel is shown again.
+class TPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+
+    void setVisible(bool visible) override;
+
+private:
+    QPointer<QWidget> m_focusWhenHidden;
 };
 
 // A rectangle filled with one colour and outlined with a pen of another.
@@ -70,7 +87,10 @@ private:
     int m_penWidth = 1;
 };
 
-// A list box whose mouse release is an event of its own, reported after the list has handled it.
+// A single-selection list box whose mouse release is an event of its own, reported after the
+// list has handled it. Once an entry is selected, one always is: nothing deselects it, a click
+// beside the entries leaves the selection alone, and only the left button moves it. With the
+// focus, the list marks its current entry with a dotted frame.
 class TListBox : public QListWidget {
     Q_OBJECT
 
@@ -81,10 +101,18 @@ public:
     void setItemHeight(int height);
     int itemHeight() const { return m_itemHeight; }
 
+    // The selected row, -1 while none is.
+    int ItemIndex() const;
+
 signals:
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

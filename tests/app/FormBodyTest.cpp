@@ -1,5 +1,10 @@
 #include "FormTestSupport.h"
 
+#include <QApplication>
+
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 QRect rowRect(const TForm1& f, int row) {
@@ -136,4 +141,136 @@ TEST_F(FormTest, ABackgroundLargerThanTheWindowIsShownAtItsOwnSize) {
     TForm1& f = start();
     EXPECT_EQ(f.img_bk->picture().size(), QSize(1000, 700));
     EXPECT_EQ(f.img_bk->size(), f.size());
+}
+
+namespace {
+
+// The rows of the list that are selected.
+std::vector<int> selectedRows(const TForm1& f) {
+    std::vector<int> rows;
+    for (const QListWidgetItem* item : f.lbPlanetSelector->selectedItems()) {
+        rows.push_back(f.lbPlanetSelector->row(item));
+    }
+    return rows;
+}
+
+// A point of the list's empty strip below "Pluto".
+QPoint belowTheLastRow(const TForm1& f) {
+    const QRect last = rowRect(f, 9);
+    const QPoint at(last.center().x(), last.bottom() + 4);
+    EXPECT_LT(at.y(), f.lbPlanetSelector->viewport()->height());
+    EXPECT_FALSE(f.lbPlanetSelector->indexAt(at).isValid());
+    return at;
+}
+
+} // namespace
+
+// Moved with the keyboard, the selection stays where it is when the empty strip below the last
+// entry is clicked; that click applies the entry that is selected and highlighted.
+TEST_F(FormTest, ClickingBelowTheLastEntryKeepsTheSelection) {
+    TForm1& f = start();
+    f.Timer->stop();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.lbPlanetSelector->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.windowHandle(), Qt::Key_Down);
+    QTest::keyClick(f.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(selectedRows(f), std::vector<int>{4});
+
+    QTest::mouseClick(f.lbPlanetSelector->viewport(), Qt::LeftButton, {}, belowTheLastRow(f));
+    EXPECT_EQ(selectedRows(f), std::vector<int>{4});
+    EXPECT_EQ(SimState.a, 3.69L);
+    EXPECT_EQ(f.lbl_a->text(), QStringLiteral("3,7"));
+}
+
+namespace {
+
+struct ListClickCase {
+    const char* name;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    int row; // -1: the empty strip below the last entry
+    bool doubleClick;
+};
+
+} // namespace
+
+class ListClickTest : public FormTest, public ::testing::WithParamInterface<ListClickCase> {};
+
+// Only the left button moves the selection, and no click leaves the list without one: after
+// these clicks "Tellus" is still selected and still the body in force.
+TEST_P(ListClickTest, TheSelectionStays) {
+    TForm1& f = start();
+    f.Timer->stop();
+    const ListClickCase& c = GetParam();
+    const QPoint at = c.row < 0 ? belowTheLastRow(f) : rowRect(f, c.row).center();
+    QWidget* viewport = f.lbPlanetSelector->viewport();
+    if (c.doubleClick) {
+        QTest::mouseDClick(viewport, c.button, c.modifiers, at);
+    } else {
+        QTest::mouseClick(viewport, c.button, c.modifiers, at);
+    }
+    EXPECT_EQ(selectedRows(f), std::vector<int>{2});
+    EXPECT_EQ(f.lbPlanetSelector->currentRow(), 2);
+    EXPECT_EQ(SimState.a, 9.78L);
+    EXPECT_EQ(f.lbl_a->text(), QStringLiteral("9,8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ListClickTest,
+    ::testing::Values(ListClickCase{"RightOnVenus", Qt::RightButton, {}, 1, false},
+                      ListClickCase{"MiddleOnPluto", Qt::MiddleButton, {}, 9, false},
+                      ListClickCase{"RightDoubleOnMars", Qt::RightButton, {}, 4, true},
+                      ListClickCase{"CtrlLeftOnTheSelected", Qt::LeftButton, Qt::ControlModifier, 2,
+                                    false},
+                      ListClickCase{"LeftBelowTheLast", Qt::LeftButton, {}, -1, false},
+                      ListClickCase{"LeftDoubleBelowTheLast", Qt::LeftButton, {}, -1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reached with Tab, the list marks its selected entry as the one with the focus; nothing else
+// of the list changes.
+TEST_F(FormTest, TheListShowsAFocusMarkAfterTab) {
+    TForm1& f = start();
+    f.Timer->stop();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.btnPause->setFocus(Qt::TabFocusReason);
+    const QImage before = f.lbPlanetSelector->grab().toImage();
+    QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.lbPlanetSelector);
+    const QImage after = f.lbPlanetSelector->grab().toImage();
+    ASSERT_EQ(before.size(), after.size());
+
+    const QRect row = rowRect(f, 2).translated(f.lbPlanetSelector->viewport()->pos());
+    int changedOnTheEdge = 0;
+    int edgePixels = 0;
+    int changedElsewhere = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            const QRgb was = before.pixel(x, y);
+            const QRgb is = after.pixel(x, y);
+            const bool changed = was != is;
+            // A mark that can be seen stands out from what was there before.
+            const bool contrasting = std::abs(qRed(was) - qRed(is)) >= 96 ||
+                                     std::abs(qGreen(was) - qGreen(is)) >= 96 ||
+                                     std::abs(qBlue(was) - qBlue(is)) >= 96;
+            if (!row.contains(x, y)) {
+                // The list's own frame may show the focus too; the other rows stay as they were.
+                const QRect inner = f.lbPlanetSelector->viewport()->geometry();
+                if (inner.contains(x, y) && changed) {
+                    ++changedElsewhere;
+                }
+                continue;
+            }
+            const bool onEdge =
+                y == row.top() || y == row.bottom() || x == row.left() || x == row.right();
+            if (onEdge) {
+                ++edgePixels;
+                changedOnTheEdge += contrasting ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(changedElsewhere, 0);
+    // A dotted frame shows in at least every other pixel around the entry.
+    EXPECT_GE(changedOnTheEdge * 2, edgePixels) << changedOnTheEdge << " of " << edgePixels;
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+
+#include <map>
 
 namespace {
 
@@ -59,6 +62,75 @@ TEST_F(FieldsTest, APastedNegativeBounceFactorIsRefused) {
     EXPECT_EQ(boxesWith(kMessage), 1);
     EXPECT_EQ(f.eK->text(), QStringLiteral("0"));
     EXPECT_EQ(SimState.k, 0.0L);
+}
+
+// Shift+Insert pastes into the field through the window; the pasted value is checked like a
+// typed one.
+TEST_F(FieldsTest, ShiftInsertPastesIntoTheField) {
+    TForm1& f = startStill();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.eK, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f.eK);
+    f.eK->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("42"));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(f.eK->text(), QStringLiteral("42"));
+    EXPECT_EQ(SimState.k, 42 * 0.01L);
+
+    f.eK->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("-5"));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(boxesWith(kMessage), 1);
+    EXPECT_EQ(f.eK->text(), QStringLiteral("0"));
+    EXPECT_EQ(SimState.k, 0.0L);
+}
+
+// The field's context menu shows beside an entry only a shortcut that does that in the field:
+// the control characters (Ctrl+V, Ctrl+A, ...) are swallowed there, so they are not offered.
+TEST_F(FieldsTest, TheContextMenuShowsOnlyShortcutsThatWork) {
+    TForm1& f = startStill();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.eK, Qt::RightButton, {}, QPoint(10, 10));
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu";
+
+    std::map<QString, QString> shortcuts; // entry without its accelerator mark -> shortcut
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        const QStringList parts = action->text().split(QLatin1Char('\t'));
+        QString name = parts.first();
+        name.remove(QLatin1Char('&'));
+        shortcuts[name] = parts.size() > 1 ? parts.at(1) : QString();
+    }
+    menu->close();
+
+    ASSERT_EQ(shortcuts.count(QStringLiteral("Klistra in")), 1u) << "menu in Swedish";
+    EXPECT_EQ(
+        QKeySequence(shortcuts[QStringLiteral("Klistra in")], QKeySequence::NativeText).toString(),
+        QKeySequence(Qt::SHIFT | Qt::Key_Insert).toString());
+    EXPECT_EQ(
+        QKeySequence(shortcuts[QStringLiteral("Kopiera")], QKeySequence::NativeText).toString(),
+        QKeySequence(Qt::CTRL | Qt::Key_Insert).toString());
+    EXPECT_EQ(
+        QKeySequence(shortcuts[QStringLiteral("Klipp ut")], QKeySequence::NativeText).toString(),
+        QKeySequence(Qt::SHIFT | Qt::Key_Delete).toString());
+    // No Ctrl with a letter: each of those types a control character, which is swallowed.
+    for (const auto& [name, shortcut] : shortcuts) {
+        const QKeySequence sequence(shortcut, QKeySequence::NativeText);
+        for (int i = 0; i < sequence.count(); ++i) {
+            const QKeyCombination key = sequence[i];
+            const bool ctrlLetter = (key.keyboardModifiers() & Qt::ControlModifier) &&
+                                    key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z;
+            EXPECT_FALSE(ctrlLetter) << name.toStdString() << ": " << shortcut.toStdString();
+            // Nor keys that ordinary keyboards lack.
+            EXPECT_FALSE(key.key() >= Qt::Key_F13 && key.key() <= Qt::Key_F35)
+                << name.toStdString() << ": " << shortcut.toStdString();
+        }
+    }
 }
 
 struct TypedCase {

@@ -40,6 +40,24 @@ TEST_P(DoubleClickTest, TogglesThePanelOnlyFromTheScene) {
     }
 }
 
+// Only the left button's double click toggles the panel; the right and middle buttons' do not.
+TEST_F(FormTest, OnlyALeftDoubleClickTogglesThePanel) {
+    TForm1& f = start();
+    f.Timer->stop();
+    for (const QWidget* target : {f.img_bk, f.img_gr, f.Image1}) {
+        QPoint at = target == f.img_bk ? QPoint(100, 100) : FormTest::centreOf(target);
+        if (target == f.Image1) {
+            at = target->mapTo(&f, QPoint(1, 35));
+        }
+        ASSERT_EQ(f.childAt(at), target);
+        for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mouseDClick(&f, button, {}, at);
+            EXPECT_FALSE(f.pnCtrls->isHidden())
+                << target->objectName().toStdString() << " button " << button;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scene, DoubleClickTest,
     ::testing::Values(DoubleClickCase{"img_bk", true}, DoubleClickCase{"img_gr", true},
@@ -61,6 +79,60 @@ TEST_F(FormTest, HidingThePanelKeepsTheSimulationAndTheReadoutsGoing) {
     f.img_bkDblClick();
     EXPECT_TRUE(f.eK->isVisible());
 }
+
+namespace {
+
+struct HiddenFocusCase {
+    const char* focused; // the control that has the focus when the panel is hidden
+    Qt::Key key;
+};
+
+} // namespace
+
+class HiddenPanelKeyTest : public FormTest,
+                           public ::testing::WithParamInterface<HiddenFocusCase> {};
+
+// While the panel is hidden no key reaches its controls, not even the one that had the focus,
+// and Tab does not lead into it. Shown again, the control has the focus back.
+TEST_P(HiddenPanelKeyTest, NoKeyReachesAHiddenControl) {
+    TForm1& f = start();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* focused = f.findChild<QWidget*>(QLatin1String(GetParam().focused));
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), focused);
+    const QPoint scene(100, 100);
+    ASSERT_EQ(f.childAt(scene), f.img_bk);
+
+    QTest::mouseDClick(&f, Qt::LeftButton, {}, scene);
+    ASSERT_TRUE(f.pnCtrls->isHidden());
+    const QString fieldText = f.eK->text();
+    const Extended gravity = SimState.a;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(f.windowHandle(), GetParam().key);
+        QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
+        const QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now == nullptr || !f.pnCtrls->isAncestorOf(now))
+            << "focus on the hidden " << now->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.Timer->isActive()) << "the hidden pause button was pressed";
+    EXPECT_EQ(f.btnPause->text(), QStringLiteral("Paus"));
+    EXPECT_EQ(f.eK->text(), fieldText);
+    EXPECT_EQ(f.lbPlanetSelector->currentRow(), 2);
+    EXPECT_EQ(SimState.a, gravity);
+
+    QTest::mouseDClick(&f, Qt::LeftButton, {}, scene);
+    ASSERT_FALSE(f.pnCtrls->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, HiddenPanelKeyTest,
+                         ::testing::Values(HiddenFocusCase{"btnPause", Qt::Key_Space},
+                                           HiddenFocusCase{"eK", Qt::Key_Up},
+                                           HiddenFocusCase{"e_m", Qt::Key_Down},
+                                           HiddenFocusCase{"lbPlanetSelector", Qt::Key_Down}),
+                         [](const auto& info) { return std::string(info.param.focused); });
 
 TEST_F(FormTest, TabMovesThroughButtonListAndFields) {
     TForm1& f = start();

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Fonts.h"
+#include "Translations.h"
 
 #include <gtest/gtest.h>
 
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
     qputenv("LC_ALL", "sv_SE.UTF-8");
     TApplication app(argc, argv);
     RegisterWindowFonts();
+    // Qt's own texts (the fields' context menus) in Swedish, as the program has them.
+    InstallSwedishQtTexts(app);
     return RUN_ALL_TESTS();
 }

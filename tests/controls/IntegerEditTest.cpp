@@ -259,14 +259,30 @@ TEST_F(IntegerEditTest, ContextMenuPastePassesThroughChange) {
     }
 }
 
-TEST_F(IntegerEditTest, KeyboardPastePastesNothing) {
+// Ctrl+V types a control character, which the filter swallows; Shift+Insert types nothing and
+// is the edit's own paste, which passes through Change like the context menu's.
+TEST_F(IntegerEditTest, ShiftInsertPastesThroughChangeAndCtrlVPastesNothing) {
+    const struct {
+        const char* clip;
+        const char* left;
+        Texts seen;
+    } cases[] = {{"42", "42", {"42"}},
+                 {"-7", "-7", {"-7"}},
+                 {"500", "100", {"100", "100"}},
+                 {"abc", "0", {"0", "0"}}};
+    for (const auto& c : cases) {
+        start("5");
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit.text(), "5") << c.clip;
+        EXPECT_TRUE(seen.empty()) << c.clip;
+        QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.left)) << c.clip;
+        EXPECT_EQ(seen, c.seen) << c.clip;
+    }
+    // Cut by control character is swallowed as well.
     start("5");
-    QGuiApplication::clipboard()->setText("42");
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(edit.text(), "5");
-    EXPECT_TRUE(seen.empty());
-    // Cut and undo by control character are swallowed as well.
     edit.selectAll();
     QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(edit.text(), "5");

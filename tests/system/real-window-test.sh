@@ -128,6 +128,16 @@ no_main_window() {
     return 0
 }
 
+# True while the question box $1 is still shown and the main window is not.
+question_open() {
+    local w
+    no_main_window || return 1
+    for w in $(xs_named_windows); do
+        [[ $w == "$1" ]] && return 0
+    done
+    return 1
+}
+
 # Starts the program and answers the full-screen question with the given keys; sets MAIN.
 start_and_answer() {
     local label=$1
@@ -146,6 +156,12 @@ start_and_answer() {
         fail "$label: the question box takes the keyboard focus"
         return 1
     fi
+    # The question has no cancel: neither Escape nor the window manager's close (Alt+F4)
+    # answers it.
+    timeout 5 xdotool key --delay 150 Escape alt+F4
+    sleep 0.5
+    check "$label: Escape and Alt+F4 leave the question open" question_open "$box"
+    xs_focus "$box" || true
     timeout 5 xdotool key --delay 150 "$@"
     if ! MAIN=$(xs_wait_window main 60); then
         fail "$label: the main window appears after the answer"
