@@ -136,7 +136,7 @@ def launch(display, env):
     app = start([APP], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 cwd=work)
     xenv = dict(os.environ, DISPLAY=display)
-    # Answer the start-up question "Nej" (its escape button) and wait for the main window.
+    # Answer the start-up question "Nej" (Tab to it, Return) and wait for the main window.
     end = time.monotonic() + 60
     while time.monotonic() < end:
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tyngdlek$"],
@@ -146,12 +146,17 @@ def launch(display, env):
                                   env=xenv).stdout
             if "Width: 862" in info:
                 return app
-            # The box closes on the press, and a release sent to the vanished window is lost:
-            # the X server would then repeat Escape for the rest of the run, and every repeat
+            # The box closes on the press of Return, and a release sent after it may be lost:
+            # the X server would then repeat the key for the rest of the run, and every repeat
             # is a key event the accessibility bridge hands to the registry. Let go explicitly.
-            subprocess.run(["xdotool", "key", "--window", win, "Escape"], env=xenv,
+            subprocess.run(["xdotool", "windowfocus", "--sync", win], env=xenv,
                            stderr=subprocess.DEVNULL)
-            subprocess.run(["xdotool", "keyup", "Escape"], env=xenv, stderr=subprocess.DEVNULL)
+            subprocess.run(["xdotool", "key", "--delay", "150", "Tab", "Return"], env=xenv,
+                           stderr=subprocess.DEVNULL)
+            subprocess.run(["xdotool", "keyup", "Tab", "Return"], env=xenv,
+                           stderr=subprocess.DEVNULL)
+            time.sleep(1)  # the box goes before it is looked for again
+            break
         time.sleep(0.2)
     sys.exit(f"the window did not open on {display}")
 

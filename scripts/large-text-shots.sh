@@ -31,7 +31,7 @@ shoot() { # NAME [ENV=VALUE...]
     box=$(xs_wait_window box 30) || { echo "no start-up question" >&2; return 1; }
     sleep 1
     xs_shot "$OUT/$name-question.png"
-    xs_focus "$box" && timeout 5 xdotool key Escape
+    xs_focus "$box" && timeout 5 xdotool key --delay 150 Tab Return # "Nej"
     win=$(xs_wait_window main 30) || { echo "no main window" >&2; return 1; }
     sleep 2
     xs_shot "$OUT/$name-window.png"
