@@ -10,3 +10,15 @@ class EInvalidGraphic : public std::runtime_error {
 public:
     EInvalidGraphic() : std::runtime_error("Bitmap image is not valid") {}
 };
+
+// A picture file with more pixels than the program shows (see MaxPicturePixels).
+class EPictureTooLarge : public std::runtime_error {
+public:
+    EPictureTooLarge(qint64 width, qint64 height)
+        : std::runtime_error(QStringLiteral("Bakgrundsbilden är för stor: %1 × %2 bildpunkter. "
+                                            "Den får ha högst 8192 × 8192 bildpunkter eller lika "
+                                            "många i andra proportioner.")
+                                 .arg(width)
+                                 .arg(height)
+                                 .toStdString()) {}
+};

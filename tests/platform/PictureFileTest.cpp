@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,7 +26,8 @@ QByteArray header(qint32 width, qint32 height, quint16 bits, quint32 compression
     put32(18, static_cast<quint32>(width));
     put32(22, static_cast<quint32>(height));
     h[26] = 1;
-    h[28] = static_cast<char>(bits);
+    h[28] = static_cast<char>(bits & 0xFF);
+    h[29] = static_cast<char>(bits >> 8);
     put32(30, compression);
     return h;
 }
@@ -54,6 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"top_down", header(40, -30, 24, 0), 54 + 3600, true},
                       RowsCase{"top_down_short", header(40, -30, 24, 0), 54 + 100, false},
                       RowsCase{"huge", header(200000, 200000, 24, 0), 54 + 64, false},
+                      // Sizes at the 32-bit limits: rows x stride exceeds 64 bits.
+                      RowsCase{"widest_and_most_rows", header(2147483647, -2147483647 - 1, 24, 0),
+                               54 + 64, false},
+                      RowsCase{"widest_deepest", header(2147483647, 2147483647, 65535, 0),
+                               std::numeric_limits<qint64>::max(), false},
+                      RowsCase{"most_rows_of_one_pixel", header(1, -2147483647 - 1, 1, 0),
+                               54 + 4LL * 2147483648LL, true},
+                      RowsCase{"one_row_missing", header(1, -2147483647 - 1, 1, 0),
+                               54 + 4LL * 2147483647LL, false},
+                      RowsCase{"shorter_than_its_offset", header(1, 1, 24, 0), 50, false},
                       RowsCase{"run_length_encoded", header(40, 30, 8, 1), 54 + 10, true},
                       RowsCase{"not_a_bitmap",
                                QByteArray("GIF89a........................"
