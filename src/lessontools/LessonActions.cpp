@@ -35,6 +35,17 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     window->installEventFilter(this);
 }
 
+void TLessonActions::addSceneAction(QAction* action) {
+    if (!action) {
+        return;
+    }
+    QAction* first = m_menu->actions().value(0);
+    m_menu->insertAction(first, action);
+    if (!m_sceneSeparator) {
+        m_sceneSeparator = m_menu->insertSeparator(first);
+    }
+}
+
 QAction* TLessonActions::makeAction(const char* name, const QString& text) {
     auto* action = new QAction(text, m_window);
     action->setObjectName(QLatin1String(name));

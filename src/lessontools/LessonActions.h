@@ -26,8 +26,11 @@ public:
     // Opens the menu from the keyboard (Shift+F10); not itself an entry of the menu.
     QAction* actSceneMenu = nullptr;
 
-    // The scene's context menu; a later command is added with one line here.
+    // The scene's context menu.
     QMenu* sceneMenu() const { return m_menu; }
+    // Puts a command of the scene itself (not of the lesson tools) at the top of the menu,
+    // above the lesson tools' commands.
+    void addSceneAction(QAction* action);
 
     // Opens the menu at a position of the window; from the keyboard, where the pointer is if
     // it is over the scene, else near the scene's top-left corner.
@@ -48,4 +51,5 @@ private:
     QWidget* m_panel;
     QWidget* m_ball;
     QMenu* m_menu = nullptr;
+    QAction* m_sceneSeparator = nullptr;
 };

@@ -16,6 +16,8 @@
 TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
     setObjectName(QStringLiteral("LessonTools"));
     m_actions = new TLessonActions(form, form->pnCtrls, form->Ball);
+    // Placing the ball from the keyboard belongs with what the scene offers.
+    m_actions->addSceneAction(form->actDropFromHeight);
     connect(m_actions->actDiagram, &QAction::triggered, this, &TLessonTools::OpenDiagram);
     connect(m_actions->actSaveData, &QAction::triggered, this, &TLessonTools::SaveMeasurements);
     connect(m_actions->actCopyData, &QAction::triggered, this, &TLessonTools::CopyMeasurements);

@@ -95,3 +95,36 @@ TEST_F(RecordingInWindowTest, AfterADragTheTicksAgreeWithTheToolDroppedFromThere
             << "tick " << i << " after the drop";
     }
 }
+
+TEST_F(RecordingInWindowTest, ADropFromHeightIsRecordedAsALettingGo) {
+    TForm1& f = startStill();
+    ticks(f, 50);
+    dialogs.inputAnswers = {QStringLiteral("10")};
+    key(f, Qt::Key_H, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.inputs.size(), 1u);
+    ASSERT_TRUE(f.Timer->isActive());
+    const int dropTop = f.Ball->y();
+    constexpr int after = 200;
+    ticks(f, after);
+
+    const std::vector<QString> window = savedCsv(f);
+    ASSERT_EQ(window.size(), 1u + 50 + after);
+    EXPECT_TRUE(window[51].startsWith(QStringLiteral("51,")));
+    EXPECT_TRUE(
+        window[51].endsWith(QStringLiteral(",paus; dragning; släppt vid h = 10.0 m; fortsätt")))
+        << window[51].toStdString();
+    // A new series starts there: the bounce log counts from the drop.
+    const lesson::BounceSeries& series = f.Lesson->recording().series();
+    EXPECT_EQ(series.firstTick, 51);
+    EXPECT_EQ(series.h0, 10.0L);
+
+    const std::vector<QString> tool = toolCsv(
+        f, {QStringLiteral("--ticks"), QString::number(after), QStringLiteral("--left"),
+            QString::number(f.Ball->x()), QStringLiteral("--drop-top"), QString::number(dropTop)});
+    ASSERT_EQ(tool.size(), after + 1u);
+    for (int i = 1; i <= after; ++i) {
+        ASSERT_EQ(window[static_cast<std::size_t>(50 + i)].section(QLatin1Char(','), 2, 6),
+                  tool[static_cast<std::size_t>(i)].section(QLatin1Char(','), 2, 6))
+            << "tick " << i << " after the drop";
+    }
+}

@@ -42,7 +42,8 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
         EXPECT_TRUE(action->isSeparator() || !action->objectName().isEmpty());
     }
     EXPECT_EQ(texts,
-              QStringList({QStringLiteral("Diagram…"), QStringLiteral("Spara mätvärden…"),
+              QStringList({QStringLiteral("Släpp bollen från höjd…"), QStringLiteral("-"),
+                           QStringLiteral("Diagram…"), QStringLiteral("Spara mätvärden…"),
                            QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
                            QStringLiteral("-"), QStringLiteral("Om Tyngdlek")}));
     const TLessonActions* a = f.Lesson->actions();

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Form1.h"
+#include "LessonTools.h"
 #include "StdControls.h"
 
 #include <QAction>
@@ -121,5 +122,8 @@ void DropBallFromHeight(TForm1& form) {
                              form.windowTitle(), TMsgButtons::Ok, TMsgIcon::None);
         return;
     }
+    // For the lesson recording this is a drag without the mouse: picked up, let go at rest.
+    form.Lesson->DragStarted();
     form.PlaceBall(form.Ball->x(), top);
+    form.Lesson->DragReleased();
 }
