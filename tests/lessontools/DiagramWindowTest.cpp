@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -219,4 +220,19 @@ TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tyngdlek – diagram"));
     EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Error);
+}
+
+TEST_F(DiagramWindowTest, CtrlSSavesTheMeasurementsFromTheDiagramToo) {
+    TForm1& f = startStill();
+    ticks(f, 10);
+    TDiagramWindow& d = openDiagram(f);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const QString file = backgrounds.filePath(QStringLiteral("från diagrammet.csv"));
+    dialogs.saveAnswers = {{file, 0}};
+    QTest::keyClick(d.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.saves.size(), 1u);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lines(saved.readAll()).size(), 11u);
 }
