@@ -167,7 +167,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     layout->addLayout(top, 1);
     layout->addLayout(commands);
 
-    m_timer.setInterval(RedrawIntervalMs);
+    m_timer.setInterval(RedrawIntervalMs / 3);
     connect(&m_timer, &QTimer::timeout, this, &TDiagramWindow::refresh);
     applyLocale();
 }
@@ -383,16 +383,24 @@ QChart* TDiagramWindow::chart(int index) const {
 }
 
 void TDiagramWindow::refresh() {
-    if (!m_drawnOnce || m_recording.revision() != m_drawnRevision) {
-        redraw();
+    // One chart per call, in turn: no single redraw holds up the ticking window for long.
+    const std::uint64_t revision = m_recording.revision();
+    for (int k = 0; k < 3; ++k) {
+        const int p = (m_nextPlot + k) % 3;
+        if (!m_plots[p].drawn || m_plots[p].drawnRevision != revision) {
+            draw(p);
+            m_nextPlot = (p + 1) % 3;
+            return;
+        }
     }
 }
 
 void TDiagramWindow::redraw() {
-    ++m_redraws;
-    m_drawnOnce = true;
-    m_drawnRevision = m_recording.revision();
+    draw(-1);
+}
 
+void TDiagramWindow::draw(int only) {
+    ++m_redraws;
     const std::vector<lesson::BodySegment> segments = m_recording.bodySegments();
     bool rebuild = !m_builtOnce || segments.size() != m_bodiesBuilt.size();
     for (std::size_t s = 0; !rebuild && s < segments.size(); ++s) {
@@ -400,6 +408,7 @@ void TDiagramWindow::redraw() {
     }
     if (rebuild) {
         rebuildCurves();
+        only = -1; // every chart has new curves to fill
     }
 
     double t0 = 0;
@@ -434,7 +443,13 @@ void TDiagramWindow::redraw() {
             thinned[s] = lesson::Decimate(m_recording, first, last, t0, t1, columns);
         }
     }
-    for (Plot& plot : m_plots) {
+    for (int p = 0; p < 3; ++p) {
+        if (only >= 0 && p != only) {
+            continue;
+        }
+        Plot& plot = m_plots[p];
+        plot.drawn = true;
+        plot.drawnRevision = m_recording.revision();
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
         std::vector<QList<QPointF>> lists;
@@ -467,6 +482,9 @@ void TDiagramWindow::redraw() {
         for (std::size_t c = 0; c < plot.curves.size(); ++c) {
             plot.curves[c].series->replace(lists[c]);
         }
+    }
+    if (only > 0) {
+        return; // the bounce marks and the log go with the height chart
     }
     QList<QPointF> marks;
     for (const std::size_t index : m_recording.bounceMarks()) {

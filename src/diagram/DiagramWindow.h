@@ -42,16 +42,17 @@ public:
 
     // The time span followed while the whole recording is not asked for.
     static constexpr double FollowSeconds = 20.0;
-    // The time between two redraws while the run goes on: 10 a second follow the ball
-    // smoothly enough and leave the ticking window most of the processor (25 a second is the
-    // most the window would ever redraw).
+    // The time between two redraws of a chart while the run goes on: 10 a second follow the
+    // ball smoothly enough and leave the ticking window most of the processor (25 a second is
+    // the most the window would ever redraw). The three charts take their turns within it.
     static constexpr int RedrawIntervalMs = 100;
     // While following, one thinned column of points per this many pixels.
     static constexpr int FollowPixelsPerColumn = 4;
 
-    // Redraws now if the recording changed since the last redraw (the timer calls this).
+    // Redraws the next chart in turn that has not yet drawn the recording as it stands (the
+    // timer calls this three times per RedrawIntervalMs: each chart at most that often).
     void refresh();
-    // Redraws now, whatever changed.
+    // Redraws all three charts and the bounce log now, whatever changed.
     void redraw();
 
     bool showsAll() const;
@@ -69,6 +70,7 @@ public:
     QTableWidget* bounceTable() const { return m_table; }
     // The names in the legend above chart `index`, in order.
     QStringList legendNames(int index) const;
+    // Redraws so far, of one chart or of all.
     int redrawCount() const { return m_redraws; }
 
 protected:
@@ -92,10 +94,14 @@ private:
         QScatterSeries* bounces = nullptr;
         QLabel* legend = nullptr;
         QStringList legendNames;
+        bool drawn = false;
+        std::uint64_t drawnRevision = 0; // of the recording when last drawn
     };
 
     Plot makePlot(const QString& yTitle, bool timeTitle);
     void rebuildCurves();
+    // Redraws chart `only` (0 to 2; the bounce marks and the log with chart 0), or all for -1.
+    void draw(int only);
     void addCurve(Plot& plot, std::size_t segment, lesson::Quantity quantity, const QString& name,
                   QColor colour, bool inLegend);
     // Index range of the kept ticks of [first, last) whose time lies in [t0, t1], widened by
@@ -113,8 +119,7 @@ private:
 
     const lesson::Recording& m_recording;
     QTimer m_timer;
-    std::uint64_t m_drawnRevision = 0;
-    bool m_drawnOnce = false;
+    int m_nextPlot = 0;                     // the chart the timer redraws next
     std::vector<std::string> m_bodiesBuilt; // segments the curves were made for
     bool m_builtOnce = false;
     int m_redraws = 0;

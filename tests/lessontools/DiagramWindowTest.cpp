@@ -113,7 +113,8 @@ TEST_F(DiagramWindowTest, ItRedrawsFromATimerNotPerTick) {
     const qint64 elapsed = clock.elapsed();
     const int redraws = d.redrawCount() - before;
     EXPECT_GE(redraws, 1);
-    EXPECT_LE(redraws, elapsed / TDiagramWindow::RedrawIntervalMs + 1);
+    // The timer redraws one chart per call, three calls per interval.
+    EXPECT_LE(redraws, 3 * elapsed / TDiagramWindow::RedrawIntervalMs + 1);
     // Nothing new: nothing redrawn.
     const int settled = d.redrawCount();
     QTest::qWait(3 * TDiagramWindow::RedrawIntervalMs);
