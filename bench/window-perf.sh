@@ -76,8 +76,9 @@ xwininfo -root >/dev/null 2>&1 || { echo "Xvfb on :$DISP did not start" >&2; exi
 # The first visible top-level window with exactly this name, or nothing.
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
 
-# Waits for the start-up question, answers Nej (its escape button) and checks that the window
-# then opens at its layout size, not full-screen.
+# Waits for the start-up question, answers Nej (Tab to it, Return: the question has no cancel,
+# so Escape does nothing) and checks that the window then opens at its layout size, not
+# full-screen.
 answer_no() {
     local box=
     for _ in $(seq 500); do
@@ -86,8 +87,11 @@ answer_no() {
         sleep 0.01
     done
     [[ -n $box ]] || { echo "the start-up question did not appear" >&2; exit 1; }
-    # The box closes on the press, so sending the release may find the window gone.
-    xdotool key --window "$box" Escape 2>/dev/null || true
+    # The box closes on the press; let go of both keys afterwards, or the X server would go on
+    # repeating a key left held for the whole measurement.
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    timeout 5 xdotool key --delay 150 Tab Return 2>/dev/null || true
+    timeout 5 xdotool keyup Tab Return 2>/dev/null || true
     local size=
     for _ in $(seq 300); do
         local win

@@ -13,8 +13,11 @@ packages=(
     fonts-wine fonts-dejavu-core
     # real-window tests, screenshots and the soak script
     xvfb xauth xdotool x11-utils openbox imagemagick procps
-    # release checks: Windows resources, desktop entry and AppStream metadata
-    binutils-mingw-w64-x86-64 desktop-file-utils appstream
+    # release checks: Windows resources, desktop entry, AppStream metadata, the Debian
+    # package (lintian) and the manual pages (man-db renders them)
+    binutils-mingw-w64-x86-64 desktop-file-utils appstream lintian man-db gzip
+    # the screen-reader test: a D-Bus session, the AT-SPI bus and registry, Python bindings
+    dbus dbus-x11 at-spi2-core python3 python3-pyatspi python3-gi
     # a Swedish locale, to check that the readouts ignore the C library's decimal comma
     locales
 )

@@ -4,6 +4,8 @@
 #include "CaptionGroup.h"
 #include "Colors.h"
 #include "Dialogs.h"
+#include "DropFromHeight.h"
+#include "FormAccessibility.h"
 #include "IntConvert.h"
 #include "IntegerEdit.h"
 #include "Layout.h"
@@ -265,6 +267,8 @@ void TForm1::createLayout() {
     setTabOrder(eK, e_m);
     btnPause->setFocus();
 
+    actDropFromHeight = CreateDropFromHeightAction(*this);
+    DescribeForScreenReaders(*this);
     layoutScene();
 }
 
@@ -460,6 +464,10 @@ void TForm1::BallMouseMove(Qt::KeyboardModifiers, int X, int Y) {
     const std::int64_t left = std::int64_t{Ball->x()} + X - GrabPoint.X;
     const std::int64_t lowest = std::int64_t{outerHeight()} - Ball->height() - GroundMargin;
     const std::int64_t top = std::min(std::int64_t{Ball->y()} + Y - GrabPoint.Y, lowest);
+    PlaceBall(left, top);
+}
+
+void TForm1::PlaceBall(std::int64_t left, std::int64_t top) {
     moveBall(left, top);
     SimState.v = 0;
     SimState.y = PTM(Ball->y());

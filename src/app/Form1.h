@@ -4,6 +4,7 @@
 
 #include "Simulation.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -67,6 +68,8 @@ public:
     TIntegerEdit* e_m = nullptr;
     QLabel* Label14 = nullptr;
     QLabel* lblCopy = nullptr;
+    // "Släpp bollen från höjd…", the keyboard's way to place the ball.
+    QAction* actDropFromHeight = nullptr;
 
     // Handlers and helpers.
     void TimerTimer();
@@ -85,6 +88,9 @@ public:
     Extended PTM(Extended px) const;
     Extended MTP(Extended metres) const;
     void eKKeyDown(int key, Qt::KeyboardModifiers shift);
+    // Puts the ball at rest with its top-left corner at (left, top), as a drag does: velocity
+    // zero, the position in metres and the velocity, energy and height readouts follow.
+    void PlaceBall(std::int64_t left, std::int64_t top);
 
     // Where the background pictures are looked for: the executable's directory unless set.
     QString backgroundDirectory() const { return m_backgroundDir; }

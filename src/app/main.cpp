@@ -1,12 +1,39 @@
 #include "Application.h"
+#include "CommandLine.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "Translations.h"
 
 #include <QIcon>
 
+#include <cstdio>
+
+namespace {
+
+int answer(const CommandLineAnswer& a) {
+    std::fputs(a.out.toLocal8Bit().constData(), stdout);
+    std::fputs(a.err.toLocal8Bit().constData(), stderr);
+    return a.exitCode;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // --help and --version are answered before the application object exists, so that they
+    // work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (const auto info = AnswerInfoRequest(arguments)) {
+        return answer(*info);
+    }
+
     TApplication app(argc, argv);
+    // Qt has taken its own options out by now; whatever is left must be ours.
+    if (const auto error = CheckRemainingArguments(QCoreApplication::arguments())) {
+        return answer(*error);
+    }
     TApplication::setTitle(QStringLiteral("Tyngdlek"));
     RegisterWindowFonts();
     InstallSwedishQtTexts(app);

@@ -7,10 +7,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 namespace {
@@ -110,6 +112,34 @@ std::vector<DataFile> DataFiles() {
     return files;
 }
 
+// The installed manual pages, relative to the prefix.
+QStringList ManPages() {
+    QStringList pages;
+    for (const QString& dir : {QStringLiteral("man1"), QStringLiteral("sv/man1")}) {
+        for (const QString& name : {QStringLiteral("tyngdlek"), QStringLiteral("tyngdlek-sim")}) {
+            pages << QStringLiteral(TYNGDLEK_MANDIR "/") + dir + "/" + name + ".1.gz";
+        }
+    }
+    return pages;
+}
+
+// Builds the Debian package into `out`; returns its path, or an empty text after a failure
+// has been reported.
+QString BuildPackage(const QTemporaryDir& out) {
+    const ToolRun arch = RunTool("dpkg", {"--print-architecture"});
+    EXPECT_EQ(arch.exitCode, 0) << arch.err.toStdString();
+    const ToolRun r =
+        RunTool(QStringLiteral(TYNGDLEK_CPACK),
+                {"-G", "DEB", "--config", QStringLiteral(TYNGDLEK_BUILD_DIR "/CPackConfig.cmake"),
+                 "-B", out.path()},
+                out.path());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QString deb = out.filePath(QStringLiteral("tyngdlek_" TYNGDLEK_VERSION "_") +
+                                     arch.out.trimmed() + ".deb");
+    EXPECT_TRUE(QFileInfo::exists(deb)) << deb.toStdString() << "\n" << r.out.toStdString();
+    return QFileInfo::exists(deb) ? deb : QString();
+}
+
 } // namespace
 
 TEST(Install, PutsDesktopEntryIconsAndMetainfoWhereTheDesktopLooks) {
@@ -131,6 +161,12 @@ TEST(Install, PutsDesktopEntryIconsAndMetainfoWhereTheDesktopLooks) {
         EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
     }
 
+    // The manual pages, English and Swedish, compressed as man reads them.
+    for (const QString& page : ManPages()) {
+        SCOPED_TRACE(page.toStdString());
+        EXPECT_TRUE(QFileInfo(prefix.filePath(page)).isFile());
+    }
+
     // The pieces name each other: desktop entry, icon, metainfo and program.
     const auto entry = DesktopEntry(ReadAll(prefix.filePath(DataFiles()[0].installed)));
     EXPECT_EQ(entry.at("Exec"), "tyngdlek");
@@ -146,18 +182,8 @@ TEST(Install, PutsDesktopEntryIconsAndMetainfoWhereTheDesktopLooks) {
 TEST(DebianPackage, CarriesTheFilesAndTheControlFields) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    const ToolRun arch = RunTool("dpkg", {"--print-architecture"});
-    ASSERT_EQ(arch.exitCode, 0) << arch.err.toStdString();
-    const ToolRun r =
-        RunTool(QStringLiteral(TYNGDLEK_CPACK),
-                {"-G", "DEB", "--config", QStringLiteral(TYNGDLEK_BUILD_DIR "/CPackConfig.cmake"),
-                 "-B", out.path()},
-                out.path());
-    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-
-    const QString deb = out.filePath(QStringLiteral("tyngdlek_" TYNGDLEK_VERSION "_") +
-                                     arch.out.trimmed() + ".deb");
-    ASSERT_TRUE(QFileInfo::exists(deb)) << deb.toStdString() << "\n" << r.out.toStdString();
+    const QString deb = BuildPackage(out);
+    ASSERT_FALSE(deb.isEmpty());
 
     const ToolRun fields = RunTool("dpkg-deb", {"-f", deb});
     ASSERT_EQ(fields.exitCode, 0) << fields.err.toStdString();
@@ -191,6 +217,32 @@ TEST(DebianPackage, CarriesTheFilesAndTheControlFields) {
     if (HasExecutable) {
         EXPECT_TRUE(paths.contains("./usr/" TYNGDLEK_BINDIR "/tyngdlek"));
     }
+    for (const QString& page : ManPages()) {
+        EXPECT_TRUE(paths.contains("./usr/" + page)) << page.toStdString();
+    }
+}
+
+// Debian's own checker finds nothing to object to: no error, no warning. What it reports as
+// information or pedantry is printed but does not fail the test.
+TEST(DebianPackage, PassesLintian) {
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty()) {
+        GTEST_SKIP() << "lintian is not installed (scripts/install-deps.sh installs it); the "
+                        "package was not checked";
+    }
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString deb = BuildPackage(out);
+    ASSERT_FALSE(deb.isEmpty());
+    const ToolRun lint = RunTool("lintian", {"--fail-on", "error,warning", "--display-info", deb});
+    std::cout << lint.out.toStdString() << lint.err.toStdString();
+    QStringList objections;
+    for (const QString& line : lint.out.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: "))) {
+            objections << line;
+        }
+    }
+    EXPECT_TRUE(objections.isEmpty()) << objections.join('\n').toStdString();
+    EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
 }
 
 // One licence, stated alike everywhere: the GPL 3 text in LICENSE, "or later" in the package's

@@ -1,0 +1,34 @@
+// What a screen reader is told about the window's widgets beyond what Qt works out itself.
+//
+// Qt names a label after its text and announces every change of it. The readouts change a
+// hundred times a second, so they get a fixed name instead (the quantity) and give their
+// reading, with its unit, only when a reader asks: no event is sent per tick. The same holds
+// for the ball, whose height is its description, worked out when asked.
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace Accessibility {
+
+// A label showing a changing reading: announced as `name`; its value (also its text, for
+// readers that read text) is the label's text in full form followed by `unit`, as "2,1 s".
+// Setting the label's text afterwards announces nothing.
+void MakeReadout(QLabel* label, const QString& name, const QString& unit);
+
+// A widget announced with the given role and name, whose description is asked of
+// `description` each time a reader wants it.
+void MakeLive(QWidget* widget, QAccessible::Role role, const QString& name,
+              std::function<QString()> description);
+
+// A readout text as it is read out: "#.0" leaves out the zero before the separator (",5",
+// "-,5"), which a reader would speak as a bare comma; it is put back ("0,5", "-0,5"). Other
+// texts ("12,5", "inf", "nan") are left as they are.
+QString SpokenNumber(const QString& readout);
+
+} // namespace Accessibility

@@ -1,0 +1,81 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+const QString ProgramName = QStringLiteral("tyngdlek");
+
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("visa denna hjälp")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("visa versionen")};
+
+    Parser() {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(help);
+        parser.addOption(version);
+    }
+};
+
+CommandLineAnswer usageError(const QString& what) {
+    return {2, QString(),
+            QStringLiteral("%1: %2\nSkriv %1 --help för att se vilka flaggor som finns.\n")
+                .arg(ProgramName, what)};
+}
+
+} // namespace
+
+QString CommandLineHelp() {
+    return QStringLiteral(
+        "Användning: tyngdlek [flaggor]\n"
+        "\n"
+        "Tyngdlek i solsystemet, ett program för undervisning i mekanik: en boll faller\n"
+        "under tyngdkraften från en av tio himlakroppar och studsar mot ett golv, medan en\n"
+        "panel visar tid, hastighet, rörelseenergi, acceleration och höjd.\n"
+        "\n"
+        "Flaggor:\n"
+        "  -h, --help             visa denna hjälp\n"
+        "  -v, --version          visa versionen\n"
+        "\n"
+        "Qt:s standardflaggor gäller också, till exempel -platform NAMN, -style NAMN,\n"
+        "-reverse och -qwindowgeometry GEOMETRI.\n");
+}
+
+QString CommandLineVersion() {
+    return QStringLiteral("tyngdlek " TYNGDLEK_VERSION "\n");
+}
+
+std::optional<CommandLineAnswer> AnswerInfoRequest(const QStringList& arguments) {
+    Parser p;
+    // Qt's own options are still among the arguments: an unknown option is no error here.
+    p.parser.parse(arguments);
+    if (p.parser.isSet(p.help)) {
+        return CommandLineAnswer{0, CommandLineHelp(), QString()};
+    }
+    if (p.parser.isSet(p.version)) {
+        return CommandLineAnswer{0, CommandLineVersion(), QString()};
+    }
+    return std::nullopt;
+}
+
+std::optional<CommandLineAnswer> CheckRemainingArguments(const QStringList& arguments) {
+    Parser p;
+    if (!p.parser.parse(arguments)) {
+        const QStringList unknown = p.parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString& name = unknown.first();
+            return usageError(
+                QStringLiteral("okänd flagga: %1%2")
+                    .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+        }
+        return usageError(p.parser.errorText());
+    }
+    if (!p.parser.positionalArguments().isEmpty()) {
+        return usageError(
+            QStringLiteral("oväntat argument: %1").arg(p.parser.positionalArguments().first()));
+    }
+    return std::nullopt;
+}
