@@ -45,6 +45,9 @@ std::string_view separatorFor(const ExportOptions& options) {
 }
 
 void appendEventText(std::string& text, const Event& event, std::string_view separator) {
+    if (event.kind == EventKind::FallOff) {
+        return; // written in the line of the tick it happened in, from the tick's own flag
+    }
     if (!text.empty()) {
         text += "; ";
     }
@@ -84,6 +87,8 @@ void appendEventText(std::string& text, const Event& event, std::string_view sep
         break;
     case EventKind::Resume:
         text += "fortsätt";
+        break;
+    case EventKind::FallOff:
         break;
     }
 }

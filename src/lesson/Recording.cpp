@@ -279,17 +279,17 @@ void Recording::recordTick(const TSimState& state, const SceneGeometry& scene,
         }
     }
     if (rebound || seriesPending_ || readings.fellOff) [[unlikely]] {
-        trackSeries(readings, number, state.a);
+        trackSeries(state, scene, readings, number);
     }
 }
 
 // The rare part of a tick: a series that starts from it, a bounce, a fall-off.
-[[gnu::noinline]] void Recording::trackSeries(const StepReadings& readings, std::int64_t number,
-                                              Extended a) {
+[[gnu::noinline]] void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
+                                              const StepReadings& readings, std::int64_t number) {
     if (seriesPending_) {
         series_.active = true;
         series_.firstTick = number;
-        series_.h0 = energyHeight(readings.h, readings.v, a);
+        series_.h0 = energyHeight(readings.h, readings.v, state.a);
         series_.settings = current_;
         series_.rows.clear();
         seriesPending_ = false;
@@ -327,6 +327,8 @@ void Recording::recordTick(const TSimState& state, const SceneGeometry& scene,
         }
         endSeries();
         fellOff_ = true;
+        // Where the step put the ball back, as an event before the next tick.
+        addEvent(EventKind::FallOff, state, scene);
     }
 }
 

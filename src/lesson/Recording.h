@@ -70,6 +70,8 @@ enum class EventKind : std::uint8_t {
     Scale,        // the scale changed; a series begins (heights are no longer comparable)
     Pause,        // the user paused
     Resume,       // the timer runs again; after a fall-off a series begins
+    FallOff,      // the ball fell out of the window in the tick before and was put back near
+                  // the top (noted by the recording itself; that tick has fellOff set)
 };
 
 // Something that happened between two ticks.
@@ -228,7 +230,8 @@ private:
     std::size_t physical(std::size_t index) const;
     void nextChunk();
     void prune();
-    void trackSeries(const StepReadings& readings, std::int64_t number, Extended a);
+    void trackSeries(const TSimState& state, const SceneGeometry& scene,
+                     const StepReadings& readings, std::int64_t number);
 
     std::size_t capacity_;
     std::vector<std::unique_ptr<PackedTick[]>> chunks_;

@@ -255,17 +255,30 @@ TEST(Recording, StepsOwnPauseAtAFallOffIsNoEvent) {
         run.recording.recordTick(run.state, run.scene, readings);
         run.scene.BallTop = run.host.top();
     } while (run.host.running());
-    ASSERT_EQ(run.recording.events().size(), 1u);
-    EXPECT_EQ(run.recording.events().back().kind, EventKind::Start);
+    const std::int64_t fallTick = run.recording.nextTick() - 1;
+    ASSERT_EQ(run.recording.events().size(), 2u);
+    EXPECT_EQ(run.recording.events()[0].kind, EventKind::Start);
+    // The fall-off itself is an event after its tick, with the ball where it was put back.
+    const lesson::Event& fall = run.recording.events()[1];
+    EXPECT_EQ(fall.kind, EventKind::FallOff);
+    EXPECT_EQ(fall.beforeTick, fallTick + 1);
+    EXPECT_EQ(fall.y, 72.0L / 20);
+    EXPECT_EQ(fall.v, 0);
 
     // The user's pause and resume after it are kept.
     run.recording.resumed(run.state, run.scene);
     run.host.setRunning(true);
     run.step();
     run.recording.paused(run.state, run.scene);
-    ASSERT_EQ(run.recording.events().size(), 3u);
-    EXPECT_EQ(run.recording.events()[1].kind, EventKind::Resume);
-    EXPECT_EQ(run.recording.events()[2].kind, EventKind::Pause);
+    ASSERT_EQ(run.recording.events().size(), 4u);
+    EXPECT_EQ(run.recording.events()[2].kind, EventKind::Resume);
+    EXPECT_EQ(run.recording.events()[3].kind, EventKind::Pause);
+    // In the export the fall-off stands once, in its own tick's line.
+    const std::string csv = lesson::MeasurementsText(run.recording, {});
+    const std::size_t lastLine = csv.rfind("\r\n", csv.size() - 3) + 2;
+    EXPECT_EQ(csv.substr(csv.rfind(',') + 1), "fortsätt\r\n");
+    const std::string fellOff = ",föll ut\r\n";
+    EXPECT_EQ(csv.substr(lastLine - fellOff.size(), fellOff.size()), fellOff);
 }
 
 // "Rensa mätvärden" empties everything; tick numbers go on, and the running series starts
