@@ -520,9 +520,11 @@ void TDiagramWindow::fillTable() {
         const lesson::BounceRow& row = rows[static_cast<std::size_t>(r)];
         set(r, 0, QString::number(row.n));
         set(r, 1, number(row.t, 2));
-        set(r, 2, number(row.hTop, 3));
+        // Until the ball has turned, the highest point so far is not yet h_n: a pupil would
+        // read a ratio that climbs while the ball rises, so both cells stay empty meanwhile.
+        set(r, 2, row.reachedTop ? number(row.hTop, 3) : QString());
         set(r, 3, number(row.hIdeal, 3));
-        set(r, 4, number(row.ratio, 1));
+        set(r, 4, row.reachedTop ? number(row.ratio, 1) : QString());
     }
 }
 

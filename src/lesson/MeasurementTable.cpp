@@ -164,9 +164,10 @@ bool writeBounceLog(const Recording& recording, const ExportOptions& options, Si
         appendInteger(number, row.n);
         line.field(number);
         line.field(FormatFixed(row.t, 2, separator));
-        line.field(FormatFixed(row.hTop, 3, separator));
+        // A row whose ball is still rising has no h_n yet: its two fields stay empty.
+        line.field(row.reachedTop ? FormatFixed(row.hTop, 3, separator) : std::string());
         line.field(FormatFixed(row.hIdeal, 3, separator));
-        line.field(FormatFixed(row.ratio, 1, separator));
+        line.field(row.reachedTop ? FormatFixed(row.ratio, 1, separator) : std::string());
         if (!sink(line.finish())) {
             return false;
         }

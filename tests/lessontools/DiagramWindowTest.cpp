@@ -190,16 +190,37 @@ TEST_F(DiagramWindowTest, TheBounceLogShowsTheCurrentSeriesAndCopiesIt) {
         EXPECT_EQ(table->item(r, 0)->text(), QString::number(row.n));
         EXPECT_EQ(table->item(r, 1)->text(),
                   QString::fromStdString(lesson::FormatFixed(row.t, 2, ",")));
-        EXPECT_EQ(table->item(r, 2)->text(),
-                  QString::fromStdString(lesson::FormatFixed(row.hTop, 3, ",")));
-        EXPECT_EQ(table->item(r, 4)->text(),
-                  QString::fromStdString(lesson::FormatFixed(row.ratio, 1, ",")));
+        const auto shown = [&row](Extended value, int decimals) {
+            return row.reachedTop
+                       ? QString::fromStdString(lesson::FormatFixed(value, decimals, ","))
+                       : QString();
+        };
+        EXPECT_EQ(table->item(r, 2)->text(), shown(row.hTop, 3));
+        EXPECT_EQ(table->item(r, 4)->text(), shown(row.ratio, 1));
     }
+    // Just after the next bounce the ball is rising: the highest point so far is no h_n yet,
+    // so that row shows no height and no ratio, only the ideal value.
+    for (int i = 0; i < 1000 && rows.size() == static_cast<std::size_t>(table->rowCount()); ++i) {
+        ticks(f, 1);
+    }
+    ticks(f, 5);
+    d.redraw();
+    ASSERT_EQ(table->rowCount(), static_cast<int>(rows.size()));
+    const int rising = table->rowCount() - 1;
+    ASSERT_FALSE(rows.back().reachedTop);
+    EXPECT_EQ(table->item(rising, 2)->text(), QString());
+    EXPECT_EQ(table->item(rising, 4)->text(), QString());
+    EXPECT_EQ(table->item(rising, 3)->text(),
+              QString::fromStdString(lesson::FormatFixed(rows.back().hIdeal, 3, ",")));
     QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnCopyBounceLog")),
                       Qt::LeftButton);
     const QStringList copied = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
     EXPECT_EQ(copied[0], QStringLiteral("n\tt (s)\th_n (m)\th_0·k^n (m)\tkvot (%)"));
     EXPECT_EQ(copied[1].split(QLatin1Char('\t'))[1], table->item(0, 1)->text());
+    const QStringList risingLine = copied[rising + 1].split(QLatin1Char('\t'));
+    ASSERT_EQ(risingLine.size(), 5);
+    EXPECT_EQ(risingLine[2], QString());
+    EXPECT_EQ(risingLine[4], QString());
 }
 
 TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
