@@ -2,10 +2,13 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "Translations.h"
+#include "X87Precision.h"
 
 #include <QIcon>
 
 int main(int argc, char** argv) {
+    // The simulation is exact only with the x87 unit's 64-bit significand.
+    SetX87Precision(X87Precision::Extended);
     TApplication app(argc, argv);
     TApplication::setTitle(QStringLiteral("Tyngdlek"));
     RegisterWindowFonts();

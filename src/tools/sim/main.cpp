@@ -4,6 +4,7 @@
 // The readouts are the very texts the panel would show (same core, same "#.0" text). The
 // program's own texts are Swedish, like the window's.
 #include "Simulation.h"
+#include "X87Precision.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +15,14 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -516,6 +525,7 @@ int run(const Options& options) {
     RowWriter writer(out, options.format, options.precise);
     writer.header();
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+        EnsureX87ExtendedPrecision(); // a library may have changed it
         SimStep(state, scene, host);
         scene.BallTop = host.top();
         const bool paused = !host.running();
@@ -533,9 +543,40 @@ int run(const Options& options) {
     return 0;
 }
 
+#ifdef _WIN32
+// The texts are UTF-8: a console window shows them so while the program runs, and gets its
+// own code page back afterwards.
+class ConsoleUtf8 {
+public:
+    ConsoleUtf8() : previous_(GetConsoleOutputCP()) {
+        if (previous_ != 0) {
+            SetConsoleOutputCP(CP_UTF8);
+        }
+    }
+    ~ConsoleUtf8() {
+        if (previous_ != 0) {
+            SetConsoleOutputCP(previous_);
+        }
+    }
+    ConsoleUtf8(const ConsoleUtf8&) = delete;
+    ConsoleUtf8& operator=(const ConsoleUtf8&) = delete;
+
+private:
+    UINT previous_;
+};
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
+    SetX87Precision(X87Precision::Extended);
+#ifdef _WIN32
+    // Byte for byte what Linux writes: the C runtime's text mode would turn each "\n" into
+    // "\r\n", and the CSV's "\r\n" into "\r\r\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    const ConsoleUtf8 consoleUtf8;
+#endif
     std::optional<Options> options;
     try {
         options = parseArguments(argc, argv);
