@@ -101,5 +101,7 @@ Section "Uninstall"
     Delete "$INSTDIR\${UNINSTALLER}"
     ; Stays when the user has put background pictures there.
     RMDir "$INSTDIR"
+    ; The installer may have made this one for the default folder; kept when not empty.
+    RMDir "$LOCALAPPDATA\Programs"
     DeleteRegKey HKCU "${UNINSTKEY}"
 SectionEnd
