@@ -21,8 +21,8 @@ packages=(
 )
 if [ "${1:-}" = windows ]; then
     packages+=(
-        # the cross compiler (posix threads), Debian's Qt sources, the installer, zip
-        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev nsis zip unzip
+        # the cross compiler (posix threads), Debian's Qt sources, the installer
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev nsis python3
         # running the Windows programs
         wine64
     )

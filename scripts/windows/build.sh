@@ -13,7 +13,7 @@ out=${WINDOWS_BUILD_DIR:-build-windows}
 jobs=${JOBS:-$(nproc)}
 mingw=x86_64-w64-mingw32
 
-for tool in $mingw-g++-posix $mingw-strip makensis zip; do
+for tool in $mingw-g++-posix $mingw-strip makensis python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "make windows: $tool is missing; run: sudo bash scripts/install-deps.sh windows" >&2
         exit 1
@@ -60,7 +60,17 @@ cp /usr/share/qt6/translations/qt_sv.qm "$stage/translations/"
 
 zipfile=$root/$out/Tyngdlek-$version-win64.zip
 rm -f "$zipfile"
-(cd "$out/stage" && TZ=UTC zip -q -X -r "$zipfile" "Tyngdlek-$version")
+# Names in UTF-8, marked so (LÄSMIG.txt), which Windows' own unzipping reads.
+python3 - "$zipfile" "$out/stage" "Tyngdlek-$version" <<'PY'
+import os, sys, zipfile
+target, base, top = sys.argv[1:4]
+with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for folder, subfolders, files in os.walk(os.path.join(base, top)):
+        subfolders.sort()
+        for name in sorted(files):
+            path = os.path.join(folder, name)
+            z.write(path, os.path.relpath(path, base))
+PY
 
 IFS=. read -r major minor patch build <<<"$version"
 makensis -V2 -INPUTCHARSET UTF8 \
