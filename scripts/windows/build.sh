@@ -72,7 +72,7 @@ with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
             z.write(path, os.path.relpath(path, base))
 PY
 
-IFS=. read -r major minor patch build <<<"$version"
+IFS=. read -r major minor _ <<<"$version"
 makensis -V2 -INPUTCHARSET UTF8 \
     -DVERSION="$version" -DVERSION_MAJOR="$major" -DVERSION_MINOR="$minor" \
     -DSTAGE="$root/$stage" -DOUTFILE="$root/$out/Tyngdlek-$version-setup.exe" \

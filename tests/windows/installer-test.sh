@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The installer under Wine (sourced by run-all.sh after wp_setup): a silent install for the
 # user, its files, Start-menu entry and uninstall entry, then a silent uninstall that leaves
 # nothing behind.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # tyngdlek-sim.exe under Wine prints byte for byte what the Linux build prints (sourced by
 # run-all.sh after wp_setup). The exact columns (--precise, 21 digits) show any difference
 # in the arithmetic, such as a 53-bit x87 precision.
@@ -49,7 +50,7 @@ SIM_SCENARIOS=(
 )
 
 sim_compare() {
-    local winexe=$1 linexe=$2 line args wout werr wstatus lout lerr lstatus tmp failed=0
+    local winexe=$1 linexe=$2 line args wstatus lstatus tmp failed=0
     tmp=$(mktemp -d)
     for line in "${SIM_SCENARIOS[@]}"; do
         eval "args=($line)"

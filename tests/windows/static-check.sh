@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The built files themselves (sourced by run-all.sh): static 64-bit programs with their
 # resources, the zip's contents, the installer's version information.
 #

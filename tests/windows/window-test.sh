@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # tyngdlek.exe in a real window under Wine, on a private Xvfb display with openbox, driven
 # with the real pointer and keyboard and checked from screenshots (sourced by run-all.sh,
 # after wp_setup and with tests/system/xsession.sh loaded).
@@ -74,12 +75,12 @@ w_start_and_answer() {
 # the tick at which the ball's top first passes row 300 on each of three falls comes from
 # the Linux tyngdlek-sim; the wall times from screenshots taken as fast as they can be.
 w_ticks_per_second() {
-    local sim=$1 outer=$2 drop=$3 rows n1 n2 n3 t=() prev=0 prev_top=-1 top now start
+    local sim=$1 outer=$2 drop=$3 rows n1 n3 t=() prev=0 prev_top=-1 top now start
     rows=$(env -i LC_ALL=C "$sim" --body 9 --drop-top "$drop" --outer-height "$outer" \
         --client-height "$XS_CH" --ticks 5000 --format csv |
         awk -F, 'NR > 1 { if (last != "" && last < 300 && $6 >= 300) print $1; last = $6 }' |
         head -n 3 | tr '\n' ' ')
-    read -r n1 n2 n3 <<<"$rows"
+    read -r n1 _ n3 <<<"$rows"
     [[ -n $n3 ]] || {
         echo "no-reference"
         return

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private Wine prefix for the Windows checks (sourced, not run): 64-bit, quiet, with the
 # Tahoma that a Windows machine has in its Fonts folder. wp_cleanup ends the prefix's
 # wineserver and removes it.
