@@ -80,7 +80,7 @@ add_src() {
     if [ "$(id -u)" -ne 0 ]; then
         echo "build-qt.sh: fetching Qt's Debian sources needs root (apt-get update with a deb-src entry)." >&2
         echo "Run it as root once; later builds use the cache in $cache_root." >&2
-        exit 1
+        return 1
     fi
     if [ ! -f "$apt_src" ]; then
         cat >"$apt_src" <<'SRC'
@@ -101,26 +101,24 @@ SRC
     apt-get -o DPkg::Lock::Timeout=900 update -qq
 }
 
-# Unpacks a Debian source package into $work/<package>; dpkg-source applies the patches of
-# debian/patches (the security fixes among them) as it unpacks.
+# Unpacks a Debian source package into $work and sets FETCHED to its folder; dpkg-source
+# applies the patches of debian/patches (the security fixes among them) as it unpacks. Runs
+# in this shell, not in a $(...), so that the deb-src entry it adds is removed at the end.
+FETCHED=
 fetch() {
     local package=$1 dir
     dir=$(find "$work" -maxdepth 1 -type d -name "$package-$qt_version*" 2>/dev/null | head -n1)
-    if [ -n "$dir" ]; then
-        echo "$dir"
-        return 0
+    if [ -z "$dir" ]; then
+        add_src || return 1
+        mkdir -p "$work"
+        (cd "$work" && apt-get source -q "$package" >&2) || return 1
+        dir=$(find "$work" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n1)
+        if [ -z "$dir" ]; then
+            echo "build-qt.sh: $package is not Qt $qt_version" >&2
+            return 1
+        fi
     fi
-    add_src
-    mkdir -p "$work"
-    if ! (cd "$work" && apt-get source -q "$package" >&2); then
-        return 1
-    fi
-    dir=$(find "$work" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n1)
-    [ -n "$dir" ] || {
-        echo "build-qt.sh: $package is not Qt $qt_version" >&2
-        return 1
-    }
-    echo "$dir"
+    FETCHED=$dir
 }
 
 ccache_option=()
@@ -129,7 +127,8 @@ command -v ccache >/dev/null && ccache_option=(-ccache)
 # --- qtbase -------------------------------------------------------------------------------
 if [ ! -f "$prefix/.qtbase-complete" ]; then
     say "Qt $qt_version for Windows (x86_64-w64-mingw32) into $prefix"
-    src=$(fetch "$qtbase_package")
+    fetch "$qtbase_package"
+    src=$FETCHED
     # A configure run in an old build folder keeps the old feature switches: start afresh.
     rm -rf "$work/build-qtbase" "$prefix"
     mkdir -p "$work/build-qtbase"
@@ -155,7 +154,8 @@ fi
 # Built into the same prefix; without its source (a mirror that lacks it) Qt stays usable for
 # everything but Charts, and the next run tries again.
 if [ ! -f "$prefix/.charts-complete" ]; then
-    if src=$(fetch "$charts_package"); then
+    if fetch "$charts_package"; then
+        src=$FETCHED
         rm -rf "$work/build-charts"
         mkdir -p "$work/build-charts"
         start=$(date +%s)
