@@ -25,12 +25,13 @@ qt=$(bash scripts/windows/build-qt.sh | tail -n1)
 
 # The program's own build, with Qt's toolchain file chained to ours (never to the path the
 # toolchain had when Qt was built, which may be another checkout). Debian's rcc, the host
-# tool, compresses with zstd, which this Qt was built without.
+# tool, compresses with zstd, which this Qt was built without. -static: the C++ runtime and
+# winpthreads go into the programs too, so that nothing but Windows' own DLLs is needed.
 mkdir -p "$out"
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-w64-x86_64.cmake" \
-    -DCMAKE_AUTORCC_OPTIONS=--no-zstd \
+    -DCMAKE_AUTORCC_OPTIONS=--no-zstd -DCMAKE_EXE_LINKER_FLAGS=-static \
     -DTYNGDLEK_TESTS=OFF ${CMAKE_FLAGS:-} >"$out/configure.log" || {
     cat "$out/configure.log" >&2
     exit 1
