@@ -31,7 +31,12 @@ fail() {
 check() { # check DESCRIPTION COMMAND...
     local what=$1
     shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
+    if "$@"; then
+        pass "$what"
+    else
+        fail "$what"
+        return 1
+    fi
 }
 
 source "$HERE/wine.sh"
@@ -77,7 +82,8 @@ echo "== the installer"
 installer_check "$SETUP" "$STAGE" "$VERSION"
 
 echo "== the window, installed in a folder with å"
-FOLDER='C:\Skolan\Fysik å\Tyngdlek'
+# The installer takes /D= only unquoted, so the folder has no space (Wine would quote it).
+FOLDER='C:\Skolår\Tyngdlek'
 run_setup "$SETUP" "$FOLDER"
 UNIX_FOLDER=$(wp_unix_path "$FOLDER")
 if check "installer: installs into \"$FOLDER\" (/D=)" test -f "$UNIX_FOLDER/tyngdlek.exe"; then

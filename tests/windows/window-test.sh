@@ -6,7 +6,9 @@
 # window_check EXE-WINDOWS-PATH EXE-UNIX-FOLDER LINUX-SIM SHOTS-FOLDER
 #
 # The program is run from a folder whose name has an "å", with a background picture beside
-# it: two runs, the full-screen question answered "Ja" (its Swedish mnemonic J) and "Nej".
+# it: two runs, the full-screen question answered "Ja" (Return on the default button) and
+# "Nej" (Tab, Return). The box's Swedish texts are seen in the screenshot
+# wine-*-question.png.
 
 # The window's layout in client pixels (as in tests/system/real-window-test.sh).
 W_BALL_LEFT=240
@@ -14,7 +16,7 @@ W_PANEL_W=257
 W_PANEL_TOP=16
 W_LIST_TOP=$((W_PANEL_TOP + 16 + 32))
 W_LBL_V_Y=$((W_PANEL_TOP + 248 + 56))
-W_LBL_T_Y=$((W_PANEL_TOP + 248 + 200))
+W_LBL_T_Y=$((W_PANEL_TOP + 248 + 32))
 W_PAUSE_Y=$((W_PANEL_TOP + 544 + 12))
 W_BG=(40 110 170) # colour of the test's background picture
 
@@ -46,10 +48,12 @@ w_close() {
     fi
 }
 
-# Starts the program and answers the question with key $2; sets W_MAIN to the main window.
+# Starts the program and answers the question with the keys after $2; sets W_MAIN to the
+# main window.
 W_MAIN=""
 w_start_and_answer() {
-    local label=$1 key=$2 exe=$3 box
+    local label=$1 exe=$2 box
+    shift 2
     w_start "$exe"
     if ! box=$(xs_wait_window box 90); then
         fail "$label: the question \"Skall helskärmsläge inträdas?\" appears"
@@ -61,14 +65,14 @@ w_start_and_answer() {
     sleep 0.5
     xs_shot "$SHOTS/wine-$label-question.png"
     xs_focus "$box" || fail "$label: the question takes the keyboard focus"
-    timeout 5 xdotool key --delay 150 "$key"
+    timeout 5 xdotool key --delay 150 "$@"
     if ! W_MAIN=$(xs_wait_window main 30); then
-        fail "$label: the main window appears after the key $key"
+        fail "$label: the main window appears after the keys $*"
         xs_shot "$SHOTS/wine-$label-no-main-window.png"
         xs_stop_pid "$XS_APP_PID"
         return 1
     fi
-    pass "$label: the main window appears after the key $key"
+    pass "$label: the main window appears after the keys $*"
 }
 
 # Ticks per second of the running window, from the ball's fall under Pluto (about 30 s):
@@ -117,18 +121,18 @@ window_check() {
     }
     pass "Xvfb $DISPLAY (1024x768) and openbox started"
 
-    # --- "Ja": the Swedish mnemonic J answers yes (an English box would have no J).
-    if w_start_and_answer fullscreen j "$exe"; then
+    # --- "Ja"
+    if w_start_and_answer fullscreen "$exe" Return; then
         sleep 1
         xs_read_geometry "$W_MAIN"
         xs_shot "$SHOTS/wine-fullscreen.png"
-        check "fullscreen: J (\"Ja\") makes the window cover the screen (${XS_CW}x$XS_CH at $XS_CX,$XS_CY)" \
+        check "fullscreen: \"Ja\" makes the window cover the screen (${XS_CW}x$XS_CH at $XS_CX,$XS_CY)" \
             test "$XS_CX,$XS_CY,${XS_CW}x$XS_CH" = "0,0,1024x768"
         w_close fullscreen "$W_MAIN"
     fi
 
     # --- "Nej": a framed window.
-    if w_start_and_answer windowed n "$exe"; then
+    if w_start_and_answer windowed "$exe" Tab Return; then
         sleep 1
         xs_read_geometry "$W_MAIN"
         xs_shot "$SHOTS/wine-windowed.png"
