@@ -112,6 +112,7 @@ w_ticks_per_second() {
 window_check() {
     local exe=$1 folder=$2 sim=$3
     SHOTS=$4
+    rm -rf "$SHOTS"
     mkdir -p "$SHOTS"
     convert -size 1000x700 "xc:rgb(${W_BG[0]},${W_BG[1]},${W_BG[2]})" "BMP3:$folder/Tellus.bmp"
 
