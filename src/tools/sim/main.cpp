@@ -4,6 +4,7 @@
 // The readouts are the very texts the panel would show (same core, same "#.0" text). The
 // program's own texts are Swedish, like the window's.
 #include "Simulation.h"
+#include "WindowsConsole.h"
 #include "X87Precision.h"
 
 #include <algorithm>
@@ -15,18 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-// after windows.h
-#include <shellapi.h>
-#endif
 
 namespace {
 
@@ -547,71 +536,11 @@ int run(const Options& options) {
     return 0;
 }
 
-#ifdef _WIN32
-// The texts are UTF-8: a console window shows them so while the program runs, and gets its
-// own code page back afterwards.
-class ConsoleUtf8 {
-public:
-    ConsoleUtf8() : previous_(GetConsoleOutputCP()) {
-        if (previous_ != 0) {
-            SetConsoleOutputCP(CP_UTF8);
-        }
-    }
-    ~ConsoleUtf8() {
-        if (previous_ != 0) {
-            SetConsoleOutputCP(previous_);
-        }
-    }
-    ConsoleUtf8(const ConsoleUtf8&) = delete;
-    ConsoleUtf8& operator=(const ConsoleUtf8&) = delete;
-
-private:
-    UINT previous_;
-};
-
-// Windows hands main() its arguments in the ANSI code page, in which "Tellus/Månen" is not
-// UTF-8; the UTF-16 command line holds them as they were typed.
-std::vector<std::string> Utf8Arguments() {
-    std::vector<std::string> args;
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr) {
-        return args;
-    }
-    for (int i = 0; i < count; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string arg(static_cast<std::size_t>(std::max(size - 1, 0)), '\0');
-        if (size > 1) {
-            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
-        }
-        args.push_back(std::move(arg));
-    }
-    LocalFree(wide);
-    return args;
-}
-#endif
-
 } // namespace
 
 int main(int argc, char** argv) {
     SetX87Precision(X87Precision::Extended);
-#ifdef _WIN32
-    // Byte for byte what Linux writes: the C runtime's text mode would turn each "\n" into
-    // "\r\n", and the CSV's "\r\n" into "\r\r\n".
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-    const ConsoleUtf8 consoleUtf8;
-    std::vector<std::string> utf8Args = Utf8Arguments();
-    std::vector<char*> utf8Argv;
-    for (std::string& arg : utf8Args) {
-        utf8Argv.push_back(arg.data());
-    }
-    utf8Argv.push_back(nullptr);
-    if (!utf8Args.empty()) {
-        argc = static_cast<int>(utf8Args.size());
-        argv = utf8Argv.data();
-    }
-#endif
+    const WindowsConsole console(argc, argv); // same bytes and arguments as on Linux
     std::optional<Options> options;
     try {
         options = parseArguments(argc, argv);
