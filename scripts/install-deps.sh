@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages that building, testing and running Tyngdlek need.
 # Run as root it installs what is missing with apt-get; otherwise it names the exact
 # command to run and stops, so that a build never half-works on a machine without them.
+# With the argument "windows" it adds what `make windows` and `make test-windows` need.
 set -euo pipefail
 
 packages=(
@@ -24,6 +25,14 @@ packages=(
     # a Swedish locale, to check that the readouts ignore the C library's decimal comma
     locales
 )
+if [ "${1:-}" = windows ]; then
+    packages+=(
+        # the cross compiler (posix threads), Debian's Qt sources, the installer
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev nsis python3
+        # running the Windows programs
+        wine64
+    )
+fi
 
 # The readout tests switch the C library to a locale with a decimal comma when one exists.
 swedish_locale() {

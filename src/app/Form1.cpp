@@ -13,6 +13,7 @@
 #include "PictureFile.h"
 #include "Pictures.h"
 #include "StdControls.h"
+#include "X87Precision.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -361,6 +362,9 @@ bool TForm1::TimerEnabled() const {
 // --- Handlers -----------------------------------------------------------------------------
 
 void TForm1::TimerTimer() {
+    // A DLL loaded since the last tick (a printer or graphics driver) may have set the x87
+    // unit to 53 bits.
+    EnsureX87ExtendedPrecision();
     SceneGeometry scene;
     scene.ClientHeight = height();
     scene.OuterHeight = outerHeight();

@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "Form1.h"
 #include "Translations.h"
+#include "X87Precision.h"
 
 #include <QIcon>
 
@@ -19,6 +20,8 @@ int answer(const CommandLineAnswer& a) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The simulation is exact only with the x87 unit's 64-bit significand.
+    SetX87Precision(X87Precision::Extended);
     // --help and --version are answered before the application object exists, so that they
     // work without a display.
     QStringList arguments;

@@ -572,4 +572,17 @@ TEST(SimTool, ValuesAfterEqualsSignsAreAccepted) {
     EXPECT_EQ(a.out, b.out);
 }
 
+// A library that sets the x87 precision to 53 bits before main (as Windows and some DLLs do)
+// changes nothing the tool prints: the exact columns are compared, bounces and all.
+TEST(SimTool, A53BitPrecisionSetBeforeMainChangesNothing) {
+    const std::vector<std::string> args = {"--precise", "--ticks", "600", "--every", "7"};
+    const Result plain = runTool(args);
+    const Result preloaded =
+        runTool(args, {"LC_ALL=C", std::string("LD_PRELOAD=") + TYNGDLEK_X87_PRELOAD_PATH});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(preloaded.status, 0) << preloaded.err;
+    EXPECT_EQ(preloaded.err, "preload: x87 precision 53 bit\n"); // it was loaded
+    EXPECT_EQ(preloaded.out, plain.out);
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "Layout.h"
 #include "MeasurementTable.h"
 #include "Simulation.h"
+#include "WindowsConsole.h"
+#include "X87Precision.h"
 
 #include <algorithm>
 #include <charconv>
@@ -571,6 +573,7 @@ int run(const Options& options) {
     constexpr std::int64_t FlushTicks = std::int64_t{1} << 20;
     std::int64_t flushedAt = 0;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+        EnsureX87ExtendedPrecision(); // a library may have changed it
         SimStep(state, scene, host);
         scene.BallTop = host.top();
         const bool paused = !host.running();
@@ -600,6 +603,8 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    SetX87Precision(X87Precision::Extended);
+    const WindowsConsole console(argc, argv); // same bytes and arguments as on Linux
 #ifdef SIGPIPE
     // A reader that goes away (tyngdlek-sim | head) makes writes fail with EPIPE instead of
     // killing the tool: it then says so and ends with the write-error status, as for any

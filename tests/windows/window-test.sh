@@ -1,0 +1,190 @@
+# shellcheck shell=bash
+# tyngdlek.exe in a real window under Wine, on a private Xvfb display with openbox, driven
+# with the real pointer and keyboard and checked from screenshots (sourced by run-all.sh,
+# after wp_setup and with tests/system/xsession.sh loaded).
+#
+# window_check EXE-WINDOWS-PATH EXE-UNIX-FOLDER LINUX-SIM SHOTS-FOLDER
+#
+# The program is run from a folder whose name has an "å", with a background picture beside
+# it: two runs, the full-screen question answered "Ja" (Return on the default button) and
+# "Nej" (Tab, Return). The box's Swedish texts are seen in the screenshot
+# wine-*-question.png.
+
+# The window's layout in client pixels (as in tests/system/real-window-test.sh).
+W_BALL_LEFT=240
+W_PANEL_W=257
+W_PANEL_TOP=16
+W_LIST_TOP=$((W_PANEL_TOP + 16 + 32))
+W_LBL_V_Y=$((W_PANEL_TOP + 248 + 56))
+W_LBL_T_Y=$((W_PANEL_TOP + 248 + 32))
+W_PAUSE_Y=$((W_PANEL_TOP + 544 + 12))
+W_BG=(40 110 170) # colour of the test's background picture
+
+w_panel_left() { echo $((XS_CW - 13 - W_PANEL_W)); }
+
+w_start() {
+    local exe=$1
+    (exec "$WP_WINE" "$exe") >"$XS_TMP/app.log" 2>&1 &
+    XS_APP_PID=$!
+    XS_APP_STATUS=""
+}
+
+# "r g b" of a client pixel of the screen.
+w_pixel() {
+    timeout 20 import -silent -window root -crop "1x1+$((XS_CX + $1))+$((XS_CY + $2))" +repage \
+        -depth 8 txt:- 2>/dev/null | awk '/^0,0:/ { gsub(/[()]/, "", $2); split($2, c, ","); print c[1], c[2], c[3] }'
+}
+
+w_close() {
+    local label=$1 win=$2
+    xs_focus "$win" || true
+    timeout 5 xdotool key alt+F4
+    if xs_wait_exit 10; then
+        check "$label: Alt+F4 ends the program with status 0" test "$XS_APP_STATUS" -eq 0
+    else
+        fail "$label: Alt+F4 ends the program"
+        xs_stop_pid "$XS_APP_PID"
+        XS_APP_PID=""
+    fi
+}
+
+# Starts the program and answers the question with the keys after $2; sets W_MAIN to the
+# main window.
+W_MAIN=""
+w_start_and_answer() {
+    local label=$1 exe=$2 box
+    shift 2
+    w_start "$exe"
+    if ! box=$(xs_wait_window box 90); then
+        fail "$label: the question \"Skall helskärmsläge inträdas?\" appears"
+        sed 's/^/    program: /' "$XS_TMP/app.log" >&2
+        xs_stop_pid "$XS_APP_PID"
+        return 1
+    fi
+    pass "$label: the full-screen question appears before the main window"
+    sleep 0.5
+    xs_shot "$SHOTS/wine-$label-question.png"
+    xs_focus "$box" || fail "$label: the question takes the keyboard focus"
+    timeout 5 xdotool key --delay 150 "$@"
+    if ! W_MAIN=$(xs_wait_window main 30); then
+        fail "$label: the main window appears after the keys $*"
+        xs_shot "$SHOTS/wine-$label-no-main-window.png"
+        xs_stop_pid "$XS_APP_PID"
+        return 1
+    fi
+    pass "$label: the main window appears after the keys $*"
+}
+
+# Ticks per second of the running window, from the ball's fall under Pluto (about 30 s):
+# the tick at which the ball's top first passes row 300 on each of three falls comes from
+# the Linux tyngdlek-sim; the wall times from screenshots taken as fast as they can be.
+w_ticks_per_second() {
+    local sim=$1 outer=$2 drop=$3 rows n1 n3 t=() prev=0 prev_top=-1 top now start
+    rows=$(env -i LC_ALL=C "$sim" --body 9 --drop-top "$drop" --outer-height "$outer" \
+        --client-height "$XS_CH" --ticks 5000 --format csv |
+        awk -F, 'NR > 1 { if (last != "" && last < 300 && $6 >= 300) print $1; last = $6 }' |
+        head -n 3 | tr '\n' ' ')
+    read -r n1 _ n3 <<<"$rows"
+    [[ -n $n3 ]] || {
+        echo "no-reference"
+        return
+    }
+    start=$SECONDS
+    while ((${#t[@]} < 3 && SECONDS - start < 60)); do
+        top=$(xs_ball_top)
+        now=$(date +%s.%N)
+        [[ $top == none ]] && continue
+        if ((prev_top >= 0 && prev_top < 300 && top >= 300)); then
+            # Passed between the two readings: take the middle.
+            t+=("$(awk -v a="$prev" -v b="$now" 'BEGIN{printf "%.3f", (a + b) / 2}')")
+        fi
+        prev_top=$top
+        prev=$now
+    done
+    ((${#t[@]} == 3)) || {
+        echo "timeout"
+        return
+    }
+    awk -v n1="$n1" -v n3="$n3" -v t1="${t[0]}" -v t3="${t[2]}" \
+        'BEGIN{printf "%.1f", (n3 - n1) / (t3 - t1)}'
+}
+
+window_check() {
+    local exe=$1 folder=$2 sim=$3
+    SHOTS=$4
+    rm -rf "$SHOTS"
+    mkdir -p "$SHOTS"
+    convert -size 1000x700 "xc:rgb(${W_BG[0]},${W_BG[1]},${W_BG[2]})" "BMP3:$folder/Tellus.bmp"
+
+    xs_start_x || {
+        fail "Xvfb and openbox start"
+        return 1
+    }
+    pass "Xvfb $DISPLAY (1024x768) and openbox started"
+
+    # --- "Ja"
+    if w_start_and_answer fullscreen "$exe" Return; then
+        sleep 1
+        xs_read_geometry "$W_MAIN"
+        xs_shot "$SHOTS/wine-fullscreen.png"
+        check "fullscreen: \"Ja\" makes the window cover the screen (${XS_CW}x$XS_CH at $XS_CX,$XS_CY)" \
+            test "$XS_CX,$XS_CY,${XS_CW}x$XS_CH" = "0,0,1024x768"
+        w_close fullscreen "$W_MAIN"
+    fi
+
+    # --- "Nej": a framed window.
+    if w_start_and_answer windowed "$exe" Tab Return; then
+        sleep 1
+        xs_read_geometry "$W_MAIN"
+        xs_shot "$SHOTS/wine-windowed.png"
+        check "windowed: client area 862x606 (is ${XS_CW}x$XS_CH)" test "${XS_CW}x$XS_CH" = 862x606
+        local pixel
+        pixel=$(w_pixel 100 200)
+        check "windowed: the background picture beside the program (in a folder with å) is shown ($pixel)" \
+            test "$pixel" = "${W_BG[*]}"
+
+        local v1 v2 t1 t2 p
+        p=$(w_panel_left)
+        v1=$(xs_signature $((p + 16 + 112)) "$W_LBL_V_Y" 65 13)
+        t1=$(xs_signature $((p + 16 + 112)) "$W_LBL_T_Y" 65 13)
+        sleep 0.7
+        v2=$(xs_signature $((p + 16 + 112)) "$W_LBL_V_Y" 65 13)
+        t2=$(xs_signature $((p + 16 + 112)) "$W_LBL_T_Y" 65 13)
+        check "windowed: the time and velocity readouts change while the ball moves" \
+            test "$t1" != "$t2" -a "$v1" != "$v2"
+
+        # Pause, choose Pluto, drag the ball to top 100 with the real pointer, let go.
+        xs_pointer $((p + 14 + 37)) "$W_PAUSE_Y" && timeout 5 xdotool click 1
+        sleep 0.5
+        xs_pointer $((p + 16 + 8 + 40)) $((W_LIST_TOP + 2 + 9 * 16 + 8)) && timeout 5 xdotool click 1
+        sleep 0.5
+        local top
+        top=$(xs_ball_top)
+        if [[ $top != none ]]; then
+            xs_pointer $((W_BALL_LEFT + 15)) $((top + 15))
+            timeout 5 xdotool mousedown 1
+            sleep 0.2
+            xs_pointer $((W_BALL_LEFT + 15)) $(((top + 115) / 2 + 15))
+            sleep 0.1
+            xs_pointer $((W_BALL_LEFT + 15)) 115
+            sleep 0.3
+            timeout 5 xdotool mouseup 1
+            sleep 0.5
+        fi
+        xs_shot "$SHOTS/wine-dragged.png"
+        check "windowed: the ball follows the real pointer to top 100 (is $(xs_ball_top))" \
+            test "$(xs_ball_top)" = 100
+        xs_pointer $((p + 14 + 37)) "$W_PAUSE_Y" && timeout 5 xdotool click 1 # "Fortsätt"
+        local outer rate
+        outer=$((XS_CH + XS_FRAME_TOP + XS_FRAME_BOTTOM))
+        rate=$(w_ticks_per_second "$sim" "$outer" 100)
+        xs_shot "$SHOTS/wine-running.png"
+        if [[ $rate =~ ^[0-9.]+$ ]] && awk -v r="$rate" 'BEGIN{exit !(r >= 99)}'; then
+            pass "windowed: the simulation runs at $rate ticks per second (at least 99)"
+        else
+            fail "windowed: the simulation runs at least 99 ticks per second (measured: $rate)"
+        fi
+        w_close windowed "$W_MAIN"
+    fi
+    xs_cleanup
+}
