@@ -1,6 +1,5 @@
 #include "LessonTools.h"
 
-#include "DiagramWindow.h"
 #include "Dialogs.h"
 #include "Form1.h"
 #include "LessonActions.h"
@@ -13,12 +12,24 @@
 #include <QClipboard>
 #include <QDir>
 
+#if TYNGDLEK_HAS_DIAGRAM
+#include "DiagramWindow.h"
+#else
+// A build whose Qt has no Charts module has no diagram window; the type is only named.
+class TDiagramWindow : public QWidget {};
+#endif
+
 TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
     setObjectName(QStringLiteral("LessonTools"));
     m_actions = new TLessonActions(form, form->pnCtrls, form->Ball);
     // Placing the ball from the keyboard belongs with what the scene offers.
     m_actions->addSceneAction(form->actDropFromHeight);
     connect(m_actions->actDiagram, &QAction::triggered, this, &TLessonTools::OpenDiagram);
+#if !TYNGDLEK_HAS_DIAGRAM
+    // Nothing to open: the command is neither shown nor reachable by its shortcut.
+    m_actions->actDiagram->setVisible(false);
+    m_actions->actDiagram->setEnabled(false);
+#endif
     connect(m_actions->actSaveData, &QAction::triggered, this, &TLessonTools::SaveMeasurements);
     connect(m_actions->actCopyData, &QAction::triggered, this, &TLessonTools::CopyMeasurements);
     connect(m_actions->actClearData, &QAction::triggered, this, &TLessonTools::ClearMeasurements);
@@ -121,6 +132,7 @@ QByteArray TLessonTools::measurements(bool csv) {
 }
 
 void TLessonTools::OpenDiagram() {
+#if TYNGDLEK_HAS_DIAGRAM
     if (!m_diagram) {
         m_diagram = std::make_unique<TDiagramWindow>(m_recording, m_actions->actSaveData,
                                                      m_actions->actClearData);
@@ -128,6 +140,7 @@ void TLessonTools::OpenDiagram() {
     m_diagram->show();
     m_diagram->raise();
     m_diagram->activateWindow();
+#endif
 }
 
 bool TLessonTools::SaveMeasurements() {
