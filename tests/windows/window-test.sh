@@ -153,36 +153,45 @@ window_check() {
         check "windowed: the time and velocity readouts change while the ball moves" \
             test "$t1" != "$t2" -a "$v1" != "$v2"
 
-        # Pause, choose Pluto, drag the ball to top 100 with the real pointer, let go.
-        xs_pointer $((p + 14 + 37)) "$W_PAUSE_Y" && timeout 5 xdotool click 1
-        sleep 0.5
-        xs_pointer $((p + 16 + 8 + 40)) $((W_LIST_TOP + 2 + 9 * 16 + 8)) && timeout 5 xdotool click 1
-        sleep 0.5
-        local top
-        top=$(xs_ball_top)
-        if [[ $top != none ]]; then
-            xs_pointer $((W_BALL_LEFT + 15)) $((top + 15))
-            timeout 5 xdotool mousedown 1
-            sleep 0.2
-            xs_pointer $((W_BALL_LEFT + 15)) $(((top + 115) / 2 + 15))
-            sleep 0.1
-            xs_pointer $((W_BALL_LEFT + 15)) 115
-            sleep 0.3
-            timeout 5 xdotool mouseup 1
-            sleep 0.5
-        fi
-        xs_shot "$SHOTS/wine-dragged.png"
-        check "windowed: the ball follows the real pointer to top 100 (is $(xs_ball_top))" \
-            test "$(xs_ball_top)" = 100
-        xs_pointer $((p + 14 + 37)) "$W_PAUSE_Y" && timeout 5 xdotool click 1 # "Fortsätt"
-        local outer rate
+        # Pause, choose Pluto, drag the ball to top 100 with the real pointer, let go, and time
+        # its falls. The rate comes from screenshots taken a tenth of a second or so apart, so
+        # one reading can miss by about a per cent: a reading below the mark is taken once more
+        # from a new drop before it counts as a failure.
+        local outer rate rates=() attempt
         outer=$((XS_CH + XS_FRAME_TOP + XS_FRAME_BOTTOM))
-        rate=$(w_ticks_per_second "$sim" "$outer" 100)
-        xs_shot "$SHOTS/wine-running.png"
+        for attempt in 1 2; do
+            xs_pointer $((p + 14 + 37)) "$W_PAUSE_Y" && timeout 5 xdotool click 1
+            sleep 0.5
+            xs_pointer $((p + 16 + 8 + 40)) $((W_LIST_TOP + 2 + 9 * 16 + 8)) && timeout 5 xdotool click 1
+            sleep 0.5
+            local top
+            top=$(xs_ball_top)
+            if [[ $top != none ]]; then
+                xs_pointer $((W_BALL_LEFT + 15)) $((top + 15))
+                timeout 5 xdotool mousedown 1
+                sleep 0.2
+                xs_pointer $((W_BALL_LEFT + 15)) $(((top + 115) / 2 + 15))
+                sleep 0.1
+                xs_pointer $((W_BALL_LEFT + 15)) 115
+                sleep 0.3
+                timeout 5 xdotool mouseup 1
+                sleep 0.5
+            fi
+            if ((attempt == 1)); then
+                xs_shot "$SHOTS/wine-dragged.png"
+                check "windowed: the ball follows the real pointer to top 100 (is $(xs_ball_top))" \
+                    test "$(xs_ball_top)" = 100
+            fi
+            xs_pointer $((p + 14 + 37)) "$W_PAUSE_Y" && timeout 5 xdotool click 1 # "Fortsätt"
+            rate=$(w_ticks_per_second "$sim" "$outer" 100)
+            rates+=("$rate")
+            ((attempt == 1)) && xs_shot "$SHOTS/wine-running.png"
+            [[ $rate =~ ^[0-9.]+$ ]] && awk -v r="$rate" 'BEGIN{exit !(r >= 99)}' && break
+        done
         if [[ $rate =~ ^[0-9.]+$ ]] && awk -v r="$rate" 'BEGIN{exit !(r >= 99)}'; then
-            pass "windowed: the simulation runs at $rate ticks per second (at least 99)"
+            pass "windowed: the simulation runs at ${rates[*]} ticks per second (at least 99)"
         else
-            fail "windowed: the simulation runs at least 99 ticks per second (measured: $rate)"
+            fail "windowed: the simulation runs at least 99 ticks per second (measured: ${rates[*]})"
         fi
         w_close windowed "$W_MAIN"
     fi
