@@ -22,22 +22,7 @@ SETUP=$WINDIR/Tyngdlek-$VERSION-setup.exe
 ZIP=$WINDIR/Tyngdlek-$VERSION-win64.zip
 STAGE=$WINDIR/stage/Tyngdlek-$VERSION
 
-failures=0
-pass() { echo "PASS: $*"; }
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        pass "$what"
-    else
-        fail "$what"
-        return 1
-    fi
-}
+source "$ROOT/tests/system/checks.sh"
 
 source "$HERE/wine.sh"
 source "$ROOT/tests/system/xsession.sh"
