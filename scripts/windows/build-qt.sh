@@ -107,10 +107,12 @@ SRC
 FETCHED=
 fetch() {
     local package=$1 dir
-    dir=$(find "$work" -maxdepth 1 -type d -name "$package-$qt_version*" 2>/dev/null | head -n1)
+    # The work folder first: on a new machine it does not exist yet, and a find that fails
+    # would end the script here (pipefail), silently.
+    mkdir -p "$work"
+    dir=$(find "$work" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n1)
     if [ -z "$dir" ]; then
         add_src || return 1
-        mkdir -p "$work"
         (cd "$work" && apt-get source -q "$package" >&2) || return 1
         dir=$(find "$work" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n1)
         if [ -z "$dir" ]; then
