@@ -18,6 +18,7 @@
 # flush_probe.so. Start-up is timed to the MapNotify of the question's window, seen by a
 # watcher that stays connected to the X server.
 set -euo pipefail
+BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 if [[ $# -ne 2 ]]; then
     echo "usage: $0 PATH/TO/tyngdlek PATH/TO/minimal_ticker" >&2
@@ -122,41 +123,9 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 # A global of a running program read from its memory without stopping it, with the wall clock
 # taken right at the read: "VALUE WALL_NS". KIND is ld (x87 80-bit long double) or i64.
 read_global() { # PID EXE SYMBOL BYTE_OFFSET KIND
-    python3 - "$@" <<'EOF'
-import os, subprocess, sys, time
-pid, exe, symbol, field, kind = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3], int(sys.argv[4]), sys.argv[5]
-offset = None
-for line in subprocess.run(["nm", exe], capture_output=True, text=True, check=True).stdout.splitlines():
-    parts = line.split()
-    if len(parts) == 3 and parts[2] == symbol:
-        offset = int(parts[0], 16)
-if offset is None:
-    sys.exit(f"no symbol {symbol} in {exe}")
-with open(exe, "rb") as f:
-    pie = f.read(18)[16] == 3  # e_type ET_DYN
-base = 0
-if pie:
-    with open(f"/proc/{pid}/maps") as maps:
-        for line in maps:
-            parts = line.split()
-            if len(parts) >= 6 and parts[5] == exe and int(parts[2], 16) == 0:
-                base = int(parts[0].split("-")[0], 16)
-                break
-with open(f"/proc/{pid}/mem", "rb") as mem:
-    mem.seek(base + offset + field)
-    raw = mem.read(10 if kind == "ld" else 8)
-wall_ns = time.time_ns()
-if kind == "ld":
-    mantissa = int.from_bytes(raw[:8], "little")
-    exponent = int.from_bytes(raw[8:], "little")
-    sign = -1 if exponent & 0x8000 else 1
-    exponent &= 0x7FFF
-    value = sign * mantissa * 2.0 ** (exponent - 16383 - 63) if exponent else 0.0
-else:
-    value = int.from_bytes(raw, "little", signed=True)
-print(repr(value), wall_ns)
-EOF
+    python3 "$BENCH_DIR/read-global.py" "$@"
 }
+
 # SimState.t: 16 bytes into the global TSimState SimState.
 sim_time() { read_global "$1" "$APP" SimState 16 ld; }
 # The minimal program's count of ticks.
