@@ -361,10 +361,7 @@ bool TForm1::TimerEnabled() const {
 
 // --- Handlers -----------------------------------------------------------------------------
 
-void TForm1::TimerTimer() {
-    // A DLL loaded since the last tick (a printer or graphics driver) may have set the x87
-    // unit to 53 bits.
-    EnsureX87ExtendedPrecision();
+SceneGeometry TForm1::sceneGeometry() const {
     SceneGeometry scene;
     scene.ClientHeight = height();
     scene.OuterHeight = outerHeight();
@@ -373,6 +370,14 @@ void TForm1::TimerTimer() {
     scene.BallHeight = Ball->height();
     scene.GroundLeft = img_gr->x();
     scene.GroundWidth = img_gr->width();
+    return scene;
+}
+
+void TForm1::TimerTimer() {
+    // A DLL loaded since the last tick (a printer or graphics driver) may have set the x87
+    // unit to 53 bits.
+    EnsureX87ExtendedPrecision();
+    const SceneGeometry scene = sceneGeometry();
     StepReadings readings;
     SimStep(SimState, scene, *this, readings);
     Lesson->Tick(scene, readings);

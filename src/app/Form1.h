@@ -105,6 +105,9 @@ public:
     // The window's outer height, frame and title bar included.
     int outerHeight() const;
 
+    // The window measurements the step reads, as they are now.
+    SceneGeometry sceneGeometry() const;
+
     // The readout text of a value, with the current decimal separator.
     QString readoutText(Extended value) const;
 

@@ -38,22 +38,11 @@ TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
 
 TLessonTools::~TLessonTools() = default;
 
-SceneGeometry TLessonTools::scene() const {
-    SceneGeometry scene;
-    scene.ClientHeight = m_form->height();
-    scene.OuterHeight = m_form->outerHeight();
-    scene.BallTop = m_form->Ball->y();
-    scene.BallLeft = m_form->Ball->x();
-    scene.BallHeight = m_form->Ball->height();
-    scene.GroundLeft = m_form->img_gr->x();
-    scene.GroundWidth = m_form->img_gr->width();
-    return scene;
-}
-
 void TLessonTools::Start() {
     const int body = m_form->lbPlanetSelector->currentRow();
     const QListWidgetItem* item = m_form->lbPlanetSelector->item(body);
-    m_recording.start(SimState, scene(), body, item ? item->text().toStdString() : std::string());
+    m_recording.start(SimState, m_form->sceneGeometry(), body,
+                      item ? item->text().toStdString() : std::string());
     m_started = true;
 }
 
@@ -69,7 +58,7 @@ void TLessonTools::DragStarted() {
         return;
     }
     m_dragging = true;
-    m_recording.dragStarted(SimState, scene());
+    m_recording.dragStarted(SimState, m_form->sceneGeometry());
 }
 
 void TLessonTools::DragReleased() {
@@ -77,7 +66,7 @@ void TLessonTools::DragReleased() {
         return;
     }
     m_dragging = false;
-    m_recording.dragReleased(SimState, scene());
+    m_recording.dragReleased(SimState, m_form->sceneGeometry());
 }
 
 void TLessonTools::BodyChanged(int index) {
@@ -85,25 +74,25 @@ void TLessonTools::BodyChanged(int index) {
         return;
     }
     const QListWidgetItem* item = m_form->lbPlanetSelector->item(index);
-    m_recording.bodyChanged(SimState, scene(), index,
+    m_recording.bodyChanged(SimState, m_form->sceneGeometry(), index,
                             item ? item->text().toStdString() : std::string());
 }
 
 void TLessonTools::BounceFactorChanged() {
     if (m_started) {
-        m_recording.bounceFactorChanged(SimState, scene());
+        m_recording.bounceFactorChanged(SimState, m_form->sceneGeometry());
     }
 }
 
 void TLessonTools::MassChanged() {
     if (m_started) {
-        m_recording.massChanged(SimState, scene());
+        m_recording.massChanged(SimState, m_form->sceneGeometry());
     }
 }
 
 void TLessonTools::ScaleChanged() {
     if (m_started) {
-        m_recording.scaleChanged(SimState, scene());
+        m_recording.scaleChanged(SimState, m_form->sceneGeometry());
     }
 }
 
@@ -114,9 +103,9 @@ void TLessonTools::PauseToggled() {
         return;
     }
     if (m_form->Timer->isActive()) {
-        m_recording.resumed(SimState, scene());
+        m_recording.resumed(SimState, m_form->sceneGeometry());
     } else {
-        m_recording.paused(SimState, scene());
+        m_recording.paused(SimState, m_form->sceneGeometry());
     }
 }
 

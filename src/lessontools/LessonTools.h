@@ -60,8 +60,6 @@ public:
     TDiagramWindow* diagram() const { return m_diagram.get(); }
 
 private:
-    SceneGeometry scene() const;
-
     TForm1* m_form;
     lesson::Recording m_recording;
     TLessonActions* m_actions = nullptr;
