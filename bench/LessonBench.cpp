@@ -9,6 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <array>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -97,17 +100,24 @@ std::size_t heapInUse() {
 }
 
 // One recorded tick, in a recording that is full and drops its oldest tick each time: the
-// steady state of a long lesson. Compare with BM_SimStep.
+// steady state of a long lesson. Compare with BM_SimStep. The window records the readings the
+// step has just written, so they are read here from a small array (in the cache too), not
+// from the bigger ticks above.
 void BM_RecordTick(benchmark::State& bench) {
     const std::vector<Tick>& ticks = lessonTicks();
     lesson::Recording recording;
     startLesson(recording);
     fillHour(recording);
+    std::vector<StepReadings> readings;
+    for (const Tick& tick : ticks) {
+        readings.push_back(tick.readings);
+    }
+    const TSimState state = ticks.front().state;
+    const SceneGeometry scene = ticks.front().scene;
     std::size_t i = 0;
     for (auto _ : bench) {
-        const Tick& tick = ticks[i];
-        recording.recordTick(tick.state, tick.scene, tick.readings);
-        i = i + 1 == ticks.size() ? 0 : i + 1;
+        recording.recordTick(state, scene, readings[i]);
+        i = i + 1 == readings.size() ? 0 : i + 1;
     }
     benchmark::DoNotOptimize(recording.revision());
 }
@@ -135,6 +145,56 @@ void BM_SimStepRecorded(benchmark::State& bench) {
     benchmark::DoNotOptimize(recording.revision());
 }
 BENCHMARK(BM_SimStepRecorded);
+
+// Recording's share of a tick, in per cent of the step's own time: blocks of 256 steps and the
+// recording of the same 256 ticks are timed in turn, so that a slower or busier moment of the
+// machine weighs on both alike (BM_SimStep and BM_RecordTick run seconds apart). The recording
+// is full, as after an hour; the ball is dropped from the top once a minute, so the ticks hold
+// falls, bounces and rest.
+void BM_RecordShare(benchmark::State& bench) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::size_t Block = 256;
+    lesson::Recording recording;
+    startLesson(recording);
+    fillHour(recording);
+    TSimState state = lessonTicks().front().state;
+    SceneGeometry scene = Layout::DesignedScene();
+    QuietHost host;
+    std::array<StepReadings, Block> readings;
+    Clock::duration stepping{};
+    Clock::duration recorded{};
+    std::int64_t tick = 0;
+    for (auto _ : bench) {
+        if (tick % 6000 == 0) {
+            recording.dragStarted(state, scene);
+            state.y = 0;
+            state.v = 0;
+            scene.BallTop = 0;
+            recording.dragReleased(state, scene);
+        }
+        tick += Block;
+        const Clock::time_point start = Clock::now();
+        for (StepReadings& r : readings) {
+            SimStep(state, scene, host, r);
+            scene.BallTop = host.top_;
+        }
+        const Clock::time_point stepped = Clock::now();
+        for (const StepReadings& r : readings) {
+            recording.recordTick(state, scene, r);
+        }
+        const Clock::time_point end = Clock::now();
+        stepping += stepped - start;
+        recorded += end - stepped;
+    }
+    benchmark::DoNotOptimize(recording.revision());
+    const double stepNs = std::chrono::duration<double, std::nano>(stepping).count();
+    const double recordNs = std::chrono::duration<double, std::nano>(recorded).count();
+    const double ticks = static_cast<double>(bench.iterations()) * Block;
+    bench.counters["step_ns"] = stepNs / ticks;
+    bench.counters["record_ns"] = recordNs / ticks;
+    bench.counters["share_pct"] = 100.0 * recordNs / stepNs;
+}
+BENCHMARK(BM_RecordShare);
 
 // Heap taken by a recording of a full hour (360,000 ticks), in megabytes (10^6 bytes).
 void BM_HourMemory(benchmark::State& bench) {

@@ -19,19 +19,12 @@ namespace lesson {
 
 namespace {
 
-constexpr std::size_t ExtendedBytes = 10; // sign, exponent and 64-bit significand
 constexpr std::size_t ChunkShift = 12;
 constexpr std::size_t ChunkTicks = std::size_t{1} << ChunkShift;
 
-enum Flag : std::uint8_t {
-    Bounced = 1,
-    Rebound = 2,
-    FellOff = 4,
-};
-
-Extended unpack(const unsigned char (&bytes)[ExtendedBytes]) {
+Extended unpack(const unsigned char (&bytes)[detail::PackedTick::ExtendedBytes]) {
     Extended value = 0;
-    std::memcpy(&value, bytes, ExtendedBytes);
+    std::memcpy(&value, bytes, detail::PackedTick::ExtendedBytes);
     return value;
 }
 
@@ -49,14 +42,6 @@ Extended energyHeight(Extended h, Extended v, Extended a) {
 }
 
 } // namespace
-
-struct Recording::PackedTick {
-    std::int32_t top;               // px, the ball's top as the step left it
-    unsigned char t[ExtendedBytes]; // s
-    unsigned char y[ExtendedBytes]; // m, the top edge the readouts were worked out from
-    unsigned char v[ExtendedBytes]; // m/s, as shown
-    std::uint8_t flags;             // Flag
-};
 
 Recording::Recording(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
     static_assert(sizeof(PackedTick) == 36, "a recorded tick must stay packed");
@@ -83,14 +68,15 @@ std::size_t Recording::physical(std::size_t index) const {
     return slot;
 }
 
-[[gnu::noinline]] void Recording::nextChunk() {
+void Recording::nextChunk() {
     const std::size_t slot = cursorEndSlot_ == capacity_ ? 0 : cursorEndSlot_;
     const std::size_t chunk = slot >> ChunkShift;
     if (chunk >= chunks_.size()) {
         chunks_.resize(chunk + 1);
     }
     if (!chunks_[chunk]) {
-        chunks_[chunk] = std::make_unique<PackedTick[]>(ChunkTicks);
+        // Every slot is written before it is read.
+        chunks_[chunk] = std::make_unique_for_overwrite<PackedTick[]>(ChunkTicks);
     }
     const std::size_t chunkStart = chunk << ChunkShift;
     const std::size_t chunkEnd = std::min(chunkStart + ChunkTicks, capacity_);
@@ -101,7 +87,7 @@ std::size_t Recording::physical(std::size_t index) const {
 
 // Drops what belongs only to ticks that are no longer kept, and works out the first tick
 // number at which that has to be done again.
-[[gnu::noinline]] void Recording::prune() {
+void Recording::prune() {
     const std::int64_t first = firstTick();
     while (!events_.empty() && events_.front().beforeTick < first) {
         events_.pop_front();
@@ -133,10 +119,6 @@ void Recording::setSettings(const TSimState& state, int body, std::string bodyNa
     next.m = state.m;
     next.ppm = state.ppm;
     current_ = std::move(next);
-    std::memcpy(model_.a, &state.a, ExtendedBytes);
-    std::memcpy(model_.k, &state.k, ExtendedBytes);
-    std::memcpy(model_.m, &state.m, ExtendedBytes);
-    model_.ppm = state.ppm;
     updateBlock();
 }
 
@@ -144,9 +126,9 @@ void Recording::updateBlock() {
     if (!settingsBlocks_.empty() && settingsBlocks_.back().firstTick == nextTick_) {
         // No tick ran with the previous block.
         settingsBlocks_.back().settings = current_;
-        settingsBlocks_.back().geometry = model_.geometry;
+        settingsBlocks_.back().geometry = geometry_;
     } else {
-        settingsBlocks_.push_back({nextTick_, current_, model_.geometry});
+        settingsBlocks_.push_back({nextTick_, current_, geometry_});
     }
     prune();
 }
@@ -205,69 +187,25 @@ void Recording::start(const TSimState& state, const SceneGeometry& scene, int bo
     beginSeries(state, scene);
 }
 
-namespace {
-
-bool sameBytes(const unsigned char (&bytes)[ExtendedBytes], const Extended& value) {
-    std::uint64_t kept = 0;
-    std::uint64_t now = 0;
-    std::uint16_t keptTop = 0;
-    std::uint16_t nowTop = 0;
-    std::memcpy(&kept, bytes, 8);
-    std::memcpy(&now, &value, 8);
-    std::memcpy(&keptTop, bytes + 8, 2);
-    std::memcpy(&nowTop, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
-    return ((kept ^ now) | static_cast<std::uint64_t>(keptTop ^ nowTop)) == 0;
-}
-
-void copyBytes(unsigned char (&bytes)[ExtendedBytes], const Extended& value) {
-    std::memcpy(bytes, &value, ExtendedBytes);
-}
-
-} // namespace
-
-// Out of the way of the ticks that change nothing.
-[[gnu::noinline]] void Recording::modelChanged(const TSimState& state, const SceneGeometry& scene) {
-    model_.geometry = {scene.ClientHeight, scene.BallHeight, scene.BallLeft};
-    setSettings(state, current_.body, current_.bodyName);
-}
-
-// Called at the window's 100 ticks a second, so it does as little as it can: the model is
-// compared bit for bit, the values are copied as bytes, and the bounce log is only touched
-// at a bounce and while the ball rises after one.
-void Recording::recordTick(const TSimState& state, const SceneGeometry& scene,
-                           const StepReadings& readings) {
-    // One branch for all of them: they hardly ever differ.
-    const bool same = sameBytes(model_.a, state.a) & sameBytes(model_.k, state.k) &
-                      sameBytes(model_.m, state.m) & (model_.ppm == state.ppm) &
-                      (model_.geometry.clientHeight == scene.ClientHeight) &
-                      (model_.geometry.ballHeight == scene.BallHeight) &
-                      (model_.geometry.ballLeft == scene.BallLeft);
-    if (!same) [[unlikely]] {
-        modelChanged(state, scene);
+// Out of the way of the ticks that change nothing: the window's height or the ball's size or
+// left edge changed (the heights of the ticks from here on are worked out from them), or the
+// chunk is full.
+void Recording::prepareTick(const SceneGeometry& scene) {
+    const Geometry geometry{scene.ClientHeight, scene.BallHeight, scene.BallLeft};
+    if (geometry.clientHeight != geometry_.clientHeight ||
+        geometry.ballHeight != geometry_.ballHeight || geometry.ballLeft != geometry_.ballLeft) {
+        geometry_ = geometry;
+        updateBlock();
     }
-    if (cursor_ == cursorEnd_) [[unlikely]] {
+    if (cursor_ == cursorEnd_) {
         nextChunk();
     }
-    PackedTick& packed = *cursor_++;
-    packed.top = readings.top;
-    copyBytes(packed.t, readings.t);
-    copyBytes(packed.y, readings.y);
-    copyBytes(packed.v, readings.v);
-    // A bounce that sends the ball upward; a ball lying on the floor touches it every tick
-    // and keeps moving down into it.
-    const bool rebound = readings.bounced && readings.v < 0;
-    packed.flags =
-        static_cast<std::uint8_t>((readings.bounced ? Bounced : 0) | (rebound ? Rebound : 0) |
-                                  (readings.fellOff ? FellOff : 0));
-    const std::int64_t number = nextTick_++;
-    if (size_ < capacity_) {
-        ++size_;
-    } else {
-        if (firstTick() >= pruneAt_) [[unlikely]] {
-            prune();
-        }
-    }
+}
 
+// The rare part of a tick: the rise after a bounce, a series that starts from it, a bounce, a
+// fall-off.
+void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
+                            const StepReadings& readings, std::int64_t number) {
     if (trackTop_) {
         BounceRow& last = series_.rows.back();
         if (readings.h > last.hTop) {
@@ -278,14 +216,6 @@ void Recording::recordTick(const TSimState& state, const SceneGeometry& scene,
             trackTop_ = false;
         }
     }
-    if (rebound || seriesPending_ || readings.fellOff) [[unlikely]] {
-        trackSeries(state, scene, readings, number);
-    }
-}
-
-// The rare part of a tick: a series that starts from it, a bounce, a fall-off.
-[[gnu::noinline]] void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
-                                              const StepReadings& readings, std::int64_t number) {
     if (seriesPending_) {
         series_.active = true;
         series_.firstTick = number;
@@ -397,7 +327,7 @@ void Recording::clear() {
     events_.clear();
     rebounds_.clear();
     settingsBlocks_.clear();
-    settingsBlocks_.push_back({nextTick_, current_, model_.geometry});
+    settingsBlocks_.push_back({nextTick_, current_, geometry_});
     prune();
     series_.rows.clear();
     trackTop_ = false;
@@ -421,9 +351,9 @@ TickRecord Recording::unpackTick(std::size_t index, const SettingsBlock& block) 
     record.v = unpack(packed.v);
     record.top = packed.top;
     record.left = block.geometry.ballLeft;
-    record.bounced = (packed.flags & Bounced) != 0;
-    record.rebound = (packed.flags & Rebound) != 0;
-    record.fellOff = (packed.flags & FellOff) != 0;
+    record.bounced = (packed.flags & PackedTick::Bounced) != 0;
+    record.rebound = (packed.flags & PackedTick::Rebound) != 0;
+    record.fellOff = (packed.flags & PackedTick::FellOff) != 0;
     // The panel's energy and height, by the step's own functions on the step's own values.
     TSimState shown;
     shown.y = unpack(packed.y);

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -127,6 +128,27 @@ struct BounceSeries {
     std::vector<BounceRow> rows;
 };
 
+namespace detail {
+
+// A tick as the ring keeps it. An 80-bit long double takes 16 bytes inside a struct on x86-64;
+// its ten significant bytes are kept instead, so a tick takes 36 bytes.
+struct PackedTick {
+    static constexpr std::size_t ExtendedBytes = 10; // sign, exponent and 64-bit significand
+    enum Flag : std::uint8_t {
+        Bounced = 1,
+        Rebound = 2,
+        FellOff = 4,
+    };
+
+    std::int32_t top;               // px, the ball's top as the step left it
+    unsigned char t[ExtendedBytes]; // s
+    unsigned char y[ExtendedBytes]; // m, the top edge the readouts were worked out from
+    unsigned char v[ExtendedBytes]; // m/s, as shown
+    std::uint8_t flags;             // Flag
+};
+
+} // namespace detail
+
 class Recording {
 public:
     explicit Recording(std::size_t capacity = HourOfTicks);
@@ -138,6 +160,9 @@ public:
     // Start-up: the state as FormCreate left it, the scene of the window, and the body chosen.
     void start(const TSimState& state, const SceneGeometry& scene, int body, std::string bodyName);
     // One tick, after SimStep(state, scene, host, readings). scene is the one the step ran on.
+    // The tick takes body, a, k, m and ppm from start() and the change calls below, not from
+    // state: every change of them has to be reported by its call before the next tick. The
+    // scene's measurements are read at every tick, since a resize changes them without one.
     void recordTick(const TSimState& state, const SceneGeometry& scene,
                     const StepReadings& readings);
     // The handlers' events, each after the handler changed SimState. scene is the window's
@@ -197,7 +222,7 @@ public:
     const BounceSeries& series() const;
 
 private:
-    struct PackedTick;
+    using PackedTick = detail::PackedTick;
     // The window measurements a tick's height is worked out from, in pixels.
     struct Geometry {
         std::int32_t clientHeight = 0;
@@ -210,28 +235,19 @@ private:
         Settings settings;
         Geometry geometry;
     };
-    // The same, bit for bit, so a change is noticed cheaply at each tick.
-    struct ModelBits {
-        unsigned char a[10];
-        unsigned char k[10];
-        unsigned char m[10];
-        std::int32_t ppm;
-        Geometry geometry;
-    };
-
     void addEvent(EventKind kind, const TSimState& state, const SceneGeometry& scene);
     void setSettings(const TSimState& state, int body, std::string bodyName);
     void updateBlock();
-    void modelChanged(const TSimState& state, const SceneGeometry& scene);
+    [[gnu::noinline]] void prepareTick(const SceneGeometry& scene);
     const SettingsBlock& blockAt(std::size_t index) const;
     TickRecord unpackTick(std::size_t index, const SettingsBlock& block) const;
     void beginSeries(const TSimState& state, const SceneGeometry& scene);
     void endSeries();
     std::size_t physical(std::size_t index) const;
-    void nextChunk();
-    void prune();
-    void trackSeries(const TSimState& state, const SceneGeometry& scene,
-                     const StepReadings& readings, std::int64_t number);
+    [[gnu::noinline]] void nextChunk();
+    [[gnu::noinline]] void prune();
+    [[gnu::noinline]] void trackSeries(const TSimState& state, const SceneGeometry& scene,
+                                       const StepReadings& readings, std::int64_t number);
 
     std::size_t capacity_;
     std::vector<std::unique_ptr<PackedTick[]>> chunks_;
@@ -246,7 +262,7 @@ private:
     std::uint64_t revision_ = 0; // changes other than ticks
 
     Settings current_;
-    ModelBits model_{};
+    Geometry geometry_{}; // of the ticks from the last settings block on
     std::deque<SettingsBlock> settingsBlocks_;
     std::deque<Event> events_;
     std::deque<std::int64_t> rebounds_; // tick numbers of the kept rebounds
@@ -257,5 +273,46 @@ private:
     bool fellOff_ = false;        // the last tick fell off; the resume lets the ball go
     bool held_ = false;           // the ball is being dragged
 };
+
+// Called at the window's 100 ticks a second, so it does as little as it can, inline where the
+// step's loop calls it. The settings come with the change calls, so a tick compares only the
+// scene's measurements, which change without a call when the window is resized. The values are
+// copied as bytes, and the bounce log is only touched at a bounce and while the ball rises
+// after one.
+inline void Recording::recordTick(const TSimState& state, const SceneGeometry& scene,
+                                  const StepReadings& readings) {
+    // One branch for all of them: they hardly ever differ.
+    const bool room =
+        ((geometry_.clientHeight ^ scene.ClientHeight) | (geometry_.ballHeight ^ scene.BallHeight) |
+         (geometry_.ballLeft ^ scene.BallLeft)) == 0 &&
+        cursor_ != cursorEnd_;
+    if (!room) [[unlikely]] {
+        prepareTick(scene);
+    }
+    PackedTick& packed = *cursor_++;
+    // A full ring (13 MB) is far bigger than the caches: without this, every other tick waits
+    // for the line it writes to be read in first. Fetched some 28 ticks ahead instead; near
+    // the end of a chunk the address lies past it, which a prefetch is allowed to do.
+    __builtin_prefetch(reinterpret_cast<const char*>(cursor_) + 1024, 1);
+    packed.top = readings.top;
+    std::memcpy(packed.t, &readings.t, PackedTick::ExtendedBytes);
+    std::memcpy(packed.y, &readings.y, PackedTick::ExtendedBytes);
+    std::memcpy(packed.v, &readings.v, PackedTick::ExtendedBytes);
+    // A bounce that sends the ball upward; a ball lying on the floor touches it every tick
+    // and keeps moving down into it.
+    const bool rebound = readings.bounced && readings.v < 0;
+    packed.flags = static_cast<std::uint8_t>((readings.bounced ? PackedTick::Bounced : 0) |
+                                             (rebound ? PackedTick::Rebound : 0) |
+                                             (readings.fellOff ? PackedTick::FellOff : 0));
+    const std::int64_t number = nextTick_++;
+    if (size_ < capacity_) {
+        ++size_;
+    } else if (firstTick() >= pruneAt_) [[unlikely]] {
+        prune();
+    }
+    if (trackTop_ | rebound | seriesPending_ | readings.fellOff) [[unlikely]] {
+        trackSeries(state, scene, readings, number);
+    }
+}
 
 } // namespace lesson

@@ -23,15 +23,18 @@ struct ExactCase {
     std::int32_t left;
     int body;
     int ticks;
+    int resizeAt = -1; // ticks after which the window is made taller and the ball moved right
 };
 
 // Every recorded value gives back the very text the panel showed and the state the step
-// left, through bounces, a ball lying on the floor and a fall past the ground's end.
+// left, through bounces, a ball lying on the floor, a fall past the ground's end and a resize
+// of the window, which changes the heights without any call to the recording.
 TEST(Recording, KeepsExactlyWhatEachStepShowed) {
     const ExactCase cases[] = {
         {"bounces on Tellus until it lies still", 240, 2, 6000},
         {"falls past the ground's end", 695, 2, 400},
         {"bounces on the Moon", 240, 3, 3000},
+        {"window resized while it bounces", 240, 2, 1500, 700},
     };
     for (const ExactCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +44,11 @@ TEST(Recording, KeepsExactlyWhatEachStepShowed) {
         Extended previousV = 0;
         int fallOffs = 0;
         for (int i = 0; i < c.ticks && run.host.running(); ++i) {
+            if (i == c.resizeAt) {
+                run.scene.ClientHeight += 150;
+                run.scene.OuterHeight += 150;
+                run.scene.BallLeft -= 40;
+            }
             const std::int32_t left = run.scene.BallLeft;
             run.step();
             const lesson::TickRecord r = run.recording.tick(run.recording.size() - 1);
@@ -62,7 +70,8 @@ TEST(Recording, KeepsExactlyWhatEachStepShowed) {
                 EXPECT_EQ(r.top, RespawnTop);
             } else {
                 EXPECT_TRUE(sameBits(r.E, KineticEnergy(run.state)));
-                EXPECT_TRUE(sameBits(r.h, HeightAboveGround(run.state, 606, 31)));
+                EXPECT_TRUE(sameBits(r.h, HeightAboveGround(run.state, run.scene.ClientHeight,
+                                                            run.scene.BallHeight)));
             }
             previousV = r.vAfterStep();
         }
@@ -382,18 +391,6 @@ TEST(Recording, FindsTicksByTime) {
         EXPECT_EQ(r.firstIndexAtOrAfter(c.t), c.index) << static_cast<double>(c.t);
     }
     EXPECT_EQ(lesson::Recording().firstIndexAtOrAfter(0), 0u);
-}
-
-// Settings the window changed without telling the recording still reach the ticks.
-TEST(Recording, NoticesSettingsChangedBetweenTicks) {
-    LessonRun run;
-    run.steps(10);
-    run.state.m = 30;
-    run.steps(10);
-    EXPECT_EQ(run.recording.settingsAt(9).m, 10);
-    EXPECT_EQ(run.recording.settingsAt(10).m, 30);
-    EXPECT_EQ(run.recording.plotValues(15).ePot,
-              static_cast<double>(30 * BodyGravity[2] * run.recording.tick(15).h));
 }
 
 } // namespace

@@ -98,7 +98,9 @@ TEST(ToolCsv, FirstSevenColumnsAreTheTools) {
         {"heavy ball at a huge scale", "--mass 1000000000 --ppm 1000000 --ticks 500",
          [](LessonRun& r) {
              r.state.m = 1000000000;
+             r.recording.massChanged(r.state, r.scene);
              r.state.ppm = 1000000;
+             r.recording.scaleChanged(r.state, r.scene);
          },
          500},
     };

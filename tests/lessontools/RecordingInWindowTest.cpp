@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QFile>
 
+#include <cmath>
+
 namespace {
 
 // Pointer positions in window coordinates.
@@ -127,4 +129,54 @@ TEST_F(RecordingInWindowTest, ADropFromHeightIsRecordedAsALettingGo) {
                   tool[static_cast<std::size_t>(i)].section(QLatin1Char(','), 2, 6))
             << "tick " << i << " after the drop";
     }
+}
+
+// The recording takes body, bounce factor, mass and scale from the window's change calls:
+// each change made in the panel shows in the settings of the very next tick, and the energy
+// written for it is the new mass's.
+TEST_F(RecordingInWindowTest, ChangesInThePanelReachTheNextTick) {
+    TForm1& f = startStill();
+    ticks(f, 100);
+    f.e_m->setFocus();
+    for (const Qt::Key k :
+         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_2, Qt::Key_5}) {
+        key(f, k);
+    }
+    ticks(f, 10);
+    f.eK->setFocus();
+    for (const Qt::Key k :
+         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_5, Qt::Key_0}) {
+        key(f, k);
+    }
+    ticks(f, 10);
+    dialogs.inputAnswers = {QStringLiteral("40")};
+    key(f, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(dialogs.inputs.size(), 1u);
+    ticks(f, 10);
+    const QRect row = f.lbPlanetSelector->visualItemRect(f.lbPlanetSelector->item(3));
+    QTest::mouseClick(f.lbPlanetSelector->viewport(), Qt::LeftButton, {}, row.center());
+    ticks(f, 10);
+
+    const std::vector<QString> window = savedCsv(f);
+    ASSERT_EQ(window.size(), 1u + 140);
+    const QString moon = f.lbPlanetSelector->item(3)->text();
+    struct Case {
+        int tick;
+        QString settings; // body,k,m,ppm
+    };
+    const Case cases[] = {
+        {100, QStringLiteral("Tellus,0.81,10,20")}, {101, QStringLiteral("Tellus,0.81,25,20")},
+        {111, QStringLiteral("Tellus,0.5,25,20")},  {121, QStringLiteral("Tellus,0.5,25,40")},
+        {131, moon + QStringLiteral(",0.5,25,40")},
+    };
+    for (const Case& c : cases) {
+        const QString& line = window[static_cast<std::size_t>(c.tick)];
+        EXPECT_EQ(line.section(QLatin1Char(','), 7, 10).toStdString(), c.settings.toStdString())
+            << line.toStdString();
+    }
+    // Kinetic energy m·v²/2 of a tick after the mass change, from its own velocity.
+    const QString& after = window[105];
+    const double v = after.section(QLatin1Char(','), 2, 2).toDouble();
+    const double energy = after.section(QLatin1Char(','), 3, 3).toDouble();
+    EXPECT_NEAR(energy, 25 * v * v / 2, 0.1 + 25 * std::abs(v) * 0.05) << after.toStdString();
 }
