@@ -167,7 +167,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     layout->addLayout(top, 1);
     layout->addLayout(commands);
 
-    m_timer.setInterval(RedrawIntervalMs / 3);
+    m_timer.setInterval(RefreshIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &TDiagramWindow::refresh);
     applyLocale();
 }

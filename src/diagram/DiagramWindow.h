@@ -2,8 +2,8 @@
 // axis, with the bounces marked, and the bounce log of the current series beside them.
 //
 // It follows the running simulation (the last 20 s, the time axis moving on in whole seconds)
-// or shows the whole recording, and redraws from a timer, 10 times a second and only when the
-// recording changed: the simulation's tick never waits for a chart.
+// or shows the whole recording, and redraws from a timer, at most 25 times a second and only
+// when the recording changed: the simulation's tick never waits for a chart.
 #pragma once
 
 #include "Decimate.h"
@@ -42,15 +42,15 @@ public:
 
     // The time span followed while the whole recording is not asked for.
     static constexpr double FollowSeconds = 20.0;
-    // The time between two redraws of a chart while the run goes on: 10 a second follow the
-    // ball smoothly enough and leave the ticking window most of the processor (25 a second is
-    // the most the window would ever redraw). The three charts take their turns within it.
-    static constexpr int RedrawIntervalMs = 100;
+    // The time between two redraws while the run goes on, each of one chart in turn: 25 a
+    // second at most for the window, so each chart follows the ball 8 or 9 times a second,
+    // smoothly enough, and the ticking window keeps most of the processor.
+    static constexpr int RefreshIntervalMs = 40;
     // While following, one thinned column of points per this many pixels.
     static constexpr int FollowPixelsPerColumn = 4;
 
     // Redraws the next chart in turn that has not yet drawn the recording as it stands (the
-    // timer calls this three times per RedrawIntervalMs: each chart at most that often).
+    // timer calls this every RefreshIntervalMs).
     void refresh();
     // Redraws all three charts and the bounce log now, whatever changed.
     void redraw();

@@ -98,26 +98,26 @@ TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
     EXPECT_DOUBLE_EQ(bounces->at(0).x(), static_cast<double>(r.tick(r.bounceMarks()[0]).t));
 }
 
+// While the run goes on, the diagram changes at most 25 times a second, whatever the tick
+// rate: the ticks come here faster than the window's 100 a second.
 TEST_F(DiagramWindowTest, ItRedrawsFromATimerNotPerTick) {
     TForm1& f = startStill();
     TDiagramWindow& d = openDiagram(f);
     const int before = d.redrawCount();
     QElapsedTimer clock;
     clock.start();
-    // 200 ticks, each followed by its events, as fast as they come.
-    for (int i = 0; i < 200; ++i) {
+    while (clock.elapsed() < 1500) {
         f.TimerTimer();
-        QCoreApplication::processEvents();
+        QTest::qWait(2);
     }
-    QTest::qWait(2 * TDiagramWindow::RedrawIntervalMs);
     const qint64 elapsed = clock.elapsed();
     const int redraws = d.redrawCount() - before;
     EXPECT_GE(redraws, 1);
-    // The timer redraws one chart per call, three calls per interval.
-    EXPECT_LE(redraws, 3 * elapsed / TDiagramWindow::RedrawIntervalMs + 1);
-    // Nothing new: nothing redrawn.
+    EXPECT_LE(redraws, 25 * elapsed / 1000 + 1) << "in " << elapsed << " ms";
+    // Each chart catches up once with the last tick; after that, nothing new, nothing redrawn.
+    QTest::qWait(4 * TDiagramWindow::RefreshIntervalMs);
     const int settled = d.redrawCount();
-    QTest::qWait(3 * TDiagramWindow::RedrawIntervalMs);
+    QTest::qWait(4 * TDiagramWindow::RefreshIntervalMs);
     EXPECT_EQ(d.redrawCount(), settled);
 }
 
