@@ -12,6 +12,7 @@
 #include "LessonTools.h"
 #include "PictureFile.h"
 #include "Pictures.h"
+#include "ReadoutLabel.h"
 #include "StdControls.h"
 #include "X87Precision.h"
 
@@ -191,10 +192,11 @@ void TForm1::createLayout() {
     };
     // Readouts are painted in their group's colour. The style shades a group's inside a little
     // darker than the palette's window colour, so a readout filling itself with that colour
-    // stood out as a lighter box; it leaves its background to the group instead, and each new
-    // text is drawn over the group's own face.
+    // stood out as a lighter box; each one paints the group's own face beneath its text.
     const auto readout = [&](QWidget* parent, const char* name, int top) {
-        QLabel* label = makeLabel(parent, name, QStringLiteral("0"));
+        auto* label = new TReadoutLabel(QStringLiteral("0"), parent);
+        label->setObjectName(QLatin1String(name));
+        label->setFont(tahoma(13));
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         label->setGeometry(112, top, 65, 13);
         return label;
