@@ -70,6 +70,15 @@ void startLesson(lesson::Recording& recording) {
     recording.start(first.state, first.scene, 2, "Tellus");
 }
 
+// The ball dragged to the top and let go at rest, as the window records it.
+void dropFromTop(lesson::Recording& recording, TSimState& state, SceneGeometry& scene) {
+    recording.dragStarted(state, scene);
+    state.y = 0;
+    state.v = 0;
+    scene.BallTop = 0;
+    recording.dragReleased(state, scene);
+}
+
 // A recording that has run for a full hour: the ball is dragged to the top and let go once
 // a minute, so the hour holds falls, bounces and rest.
 void fillHour(lesson::Recording& recording) {
@@ -82,11 +91,7 @@ void fillHour(lesson::Recording& recording) {
     StepReadings readings;
     for (std::size_t i = 0; i < recording.capacity(); ++i) {
         if (i % 6000 == 5999) {
-            recording.dragStarted(state, scene);
-            state.y = 0;
-            state.v = 0;
-            scene.BallTop = 0;
-            recording.dragReleased(state, scene);
+            dropFromTop(recording, state, scene);
         }
         SimStep(state, scene, host, readings);
         recording.recordTick(state, scene, readings);
@@ -163,16 +168,13 @@ void BM_RecordShare(benchmark::State& bench) {
     std::array<StepReadings, Block> readings;
     Clock::duration stepping{};
     Clock::duration recorded{};
-    std::int64_t tick = 0;
+    std::size_t sinceDrop = 0;
     for (auto _ : bench) {
-        if (tick % 6000 == 0) {
-            recording.dragStarted(state, scene);
-            state.y = 0;
-            state.v = 0;
-            scene.BallTop = 0;
-            recording.dragReleased(state, scene);
+        if (sinceDrop >= 6000) {
+            dropFromTop(recording, state, scene);
+            sinceDrop = 0;
         }
-        tick += Block;
+        sinceDrop += Block;
         const Clock::time_point start = Clock::now();
         for (StepReadings& r : readings) {
             SimStep(state, scene, host, r);
