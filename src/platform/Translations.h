@@ -5,5 +5,6 @@
 class QCoreApplication;
 
 // Installs Qt's own Swedish texts when they are installed (on Debian, qt6-translations-l10n;
-// on Windows, the translations folder beside the program). Returns whether they were found.
+// on Windows, the translations folder beside the program), together with the few texts of Qt's
+// dialogs that this catalogue lacks for Qt 6. Returns whether the catalogue was found.
 bool InstallSwedishQtTexts(QCoreApplication& app);

@@ -1,12 +1,17 @@
 // The real message boxes, answered with real keys, mouse clicks and the window system's close
 // request while they are open.
 #include "Dialogs.h"
+#include "Translations.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -222,3 +227,54 @@ INSTANTIATE_TEST_SUITE_P(
                        .repeated(4),
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Every text a widget of the dialog shows: labels, buttons, the places beside the files and
+// the type column of the file list.
+QStringList shownTexts(QWidget* dialog) {
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        texts << button->text();
+    }
+    for (const QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+            for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
+                texts << model->index(r, c, view->rootIndex()).data().toString();
+            }
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+// The save question speaks Swedish where Qt's own Swedish catalogue lacks the texts of this
+// Qt version: the folder field, the cancel button, the computer among the places and the type
+// of a folder.
+TEST(SaveQuestionTest, ItsTextsAreSwedish) {
+    ASSERT_TRUE(InstallSwedishQtTexts(*QCoreApplication::instance()));
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Mätningar")));
+    QStringList texts;
+    whenOpen([&texts](QWidget* dialog) {
+        QTest::qWait(300); // the file list is filled in the background
+        texts = shownTexts(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QtDialogs dialogs;
+    const TSaveAnswer answer = dialogs.SaveFile(
+        QStringLiteral("Spara mätvärden"), QDir(folder.path()).filePath(QStringLiteral("fall.csv")),
+        {QStringLiteral("CSV (*.csv)")});
+    EXPECT_TRUE(answer.path.isEmpty());
+    for (const char* swedish : {"Leta i:", "Avbryt", "Dator", "Mapp", "Fil&namn:", "&Spara"}) {
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(swedish))) << swedish;
+    }
+    for (const char* english : {"Look in:", "Cancel", "Computer", "Folder"}) {
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(english))) << english;
+    }
+}
