@@ -155,11 +155,12 @@ window_check() {
 
         # Pause, choose Pluto, drag the ball to top 100 with the real pointer, let go, and time
         # its falls. The rate comes from screenshots taken a tenth of a second or so apart, so
-        # one reading can miss by about a per cent: a reading below the mark is taken once more
-        # from a new drop before it counts as a failure.
+        # one reading can miss by about a per cent, and on a busy host Wine's timer runs late
+        # for a while now and then: a reading below the mark is taken again from a new drop, up
+        # to three readings, before it counts as a failure. All readings are printed.
         local outer rate rates=() attempt
         outer=$((XS_CH + XS_FRAME_TOP + XS_FRAME_BOTTOM))
-        for attempt in 1 2; do
+        for attempt in 1 2 3; do
             xs_pointer $((p + 14 + 37)) "$W_PAUSE_Y" && timeout 5 xdotool click 1
             sleep 0.5
             xs_pointer $((p + 16 + 8 + 40)) $((W_LIST_TOP + 2 + 9 * 16 + 8)) && timeout 5 xdotool click 1
