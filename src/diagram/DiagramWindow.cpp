@@ -92,7 +92,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     // The main window alone decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(windowCaption());
-    resize(1040, 760);
+    resize(DesignedSize);
 
     m_chartsArea = new QWidget(this);
     m_chartsArea->setObjectName(QStringLiteral("charts"));
@@ -542,6 +542,18 @@ void TDiagramWindow::changeEvent(QEvent* event) {
         redraw();
     }
     QWidget::changeEvent(event);
+}
+
+void TDiagramWindow::fitInto(const QRect& available) {
+    const QSize room = available.size() - FrameAllowance;
+    resize(DesignedSize.boundedTo(room).expandedTo(minimumSizeHint()));
+    // The frame's top left corner where the window manager would put it anyway if there is
+    // room, else at the work area's top left.
+    const QPoint corner(std::max(available.left(), std::min(x(), available.right() - width() -
+                                                                     FrameAllowance.width())),
+                        std::max(available.top(), std::min(y(), available.bottom() - height() -
+                                                                    FrameAllowance.height())));
+    move(corner);
 }
 
 void TDiagramWindow::showEvent(QShowEvent* event) {

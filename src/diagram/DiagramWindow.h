@@ -12,6 +12,8 @@
 #include <QList>
 #include <QLocale>
 #include <QPointF>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +41,16 @@ public:
     // alone never ends the program.
     TDiagramWindow(const lesson::Recording& recording, QAction* saveData, QAction* clearData);
     ~TDiagramWindow() override;
+
+    // The window's size where the screen has room for it.
+    static constexpr QSize DesignedSize{1040, 760};
+    // Room left on the screen for the window manager's frame and title bar, which the
+    // window's own size does not include.
+    static constexpr QSize FrameAllowance{16, 48};
+    // Sizes the window to fit in `available` (the work area of a screen) with room for its
+    // frame, never below its least size, and places it inside: a school projector may show
+    // no more than 1024 × 768.
+    void fitInto(const QRect& available);
 
     // The time span followed while the whole recording is not asked for.
     static constexpr double FollowSeconds = 20.0;

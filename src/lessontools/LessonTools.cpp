@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QScreen>
 
 #if TYNGDLEK_HAS_DIAGRAM
 #include "DiagramWindow.h"
@@ -125,6 +126,7 @@ void TLessonTools::OpenDiagram() {
     if (!m_diagram) {
         m_diagram = std::make_unique<TDiagramWindow>(m_recording, m_actions->actSaveData,
                                                      m_actions->actClearData);
+        m_diagram->fitInto(m_form->screen()->availableGeometry());
     }
     m_diagram->show();
     m_diagram->raise();

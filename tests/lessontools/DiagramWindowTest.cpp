@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -119,6 +120,20 @@ TEST_F(DiagramWindowTest, ItRedrawsFromATimerNotPerTick) {
     const int settled = d.redrawCount();
     QTest::qWait(4 * TDiagramWindow::RefreshIntervalMs);
     EXPECT_EQ(d.redrawCount(), settled);
+}
+
+// A school projector may show no more than 1024 × 768: the diagram opens inside the work area
+// of the main window's screen, with room for the window manager's frame, so that no button
+// lies off the screen.
+TEST_F(DiagramWindowTest, ItOpensInsideTheWorkAreaOfTheScreen) {
+    TForm1& f = startStill();
+    TDiagramWindow& d = openDiagram(f);
+    const QRect available = f.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(d.geometry()))
+        << d.x() << "," << d.y() << " " << d.width() << "x" << d.height() << " in "
+        << available.width() << "x" << available.height();
+    EXPECT_LE(d.width(), available.width() - TDiagramWindow::FrameAllowance.width());
+    EXPECT_LE(d.height(), available.height() - TDiagramWindow::FrameAllowance.height());
 }
 
 TEST_F(DiagramWindowTest, AnEarlierBodyStaysPalerUntilCleared) {
