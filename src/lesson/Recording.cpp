@@ -2,7 +2,7 @@
 //
 // An hour of ticks has to fit in 24 MB, and an 80-bit long double takes 16 bytes inside a
 // struct on x86-64. A tick is therefore kept packed: t, y and v as their ten significant bytes
-// each, the ball's top and a byte of flags, 36 bytes in all. What changes rarely (body, bounce
+// each and a byte of flags, 32 bytes in all. What changes rarely (body, bounce
 // factor, mass, scale, window height, the ball's left edge) is kept once per change, and the
 // energy and height are worked out again from it when read, by the very functions the step
 // uses, so they come out bit for bit as the panel showed them. The ticks live in a ring of
@@ -44,7 +44,7 @@ Extended energyHeight(Extended h, Extended v, Extended a) {
 } // namespace
 
 Recording::Recording(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
-    static_assert(sizeof(PackedTick) == 36, "a recorded tick must stay packed");
+    static_assert(sizeof(PackedTick) == 32, "a recorded tick must stay packed");
     settingsBlocks_.push_back({nextTick_, current_, {}});
     prune();
 }
@@ -98,6 +98,9 @@ void Recording::prune() {
     while (!rebounds_.empty() && rebounds_.front() < first) {
         rebounds_.pop_front();
     }
+    while (!fallOffTops_.empty() && fallOffTops_.front().first < first) {
+        fallOffTops_.pop_front();
+    }
     pruneAt_ = std::numeric_limits<std::int64_t>::max();
     if (!events_.empty()) {
         pruneAt_ = std::min(pruneAt_, events_.front().beforeTick + 1);
@@ -107,6 +110,9 @@ void Recording::prune() {
     }
     if (!rebounds_.empty()) {
         pruneAt_ = std::min(pruneAt_, rebounds_.front() + 1);
+    }
+    if (!fallOffTops_.empty()) {
+        pruneAt_ = std::min(pruneAt_, fallOffTops_.front().first + 1);
     }
 }
 
@@ -202,20 +208,9 @@ void Recording::prepareTick(const SceneGeometry& scene) {
     }
 }
 
-// The rare part of a tick: the rise after a bounce, a series that starts from it, a bounce, a
-// fall-off.
+// The rare part of a tick: a series that starts from it, a bounce, a fall-off.
 void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
                             const StepReadings& readings, std::int64_t number) {
-    if (trackTop_) {
-        BounceRow& last = series_.rows.back();
-        if (readings.h > last.hTop) {
-            last.hTop = readings.h;
-        }
-        if (readings.v > 0) {
-            last.reachedTop = true;
-            trackTop_ = false;
-        }
-    }
     if (seriesPending_) {
         series_.active = true;
         series_.firstTick = number;
@@ -253,6 +248,10 @@ void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
         if (!events_.empty() && events_.back().kind == EventKind::Pause &&
             events_.back().beforeTick == number) {
             events_.pop_back();
+            prune();
+        }
+        fallOffTops_.emplace_back(number, readings.top);
+        if (fallOffTops_.size() == 1) {
             prune();
         }
         endSeries();
@@ -326,6 +325,7 @@ void Recording::clear() {
     clearedAt_ = nextTick_;
     events_.clear();
     rebounds_.clear();
+    fallOffTops_.clear();
     settingsBlocks_.clear();
     settingsBlocks_.push_back({nextTick_, current_, geometry_});
     prune();
@@ -349,7 +349,6 @@ TickRecord Recording::unpackTick(std::size_t index, const SettingsBlock& block) 
     record.tick = firstTick() + static_cast<std::int64_t>(index);
     record.t = unpack(packed.t);
     record.v = unpack(packed.v);
-    record.top = packed.top;
     record.left = block.geometry.ballLeft;
     record.bounced = (packed.flags & PackedTick::Bounced) != 0;
     record.rebound = (packed.flags & PackedTick::Rebound) != 0;
@@ -362,8 +361,17 @@ TickRecord Recording::unpackTick(std::size_t index, const SettingsBlock& block) 
     shown.ppm = block.settings.ppm;
     record.E = KineticEnergy(shown);
     record.h = HeightAboveGround(shown, block.geometry.clientHeight, block.geometry.ballHeight);
-    // A fall-off puts the ball back near the top, as the step does.
+    // The ball's picture where the step put it: from y at the scale, or, after a fall-off,
+    // back near the top, as the step does.
     record.y = record.fellOff ? PTM(shown, static_cast<Extended>(RespawnTop)) : shown.y;
+    if (record.fellOff) {
+        const auto kept = std::lower_bound(fallOffTops_.begin(), fallOffTops_.end(), record.tick,
+                                           [](const std::pair<std::int64_t, std::int32_t>& f,
+                                              std::int64_t n) { return f.first < n; });
+        record.top = kept != fallOffTops_.end() && kept->first == record.tick ? kept->second : 0;
+    } else {
+        record.top = ClampToInt32(Round(MTP(shown, shown.y)));
+    }
     return record;
 }
 

@@ -23,6 +23,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lesson {
@@ -131,8 +132,10 @@ struct BounceSeries {
 namespace detail {
 
 // A tick as the ring keeps it. An 80-bit long double takes 16 bytes inside a struct on x86-64;
-// its ten significant bytes are kept instead, so a tick takes 36 bytes.
-struct PackedTick {
+// its ten significant bytes are kept instead, so a tick takes 32 bytes, two to a cache line.
+// The ball's top is not kept: the step works it out from y and the scale, and so does the
+// recording when read (a fall-off's, which the step puts back, is kept beside the ring).
+struct alignas(32) PackedTick {
     static constexpr std::size_t ExtendedBytes = 10; // sign, exponent and 64-bit significand
     enum Flag : std::uint8_t {
         Bounced = 1,
@@ -140,11 +143,11 @@ struct PackedTick {
         FellOff = 4,
     };
 
-    std::int32_t top;               // px, the ball's top as the step left it
     unsigned char t[ExtendedBytes]; // s
     unsigned char y[ExtendedBytes]; // m, the top edge the readouts were worked out from
     unsigned char v[ExtendedBytes]; // m/s, as shown
     std::uint8_t flags;             // Flag
+    std::uint8_t unused;
 };
 
 } // namespace detail
@@ -266,6 +269,9 @@ private:
     std::deque<SettingsBlock> settingsBlocks_;
     std::deque<Event> events_;
     std::deque<std::int64_t> rebounds_; // tick numbers of the kept rebounds
+    // Tick number and the ball's top, px, where the step put the ball back, of the kept ticks
+    // in which it fell off.
+    std::deque<std::pair<std::int64_t, std::int32_t>> fallOffTops_;
 
     mutable BounceSeries series_; // the last row's ratio is brought up to date when read
     bool trackTop_ = false;       // the ball of the last row is still rising
@@ -292,9 +298,10 @@ inline void Recording::recordTick(const TSimState& state, const SceneGeometry& s
     PackedTick& packed = *cursor_++;
     // A full ring (13 MB) is far bigger than the caches: without this, every other tick waits
     // for the line it writes to be read in first. Fetched some 28 ticks ahead instead; near
-    // the end of a chunk the address lies past it, which a prefetch is allowed to do.
-    __builtin_prefetch(reinterpret_cast<const char*>(cursor_) + 1024, 1);
-    packed.top = readings.top;
+    // the end of a chunk the address lies past it, which a prefetch is allowed to do (it is
+    // worked out as a number, since a pointer may not point there).
+    __builtin_prefetch(
+        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(cursor_) + 1024), 1);
     std::memcpy(packed.t, &readings.t, PackedTick::ExtendedBytes);
     std::memcpy(packed.y, &readings.y, PackedTick::ExtendedBytes);
     std::memcpy(packed.v, &readings.v, PackedTick::ExtendedBytes);
@@ -310,7 +317,18 @@ inline void Recording::recordTick(const TSimState& state, const SceneGeometry& s
     } else if (firstTick() >= pruneAt_) [[unlikely]] {
         prune();
     }
-    if (trackTop_ | rebound | seriesPending_ | readings.fellOff) [[unlikely]] {
+    if (trackTop_) {
+        // The ball rising after a bounce: its highest point so far, until it turns.
+        BounceRow& last = series_.rows.back();
+        if (readings.h > last.hTop) {
+            last.hTop = readings.h;
+        }
+        if (readings.v > 0) {
+            last.reachedTop = true;
+            trackTop_ = false;
+        }
+    }
+    if (rebound | seriesPending_ | readings.fellOff) [[unlikely]] {
         trackSeries(state, scene, readings, number);
     }
 }
