@@ -296,8 +296,8 @@ inline void Recording::recordTick(const TSimState& state, const SceneGeometry& s
         prepareTick(scene);
     }
     PackedTick& packed = *cursor_++;
-    // A full ring (13 MB) is far bigger than the caches: without this, every other tick waits
-    // for the line it writes to be read in first. Fetched some 28 ticks ahead instead; near
+    // A full ring (11.5 MB) is far bigger than the caches: without this, every other tick waits
+    // for the line it writes to be read in first. Fetched 32 ticks ahead instead; near
     // the end of a chunk the address lies past it, which a prefetch is allowed to do (it is
     // worked out as a number, since a pointer may not point there).
     __builtin_prefetch(
