@@ -3,6 +3,7 @@
 // draw in under 200 ms. Runs on Qt's offscreen platform; "paint" includes rendering the three
 // charts into a picture, as the screen would get them.
 #include "DiagramWindow.h"
+#include "LessonStart.h"
 #include "Recording.h"
 
 #include <QAction>
@@ -24,12 +25,7 @@ public:
 // for the first half of the given ticks and on the Moon after.
 class Lesson {
 public:
-    explicit Lesson(std::size_t ticks) {
-        state_.a = BodyGravity[2];
-        state_.m = 10;
-        state_.k = 81.0L * 0.01L;
-        state_.dt = DtFromInterval(10);
-        state_.ppm = 20;
+    explicit Lesson(std::size_t ticks) : state_(LessonStart()) {
         recording_.start(state_, scene_, 2, "Tellus");
         half_ = ticks / 2;
         run(ticks);

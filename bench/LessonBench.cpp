@@ -2,6 +2,7 @@
 // memory a full hour takes, and the thinning of an hour for the chart.
 #include "Decimate.h"
 #include "Layout.h"
+#include "LessonStart.h"
 #include "MeasurementTable.h"
 #include "Recording.h"
 #include "Simulation.h"
@@ -42,12 +43,7 @@ struct Tick {
 const std::vector<Tick>& lessonTicks() {
     static const std::vector<Tick> ticks = [] {
         std::vector<Tick> out;
-        TSimState state;
-        state.a = BodyGravity[2];
-        state.m = 10;
-        state.k = 81 * 0.01L;
-        state.dt = DtFromInterval(Layout::TimerIntervalMs);
-        state.ppm = 20;
+        TSimState state = LessonStart();
         SceneGeometry scene = Layout::DesignedScene();
         QuietHost host;
         for (int i = 0; i < 100 + 512; ++i) {
@@ -131,12 +127,7 @@ BENCHMARK(BM_RecordTick);
 // BM_SimStep's loop with the recording of each tick, as the window runs it: the difference to
 // BM_SimStep is what recording adds to a tick when its stores overlap the step's work.
 void BM_SimStepRecorded(benchmark::State& bench) {
-    TSimState state;
-    state.a = BodyGravity[2];
-    state.m = 10;
-    state.k = 81.0L * 0.01L;
-    state.dt = DtFromInterval(Layout::TimerIntervalMs);
-    state.ppm = 20;
+    TSimState state = LessonStart();
     SceneGeometry scene = Layout::DesignedScene();
     QuietHost host;
     lesson::Recording recording;

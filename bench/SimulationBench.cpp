@@ -1,5 +1,6 @@
 // Cost of one tick of the simulation and of one readout text.
 #include "Layout.h"
+#include "LessonStart.h"
 #include "Simulation.h"
 
 #include <benchmark/benchmark.h>
@@ -30,20 +31,10 @@ public:
     void TogglePause() override {}
 };
 
-TSimState lessonStart() {
-    TSimState state;
-    state.a = BodyGravity[2];
-    state.m = 10;
-    state.k = 81.0L * 0.01L;
-    state.dt = DtFromInterval(Layout::TimerIntervalMs);
-    state.ppm = 20;
-    return state;
-}
-
 // One SimStep with its four readout texts, on the window's layout. The ball falls, lands and
 // bounces, as in a lesson.
 void BM_SimStep(benchmark::State& bench) {
-    TSimState state = lessonStart();
+    TSimState state = LessonStart();
     SceneGeometry scene = Layout::DesignedScene();
     NullHost host;
     for (auto _ : bench) {
@@ -56,7 +47,7 @@ BENCHMARK(BM_SimStep);
 // The same ticks with the readouts kept as values, as tyngdlek-sim runs the ticks it does not
 // print: the difference to BM_SimStep is what formatting every tick cost the tool.
 void BM_SimStepValuesOnly(benchmark::State& bench) {
-    TSimState state = lessonStart();
+    TSimState state = LessonStart();
     SceneGeometry scene = Layout::DesignedScene();
     ValuesHost host;
     for (auto _ : bench) {

@@ -547,8 +547,8 @@ void TDiagramWindow::changeEvent(QEvent* event) {
 void TDiagramWindow::fitInto(const QRect& available) {
     const QSize room = available.size() - FrameAllowance;
     resize(DesignedSize.boundedTo(room).expandedTo(minimumSizeHint()));
-    // The frame's top left corner where the window manager would put it anyway if there is
-    // room, else at the work area's top left.
+    // Kept where it is while its frame fits in the work area, else moved in, at worst to the
+    // work area's top left.
     const QPoint corner(std::max(available.left(), std::min(x(), available.right() - width() -
                                                                      FrameAllowance.width())),
                         std::max(available.top(), std::min(y(), available.bottom() - height() -

@@ -20,13 +20,7 @@ void release(TForm1& f, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
 class DragTest : public FormTest {
 protected:
     TForm1& startStill(bool running) {
-        TForm1& f = start();
-        // Hold the scene still: the timer stays in the state asked for, but ticks only when
-        // the test runs them.
-        f.Timer->setInterval(24 * 3600 * 1000);
-        if (!running) {
-            f.TogglePause();
-        }
+        TForm1& f = FormTest::startStill(running);
         f.Ball->move(240, 100);
         return f;
     }

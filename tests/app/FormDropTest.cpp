@@ -36,16 +36,6 @@ void PrintTo(const Placement& p, std::ostream* os) {
 
 class DropTest : public FormTest {
 protected:
-    TForm1& startStill(bool running) {
-        TForm1& f = start();
-        // Ticks only when the test runs them; the timer stays in the state asked for.
-        f.Timer->setInterval(24 * 3600 * 1000);
-        if (!running) {
-            f.TogglePause();
-        }
-        return f;
-    }
-
     // Drags the ball with the mouse so that its top lands on `top`, then lets go.
     void dragTo(TForm1& f, int top) {
         const QPoint grab = f.Ball->pos() + QPoint(10, 10);

@@ -50,6 +50,19 @@ protected:
         return *form;
     }
 
+    // Starts the window held still: the timer keeps the state asked for (running or paused)
+    // but ticks only when the test runs a tick, from before the window is first shown.
+    TForm1& startStill(bool running) {
+        TForm1& f = start(TMsgResult::No, false);
+        f.Timer->setInterval(24 * 3600 * 1000);
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        if (!running) {
+            f.TogglePause();
+        }
+        return f;
+    }
+
     // Writes a picture of one colour as a background file.
     void writeBackground(const QString& name, QColor color, QSize size = {40, 30}) {
         QImage image(size, QImage::Format_RGB32);

@@ -1,6 +1,5 @@
-// A started window held still for the lesson tools' tests: the timer keeps its state but
-// ticks only when the test runs a tick, the window is active so its shortcuts work, and the
-// tool can be run for the same scenario.
+// A started window held still for the lesson tools' tests (FormTest::startStill), active so
+// that its shortcuts work, and the tool run for the same scenario.
 #pragma once
 
 #include "FormTestSupport.h"
@@ -15,15 +14,7 @@
 class LessonTest : public FormTest {
 protected:
     TForm1& startStill(bool running = true) {
-        // Held still before the window is shown, so that no tick runs on its own while the
-        // test waits for the window.
-        TForm1& f = start(TMsgResult::No, false);
-        f.Timer->setInterval(24 * 3600 * 1000);
-        f.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
-        if (!running) {
-            f.TogglePause();
-        }
+        TForm1& f = FormTest::startStill(running);
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         dialogs.messages.clear();
