@@ -1,7 +1,6 @@
 #include "LessonTools.h"
 
 #include "Dialogs.h"
-#include "Form1.h"
 #include "LessonActions.h"
 #include "MeasurementTable.h"
 #include "StdControls.h"
@@ -20,11 +19,11 @@
 class TDiagramWindow : public QWidget {};
 #endif
 
-TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
-    setObjectName(QStringLiteral("LessonTools"));
-    m_actions = new TLessonActions(form, form->pnCtrls, form->Ball);
-    // Placing the ball from the keyboard belongs with what the scene offers.
-    m_actions->addSceneAction(form->actDropFromHeight);
+TLessonTools::TLessonTools(QWidget* window, QWidget* panel, QWidget* ball,
+                           model::ProgramModel& model)
+    : QObject(window), m_window(window), m_model(model) {
+    setObjectName(QStringLiteral("lessonTools"));
+    m_actions = new TLessonActions(window, panel, ball);
     connect(m_actions->actDiagram, &QAction::triggered, this, &TLessonTools::OpenDiagram);
 #if !TYNGDLEK_HAS_DIAGRAM
     // Nothing to open: the command is neither shown nor reachable by its shortcut.
@@ -39,94 +38,27 @@ TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
 
 TLessonTools::~TLessonTools() = default;
 
-void TLessonTools::Start() {
-    const int body = m_form->lbPlanetSelector->currentRow();
-    const QListWidgetItem* item = m_form->lbPlanetSelector->item(body);
-    m_recording.start(SimState, m_form->sceneGeometry(), body,
-                      item ? item->text().toStdString() : std::string());
-    m_started = true;
-}
-
-void TLessonTools::Tick(const SceneGeometry& scene, const StepReadings& readings) {
-    if (!m_started) {
-        return;
-    }
-    m_recording.recordTick(SimState, scene, readings);
-}
-
-void TLessonTools::DragStarted() {
-    if (!m_started) {
-        return;
-    }
-    m_dragging = true;
-    m_recording.dragStarted(SimState, m_form->sceneGeometry());
-}
-
-void TLessonTools::DragReleased() {
-    if (!m_started || !m_dragging) {
-        return;
-    }
-    m_dragging = false;
-    m_recording.dragReleased(SimState, m_form->sceneGeometry());
-}
-
-void TLessonTools::BodyChanged(int index) {
-    if (!m_started) {
-        return;
-    }
-    const QListWidgetItem* item = m_form->lbPlanetSelector->item(index);
-    m_recording.bodyChanged(SimState, m_form->sceneGeometry(), index,
-                            item ? item->text().toStdString() : std::string());
-}
-
-void TLessonTools::BounceFactorChanged() {
-    if (m_started) {
-        m_recording.bounceFactorChanged(SimState, m_form->sceneGeometry());
-    }
-}
-
-void TLessonTools::MassChanged() {
-    if (m_started) {
-        m_recording.massChanged(SimState, m_form->sceneGeometry());
-    }
-}
-
-void TLessonTools::ScaleChanged() {
-    if (m_started) {
-        m_recording.scaleChanged(SimState, m_form->sceneGeometry());
-    }
-}
-
-void TLessonTools::PauseToggled() {
-    // A drag pauses and resumes the timer itself; its own events say so. The step's own pause
-    // when the ball falls out is recorded too, and the recording folds it into the fall-off.
-    if (!m_started || m_dragging) {
-        return;
-    }
-    if (m_form->Timer->isActive()) {
-        m_recording.resumed(SimState, m_form->sceneGeometry());
-    } else {
-        m_recording.paused(SimState, m_form->sceneGeometry());
-    }
+void TLessonTools::addSceneAction(QAction* action) {
+    m_actions->addSceneAction(action);
 }
 
 const lesson::Recording& TLessonTools::recording() const {
-    return m_recording;
+    return m_model.recording();
 }
 
 QByteArray TLessonTools::measurements(bool csv) {
     lesson::ExportOptions options;
     options.format = csv ? lesson::TableFormat::Csv : lesson::TableFormat::Tab;
-    options.decimalSeparator = csv ? std::string(".") : m_form->decimalSeparator().toStdString();
+    options.decimalSeparator = csv ? std::string(".") : m_model.decimalSeparator();
     return QByteArray::fromStdString(lesson::MeasurementsText(recording(), options));
 }
 
 void TLessonTools::OpenDiagram() {
 #if TYNGDLEK_HAS_DIAGRAM
     if (!m_diagram) {
-        m_diagram = std::make_unique<TDiagramWindow>(m_recording, m_actions->actSaveData,
+        m_diagram = std::make_unique<TDiagramWindow>(m_model.recording(), m_actions->actSaveData,
                                                      m_actions->actClearData);
-        m_diagram->fitInto(m_form->screen()->availableGeometry());
+        m_diagram->fitInto(m_window->screen()->availableGeometry());
     }
     m_diagram->show();
     m_diagram->raise();
@@ -149,7 +81,7 @@ bool TLessonTools::SaveMeasurements() {
     } else {
         Dialogs().MessageBox(
             QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2").arg(answer.path, error),
-            m_form->windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
+            m_window->windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
         return false;
     }
     return true;
@@ -160,7 +92,7 @@ void TLessonTools::CopyMeasurements() {
 }
 
 void TLessonTools::ClearMeasurements() {
-    m_recording.clear();
+    m_model.recording().clear();
 }
 
 void TLessonTools::ShowAbout() {

@@ -35,24 +35,24 @@ QString axisTitle(QChart* chart, Qt::Orientation orientation) {
 
 class DiagramWindowTest : public LessonTest {
 protected:
-    TDiagramWindow& openDiagram(TForm1& f) {
+    TDiagramWindow& openDiagram(MainWindow& f) {
         key(f, Qt::Key_G, Qt::ControlModifier);
-        TDiagramWindow* diagram = f.Lesson->diagram();
+        TDiagramWindow* diagram = f.lessonTools->diagram();
         EXPECT_NE(diagram, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(diagram));
         return *diagram;
     }
 
     void TearDown() override {
-        if (form && form->Lesson->diagram()) {
-            form->Lesson->diagram()->close();
+        if (form && form->lessonTools->diagram()) {
+            form->lessonTools->diagram()->close();
         }
         LessonTest::TearDown();
     }
 };
 
 TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 300);
     TDiagramWindow& d = openDiagram(f);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Tyngdlek – diagram"));
@@ -76,7 +76,7 @@ TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
     // Every tick's energies: kinetic as the panel, potential m·a·h, and their sum (the whole
     // run of 3 s spans more pixel columns than it has ticks, so every tick is drawn).
     d.setShowAll(true);
-    const lesson::Recording& r = f.Lesson->recording();
+    const lesson::Recording& r = f.lessonTools->recording();
     QLineSeries* kinetic = curveNamed(d.chart(2), QStringLiteral("Rörelseenergi – Tellus"));
     QLineSeries* potential = curveNamed(d.chart(2), QStringLiteral("Lägesenergi – Tellus"));
     QLineSeries* total = curveNamed(d.chart(2), QStringLiteral("Summa – Tellus"));
@@ -102,13 +102,13 @@ TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
 // While the run goes on, the diagram changes at most 25 times a second, whatever the tick
 // rate: the ticks come here faster than the window's 100 a second.
 TEST_F(DiagramWindowTest, ItRedrawsFromATimerNotPerTick) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     TDiagramWindow& d = openDiagram(f);
     const int before = d.redrawCount();
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 1500) {
-        f.TimerTimer();
+        f.onTick();
         QTest::qWait(2);
     }
     const qint64 elapsed = clock.elapsed();
@@ -126,7 +126,7 @@ TEST_F(DiagramWindowTest, ItRedrawsFromATimerNotPerTick) {
 // of the main window's screen, with room for the window manager's frame, so that no button
 // lies off the screen.
 TEST_F(DiagramWindowTest, ItOpensInsideTheWorkAreaOfTheScreen) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     TDiagramWindow& d = openDiagram(f);
     const QRect available = f.screen()->availableGeometry();
     EXPECT_TRUE(available.contains(d.geometry()))
@@ -137,11 +137,11 @@ TEST_F(DiagramWindowTest, ItOpensInsideTheWorkAreaOfTheScreen) {
 }
 
 TEST_F(DiagramWindowTest, AnEarlierBodyStaysPalerUntilCleared) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 100);
     // Tellus/Månen chosen with the mouse.
-    const QRect row = f.lbPlanetSelector->visualItemRect(f.lbPlanetSelector->item(3));
-    QTest::mouseClick(f.lbPlanetSelector->viewport(), Qt::LeftButton, {}, row.center());
+    const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(3));
+    QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
     ASSERT_EQ(SimState.a, BodyGravity[3]);
     ticks(f, 100);
     TDiagramWindow& d = openDiagram(f);
@@ -167,7 +167,7 @@ TEST_F(DiagramWindowTest, AnEarlierBodyStaysPalerUntilCleared) {
 }
 
 TEST_F(DiagramWindowTest, ShowAllThinsALongRunToTheColumnsOfTheChart) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 6000); // a minute
     TDiagramWindow& d = openDiagram(f);
     QLineSeries* height = curveNamed(d.chart(0), QStringLiteral("Tellus"));
@@ -188,14 +188,14 @@ TEST_F(DiagramWindowTest, ShowAllThinsALongRunToTheColumnsOfTheChart) {
     for (const QPointF& p : height->points()) {
         highest = std::max(highest, p.y());
     }
-    EXPECT_DOUBLE_EQ(highest, static_cast<double>(f.Lesson->recording().tick(0).h));
+    EXPECT_DOUBLE_EQ(highest, static_cast<double>(f.lessonTools->recording().tick(0).h));
 }
 
 TEST_F(DiagramWindowTest, TheBounceLogShowsTheCurrentSeriesAndCopiesIt) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 800);
     TDiagramWindow& d = openDiagram(f);
-    const std::vector<lesson::BounceRow>& rows = f.Lesson->recording().series().rows;
+    const std::vector<lesson::BounceRow>& rows = f.lessonTools->recording().series().rows;
     ASSERT_GE(rows.size(), 2u);
     QTableWidget* table = d.bounceTable();
     ASSERT_EQ(table->rowCount(), static_cast<int>(rows.size()));
@@ -239,7 +239,7 @@ TEST_F(DiagramWindowTest, TheBounceLogShowsTheCurrentSeriesAndCopiesIt) {
 }
 
 TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 200);
     TDiagramWindow& d = openDiagram(f);
     const QString file = backgrounds.filePath(QStringLiteral("diagram.png"));
@@ -260,7 +260,7 @@ TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
 }
 
 TEST_F(DiagramWindowTest, CtrlSSavesTheMeasurementsFromTheDiagramToo) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 10);
     TDiagramWindow& d = openDiagram(f);
     d.activateWindow();

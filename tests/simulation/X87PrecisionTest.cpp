@@ -68,8 +68,6 @@ class SilentHost final : public StepHost {
 public:
     void SetBallTop(std::int32_t top) override { Top = top; }
     void SetReadout(Readout, const std::string&) override {}
-    bool TimerEnabled() const override { return true; }
-    void TogglePause() override {}
     std::int32_t Top = 0;
 };
 

@@ -443,8 +443,6 @@ public:
     void SetReadout(Readout which, const std::string& text) override {
         texts[static_cast<std::size_t>(which)] = text;
     }
-    bool TimerEnabled() const override { return running; }
-    void TogglePause() override { running = !running; }
     std::string_view DecimalSeparator() const override { return separator; }
 
     std::string separator;
@@ -492,8 +490,10 @@ TEST(SimTool, PrintedRowsHoldThePanelsTextsOfTheirTick) {
         scene.BallLeft = c.left;
         PanelHost panel(c.separator);
         for (std::int64_t tick = 1; tick <= c.ticks; ++tick) {
-            SimStep(state, scene, panel);
+            StepReadings readings;
+            SimStep(state, scene, panel, readings);
             scene.BallTop = panel.top;
+            panel.running = !readings.fellOff; // a fall-off pauses the program
             if (tick % c.every == 0 || tick == c.ticks || !panel.running) {
                 std::string row = std::to_string(tick);
                 for (const std::string& text : panel.texts) {
@@ -534,7 +534,7 @@ TEST(SimTool, BadInputIsRefusedWithASwedishLine) {
         {{"--mass", "99999999999999999999999"}, "--mass", "ogiltigt värde"},
         {{"--bounce", "101"}, "--bounce", "0 till 100"},
         {{"--bounce", "-1"}, "--bounce", "0 till 100"},
-        {{"--ppm", "0"}, "--ppm", "1 till 1000000"},
+        {{"--ppm", "0"}, "--ppm", "1 till 100000"},
         {{"--ticks", "-1"}, "--ticks", "0 till 100000000"},
         {{"--every", "0"}, "--every", "1 till 100000000"},
         {{"--left", "1000001"}, "--left", "-1000000 till 1000000"},
