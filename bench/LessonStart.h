@@ -4,10 +4,6 @@
 
 #include "ProgramModel.h"
 
-// The state the program's model starts from.
 inline TSimState LessonStart() {
-    TSimState state;
-    model::ProgramModel program(state, /*record=*/false);
-    program.applyStartSettings();
-    return state;
+    return model::StartState();
 }

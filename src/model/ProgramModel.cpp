@@ -106,6 +106,13 @@ std::optional<Extended> ParseHeight(std::string_view typed, std::string_view dec
     return negative ? -static_cast<Extended>(value) : static_cast<Extended>(value);
 }
 
+TSimState StartState() {
+    TSimState state;
+    ProgramModel program(state, /*record=*/false);
+    program.applyStartSettings();
+    return state;
+}
+
 ProgramModel::ProgramModel(TSimState& state, bool record) : record_(record), state_(state) {}
 
 void ProgramModel::setScene(const SceneMetrics& metrics) {

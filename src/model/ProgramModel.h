@@ -227,6 +227,9 @@ private:
     lesson::Recording recording_;
 };
 
+// The simulation state of a program just started, before its first tick.
+TSimState StartState();
+
 // A height as typed: blanks around it are ignored, then an optional '-', digits, and optionally
 // the decimal separator (or a point) followed by digits; a leading or trailing separator is
 // allowed, as in ",5" or "3,". Anything else is no height.

@@ -1,4 +1,5 @@
 // The simulation step on the window's layout: landing, bouncing, settling, fall-off.
+#include "ProgramModel.h"
 #include "Simulation.h"
 
 #include <gtest/gtest.h>
@@ -63,17 +64,9 @@ SceneGeometry layout() {
     return scene;
 }
 
+// The program's start: Tellus, 81 %, 10 kg, 20 px/m, 10 ms, at rest at the top.
 TSimState startUp() {
-    TSimState state;
-    state.y = 0;
-    state.t = 0;
-    state.a = BodyGravity[2];
-    state.v = 0;
-    state.m = 10;
-    state.k = 81.0L * 0.01L;
-    state.dt = DtFromInterval(10);
-    state.ppm = 20;
-    return state;
+    return model::StartState();
 }
 
 // Runs n ticks; the host holds the calls of the last one only.

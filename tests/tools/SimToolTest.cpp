@@ -1,5 +1,6 @@
 // tyngdlek-sim seen from outside: its rows, its formats and its refusals.
 #include "Layout.h"
+#include "ProgramModel.h"
 #include "Simulation.h"
 
 #include <gtest/gtest.h>
@@ -480,12 +481,9 @@ TEST(SimTool, PrintedRowsHoldThePanelsTextsOfTheirTick) {
         const auto rows = lines(r.out, "\r\n");
 
         std::vector<std::string> expected = {"tick,t,v,E,h,top,state"};
-        TSimState state;
+        TSimState state = model::StartState();
         state.a = Bodies[static_cast<std::size_t>(c.body)].Gravity;
-        state.m = 10;
         state.k = static_cast<Extended>(c.bounce) * 0.01L;
-        state.dt = DtFromInterval(Layout::TimerIntervalMs);
-        state.ppm = 20;
         SceneGeometry scene = Layout::DesignedScene();
         scene.BallLeft = c.left;
         PanelHost panel(c.separator);
