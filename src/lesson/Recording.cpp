@@ -210,7 +210,7 @@ void Recording::prepareTick(const SceneGeometry& scene) {
 
 // The rare part of a tick: a series that starts from it, a bounce, a fall-off.
 void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
-                            const StepReadings& readings, std::int64_t number) {
+                            const StepReadings& readings, std::int64_t number, bool rebound) {
     if (seriesPending_) {
         series_.active = true;
         series_.firstTick = number;
@@ -220,7 +220,6 @@ void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
         seriesPending_ = false;
         trackTop_ = false;
     }
-    const bool rebound = readings.bounced && readings.v < 0;
     if (rebound) {
         rebounds_.push_back(number);
         if (rebounds_.size() == 1) {

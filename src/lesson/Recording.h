@@ -44,8 +44,8 @@ struct TickRecord {
     std::int32_t top = 0;  // px, the ball's top as the step left it
     std::int32_t left = 0; // px, the ball's left edge during the step
     bool bounced = false;  // the ball hit the ground at the start of this step
-    bool rebound = false;  // a bounce that sent the ball upward again: a row of the bounce log
-                           // (a ball lying on the floor touches it every tick without rising)
+    bool rebound = false;  // a bounce of a ball in flight that sent it upward again: a row of
+                           // the bounce log (a ball lying on the floor touches it every tick)
     bool fellOff = false;  // the ball fell out of the window in this step; time paused
 
     // m/s, the state's velocity after the step.
@@ -249,7 +249,8 @@ private:
     [[gnu::noinline]] void nextChunk();
     [[gnu::noinline]] void prune();
     [[gnu::noinline]] void trackSeries(const TSimState& state, const SceneGeometry& scene,
-                                       const StepReadings& readings, std::int64_t number);
+                                       const StepReadings& readings, std::int64_t number,
+                                       bool rebound);
 
     std::size_t capacity_;
     std::vector<std::unique_ptr<PackedTick[]>> chunks_;
@@ -277,6 +278,7 @@ private:
     bool seriesPending_ = false;  // a series starts from the state of the next tick
     bool fellOff_ = false;        // the last tick fell off; the resume lets the ball go
     bool held_ = false;           // the ball is being dragged
+    bool touchedGround_ = false;  // the last tick began with the ball on the ground
 };
 
 // Called at the window's 100 ticks a second, so it does as little as it can, inline where the
@@ -304,9 +306,11 @@ inline void Recording::recordTick(const TSimState& state, const SceneGeometry& s
     std::memcpy(packed.t, &readings.t, PackedTick::ExtendedBytes);
     std::memcpy(packed.y, &readings.y, PackedTick::ExtendedBytes);
     std::memcpy(packed.v, &readings.v, PackedTick::ExtendedBytes);
-    // A bounce that sends the ball upward; a ball lying on the floor touches it every tick
-    // and keeps moving down into it.
-    const bool rebound = readings.bounced && readings.v < 0;
+    // A bounce of a ball in flight that sends it upward. A ball lying on the floor touches it
+    // every tick and mostly keeps moving down into it; when the gravity changes under it, it
+    // may lift by a fraction of a millimetre, which is no bounce either.
+    const bool rebound = readings.bounced && readings.v < 0 && !touchedGround_;
+    touchedGround_ = readings.bounced;
     packed.flags = static_cast<std::uint8_t>((readings.bounced ? PackedTick::Bounced : 0) |
                                              (rebound ? PackedTick::Rebound : 0) |
                                              (readings.fellOff ? PackedTick::FellOff : 0));
@@ -328,7 +332,7 @@ inline void Recording::recordTick(const TSimState& state, const SceneGeometry& s
         }
     }
     if (rebound | seriesPending_ | readings.fellOff) [[unlikely]] {
-        trackSeries(state, scene, readings, number);
+        trackSeries(state, scene, readings, number, rebound);
     }
 }
 

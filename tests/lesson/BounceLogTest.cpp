@@ -146,3 +146,22 @@ TEST(BounceLog, TextForTheClipboard) {
 }
 
 } // namespace
+
+// A ball lying on the ground touches it at every tick. When the body changes under it, the
+// first tick may send it up by a fraction of a millimetre; that is the ball settling to the
+// new gravity, not a bounce of a ball in flight, and the log stays empty.
+TEST(BounceLog, AChangeOfBodyUnderABallAtRestIsNoBounce) {
+    for (const int body : {0, 1, 3, 4, 5, 6, 7, 8, 9}) {
+        SCOPED_TRACE(body);
+        LessonRun run;
+        run.steps(10000); // 100 s: the ball has come to rest on Tellus
+        ASSERT_TRUE(run.last.bounced);
+        ASSERT_LT(run.last.h, 0.001L);
+        const std::size_t before = run.recording.size();
+        run.chooseBody(body, std::string(Bodies[static_cast<std::size_t>(body)].Name));
+        run.steps(500);
+        EXPECT_TRUE(run.recording.series().rows.empty());
+        const std::vector<std::size_t> marks = run.recording.bounceMarks();
+        EXPECT_TRUE(marks.empty() || marks.back() < before) << "a bounce mark after the change";
+    }
+}
