@@ -4,8 +4,8 @@
 #include "Form1.h"
 #include "LessonActions.h"
 #include "MeasurementTable.h"
+#include "SaveQuestion.h"
 #include "StdControls.h"
-#include "WholeFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,24 +135,18 @@ void TLessonTools::OpenDiagram() {
 }
 
 bool TLessonTools::SaveMeasurements() {
-    const QStringList types = {QStringLiteral("CSV (*.csv)"),
-                               QStringLiteral("Text för kalkylprogram (*.txt)")};
-    const TSaveAnswer answer = Dialogs().SaveFile(
-        QStringLiteral("Spara mätvärden"),
-        SuggestedSavePath(QStringLiteral("tyngdlek-mätvärden.csv"), false), types);
-    if (answer.path.isEmpty()) {
-        return false;
-    }
-    const QString error = WriteWholeFile(answer.path, measurements(answer.filterIndex != 1));
-    if (error.isEmpty()) {
-        RememberSaveFolder(answer.path);
-    } else {
-        Dialogs().MessageBox(
-            QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2").arg(answer.path, error),
-            m_form->windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
-        return false;
-    }
-    return true;
+    TSaveRequest request;
+    request.caption = QStringLiteral("Spara mätvärden");
+    request.suggestedName = QStringLiteral("tyngdlek-mätvärden.csv");
+    request.formats = {
+        {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
+         [this] { return measurements(true); }},
+        {QStringLiteral("Text för kalkylprogram (*.txt)"), QStringLiteral("txt"),
+         [this] { return measurements(false); }},
+    };
+    request.failureText = QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2");
+    request.failureCaption = m_form->windowTitle();
+    return !SaveThroughQuestion(request).isEmpty();
 }
 
 void TLessonTools::CopyMeasurements() {
