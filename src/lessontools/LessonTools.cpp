@@ -128,6 +128,8 @@ void TLessonTools::OpenDiagram() {
                                                      m_actions->actClearData);
         m_diagram->fitInto(m_form->screen()->availableGeometry());
     }
+    // A minimised diagram comes back as it was before, maximised or not.
+    m_diagram->setWindowState(m_diagram->windowState() & ~Qt::WindowMinimized);
     m_diagram->show();
     m_diagram->raise();
     m_diagram->activateWindow();
