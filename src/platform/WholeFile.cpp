@@ -19,12 +19,12 @@ const QString& incomplete() {
     return text;
 }
 
+#ifdef Q_OS_UNIX
 QString notAFile(const QString& what) {
     return QStringLiteral("Namnet hör till %1, inte till en vanlig fil. Välj ett annat filnamn.")
         .arg(what);
 }
 
-#ifdef Q_OS_UNIX
 // Writes to an existing name that is not a regular file. Only a character device such as
 // /dev/null or /dev/full takes the bytes: a named pipe would hold the program until someone
 // reads it (or for ever), and a disk or a socket is no place for a file. The name is opened
