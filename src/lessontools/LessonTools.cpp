@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Form1.h"
+#include "FreedMemory.h"
 #include "LessonActions.h"
 #include "MeasurementTable.h"
 #include "SaveQuestion.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QMimeData>
 #include <QScreen>
 
 #if TYNGDLEK_HAS_DIAGRAM
@@ -35,6 +37,14 @@ TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
     connect(m_actions->actCopyData, &QAction::triggered, this, &TLessonTools::CopyMeasurements);
     connect(m_actions->actClearData, &QAction::triggered, this, &TLessonTools::ClearMeasurements);
     connect(m_actions->actAbout, &QAction::triggered, this, &TLessonTools::ShowAbout);
+    // Once another program has taken the clipboard over, Qt lets the copied text go; the
+    // pages it took go back to the system, not only to the heap.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (m_holdsCopy && !QApplication::clipboard()->ownsClipboard()) {
+            m_holdsCopy = false;
+            ReturnFreedMemory();
+        }
+    });
 }
 
 TLessonTools::~TLessonTools() = default;
@@ -118,7 +128,21 @@ QByteArray TLessonTools::measurements(bool csv) {
     lesson::ExportOptions options;
     options.format = csv ? lesson::TableFormat::Csv : lesson::TableFormat::Tab;
     options.decimalSeparator = csv ? std::string(".") : m_form->decimalSeparator().toStdString();
-    return QByteArray::fromStdString(lesson::MeasurementsText(recording(), options));
+    // An hour is some twenty megabytes. Its size is counted first and the text written into
+    // one array of exactly that size, the one copy that is kept: growing it on the way would
+    // copy it and for a while hold it twice.
+    qsizetype size = 0;
+    lesson::WriteMeasurements(recording(), options, [&size](std::string_view line) {
+        size += static_cast<qsizetype>(line.size());
+        return true;
+    });
+    QByteArray text;
+    text.reserve(size);
+    lesson::WriteMeasurements(recording(), options, [&text](std::string_view line) {
+        text.append(line.data(), static_cast<qsizetype>(line.size()));
+        return true;
+    });
+    return text;
 }
 
 void TLessonTools::OpenDiagram() {
@@ -152,7 +176,16 @@ bool TLessonTools::SaveMeasurements() {
 }
 
 void TLessonTools::CopyMeasurements() {
-    QApplication::clipboard()->setText(QString::fromUtf8(measurements(false)));
+    QClipboard* clipboard = QApplication::clipboard();
+    // The clipboard keeps one copy of the text, as UTF-8, until another program takes the
+    // clipboard over. A copy made earlier goes first, so that two never live side by side.
+    if (clipboard->ownsClipboard()) {
+        clipboard->clear();
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("text/plain"), measurements(false));
+    clipboard->setMimeData(data.release()); // the clipboard owns it from here
+    m_holdsCopy = true;
 }
 
 void TLessonTools::ClearMeasurements() {

@@ -66,4 +66,5 @@ private:
     std::unique_ptr<TDiagramWindow> m_diagram;
     bool m_started = false;
     bool m_dragging = false;
+    bool m_holdsCopy = false; // the clipboard holds measurements copied here
 };

@@ -2,8 +2,8 @@
 # The lesson tools in a real window, on a private Xvfb display with openbox, driven with the
 # real pointer and keyboard through xdotool: the scene's context menu from a right click and
 # from the Menu key, the diagram window from Ctrl+G with its exact title, a minimised diagram
-# brought back, closing the diagram while the ball goes on falling, and saving onto a named
-# pipe.
+# brought back, closing the diagram while the ball goes on falling, saving onto a named
+# pipe, and the copied measurements pasted by another program.
 #
 # Usage: lesson-window-test.sh PATH/TO/tyngdlek [DIRECTORY-FOR-SCREENSHOTS]
 set -u
@@ -28,7 +28,7 @@ finish() {
 trap finish EXIT
 trap 'fail "interrupted"; exit 1' INT TERM
 
-xs_need_tools || {
+xs_need_tools xclip || {
     fail "the tools for the lesson window test are installed"
     exit 1
 }
@@ -265,7 +265,22 @@ else
     fail "Ctrl+S opens the save question"
 fi
 
-# 6. Alt+F4 on the main window still ends the program.
+# 6. "Kopiera mätvärden" from the menu (the fourth entry): another program pastes the
+# spreadsheet text, header first, one line per recorded tick.
+xs_focus "$MAIN" || true
+xs_pointer 100 300
+timeout 5 xdotool click 3
+menu_opens_at 100 300 || fail "the menu opens for \"Kopiera mätvärden\""
+timeout 5 xdotool key --delay 150 Down Down Down Down Return
+sleep 1
+# The lines end in CR LF, as spreadsheets on every system take them.
+pasted=$(timeout 20 xclip -o -selection clipboard 2>/dev/null | head -n 2 | tr -d '\r')
+header=${pasted%%$'\n'*}
+check "another program pastes the copied measurements (saw \"$header\")" \
+    test "$header" = $'tick\tt\tv\tE\th\ttop\tstate\tbody\tk\tm\tppm\tevent'
+check "the first tick follows the header" grep -q $'^1\t' <<<"${pasted#*$'\n'}"
+
+# 7. Alt+F4 on the main window still ends the program.
 xs_focus "$MAIN" || true
 timeout 5 xdotool key alt+F4
 if xs_wait_exit 5; then
