@@ -17,6 +17,9 @@ packages=(
     fonts-wine fonts-dejavu-core
     # real-window tests, screenshots and the soak script
     xvfb xauth xdotool x11-utils openbox imagemagick procps
+    # the clipboard's memory script: another program that pastes and takes the clipboard,
+    # and a faster clock to record an hour in minutes
+    xclip faketime
     # release checks: Windows resources, desktop entry, AppStream metadata, the Debian
     # package (lintian) and the manual pages (man-db renders them)
     binutils-mingw-w64-x86-64 desktop-file-utils appstream lintian man-db gzip

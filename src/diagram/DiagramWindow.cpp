@@ -1,8 +1,7 @@
 #include "DiagramWindow.h"
 
-#include "Dialogs.h"
 #include "MeasurementTable.h"
-#include "WholeFile.h"
+#include "SaveQuestion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -573,27 +572,20 @@ QImage TDiagramWindow::chartsImage() {
 }
 
 bool TDiagramWindow::saveImage() {
-    const TSaveAnswer answer =
-        Dialogs().SaveFile(QStringLiteral("Spara diagram som bild"),
-                           SuggestedSavePath(QStringLiteral("tyngdlek-diagram.png"), true),
-                           {QStringLiteral("PNG-bild (*.png)")});
-    if (answer.path.isEmpty()) {
-        return false;
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    chartsImage().save(&buffer, "PNG");
-    const QString error = WriteWholeFile(answer.path, bytes);
-    if (error.isEmpty()) {
-        RememberSaveFolder(answer.path);
-    } else {
-        Dialogs().MessageBox(
-            QStringLiteral("Diagrammet kunde inte sparas som\n%1\n\n%2").arg(answer.path, error),
-            windowCaption(), TMsgButtons::Ok, TMsgIcon::Error);
-        return false;
-    }
-    return true;
+    TSaveRequest request;
+    request.caption = QStringLiteral("Spara diagram som bild");
+    request.suggestedName = QStringLiteral("tyngdlek-diagram.png");
+    request.picture = true;
+    request.formats = {{QStringLiteral("PNG-bild (*.png)"), QStringLiteral("png"), [this] {
+                            QByteArray bytes;
+                            QBuffer buffer(&bytes);
+                            buffer.open(QIODevice::WriteOnly);
+                            chartsImage().save(&buffer, "PNG");
+                            return bytes;
+                        }}};
+    request.failureText = QStringLiteral("Diagrammet kunde inte sparas som\n%1\n\n%2");
+    request.failureCaption = windowCaption();
+    return !SaveThroughQuestion(request).isEmpty();
 }
 
 void TDiagramWindow::copyBounceLog() {

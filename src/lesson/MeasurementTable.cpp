@@ -251,6 +251,12 @@ bool WriteMeasurements(const Recording& recording, std::ostream& out,
            static_cast<bool>(out.flush());
 }
 
+bool WriteMeasurements(const Recording& recording, const ExportOptions& options,
+                       const std::function<bool(std::string_view line)>& sink) {
+    return writeMeasurements(recording, options,
+                             [&](const std::string& line) { return sink(line); });
+}
+
 std::string MeasurementsText(const Recording& recording, const ExportOptions& options) {
     std::string text;
     writeMeasurements(recording, options, [&](const std::string& line) {

@@ -8,6 +8,7 @@
 #include "Recording.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ struct ExportOptions {
 // rebound ("studs") and a fall-off ("föll ut"). Returns false when the stream failed.
 bool WriteMeasurements(const Recording& recording, std::ostream& out, const ExportOptions& options);
 std::string MeasurementsText(const Recording& recording, const ExportOptions& options);
+// The same lines handed one by one, each with its line end, to `sink`, which returns false to
+// stop; for a caller that keeps the text in a container of its own, without a second copy of
+// an hour's text on the way. Returns false when the sink stopped.
+bool WriteMeasurements(const Recording& recording, const ExportOptions& options,
+                       const std::function<bool(std::string_view line)>& sink);
 
 // The bounce log of the current series: n, t (s), h_n (m), h_0·k^n (m), kvot (%).
 bool WriteBounceLog(const Recording& recording, std::ostream& out, const ExportOptions& options);

@@ -1,15 +1,17 @@
 #include "LessonTools.h"
 
 #include "Dialogs.h"
+#include "FreedMemory.h"
 #include "LessonActions.h"
 #include "MeasurementTable.h"
+#include "SaveQuestion.h"
 #include "StdControls.h"
-#include "WholeFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QMimeData>
 #include <QScreen>
 
 #if TYNGDLEK_HAS_DIAGRAM
@@ -34,6 +36,14 @@ TLessonTools::TLessonTools(QWidget* window, QWidget* panel, QWidget* ball,
     connect(m_actions->actCopyData, &QAction::triggered, this, &TLessonTools::CopyMeasurements);
     connect(m_actions->actClearData, &QAction::triggered, this, &TLessonTools::ClearMeasurements);
     connect(m_actions->actAbout, &QAction::triggered, this, &TLessonTools::ShowAbout);
+    // Once another program has taken the clipboard over, Qt lets the copied text go; the
+    // pages it took go back to the system, not only to the heap.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (m_holdsCopy && !QApplication::clipboard()->ownsClipboard()) {
+            m_holdsCopy = false;
+            ReturnFreedMemory();
+        }
+    });
 }
 
 TLessonTools::~TLessonTools() = default;
@@ -50,7 +60,21 @@ QByteArray TLessonTools::measurements(bool csv) {
     lesson::ExportOptions options;
     options.format = csv ? lesson::TableFormat::Csv : lesson::TableFormat::Tab;
     options.decimalSeparator = csv ? std::string(".") : m_model.decimalSeparator();
-    return QByteArray::fromStdString(lesson::MeasurementsText(recording(), options));
+    // An hour is some twenty megabytes. Its size is counted first and the text written into
+    // one array of exactly that size, the one copy that is kept: growing it on the way would
+    // copy it and for a while hold it twice.
+    qsizetype size = 0;
+    lesson::WriteMeasurements(recording(), options, [&size](std::string_view line) {
+        size += static_cast<qsizetype>(line.size());
+        return true;
+    });
+    QByteArray text;
+    text.reserve(size);
+    lesson::WriteMeasurements(recording(), options, [&text](std::string_view line) {
+        text.append(line.data(), static_cast<qsizetype>(line.size()));
+        return true;
+    });
+    return text;
 }
 
 void TLessonTools::OpenDiagram() {
@@ -60,6 +84,8 @@ void TLessonTools::OpenDiagram() {
                                                      m_actions->actClearData);
         m_diagram->fitInto(m_window->screen()->availableGeometry());
     }
+    // A minimised diagram comes back as it was before, maximised or not.
+    m_diagram->setWindowState(m_diagram->windowState() & ~Qt::WindowMinimized);
     m_diagram->show();
     m_diagram->raise();
     m_diagram->activateWindow();
@@ -67,28 +93,31 @@ void TLessonTools::OpenDiagram() {
 }
 
 bool TLessonTools::SaveMeasurements() {
-    const QStringList types = {QStringLiteral("CSV (*.csv)"),
-                               QStringLiteral("Text för kalkylprogram (*.txt)")};
-    const TSaveAnswer answer = Dialogs().SaveFile(
-        QStringLiteral("Spara mätvärden"),
-        SuggestedSavePath(QStringLiteral("tyngdlek-mätvärden.csv"), false), types);
-    if (answer.path.isEmpty()) {
-        return false;
-    }
-    const QString error = WriteWholeFile(answer.path, measurements(answer.filterIndex != 1));
-    if (error.isEmpty()) {
-        RememberSaveFolder(answer.path);
-    } else {
-        Dialogs().MessageBox(
-            QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2").arg(answer.path, error),
-            m_window->windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
-        return false;
-    }
-    return true;
+    TSaveRequest request;
+    request.caption = QStringLiteral("Spara mätvärden");
+    request.suggestedName = QStringLiteral("tyngdlek-mätvärden.csv");
+    request.formats = {
+        {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
+         [this] { return measurements(true); }},
+        {QStringLiteral("Text för kalkylprogram (*.txt)"), QStringLiteral("txt"),
+         [this] { return measurements(false); }},
+    };
+    request.failureText = QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2");
+    request.failureCaption = m_window->windowTitle();
+    return !SaveThroughQuestion(request).isEmpty();
 }
 
 void TLessonTools::CopyMeasurements() {
-    QApplication::clipboard()->setText(QString::fromUtf8(measurements(false)));
+    QClipboard* clipboard = QApplication::clipboard();
+    // The clipboard keeps one copy of the text, as UTF-8, until another program takes the
+    // clipboard over. A copy made earlier goes first, so that two never live side by side.
+    if (clipboard->ownsClipboard()) {
+        clipboard->clear();
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("text/plain"), measurements(false));
+    clipboard->setMimeData(data.release()); // the clipboard owns it from here
+    m_holdsCopy = true;
 }
 
 void TLessonTools::ClearMeasurements() {

@@ -49,4 +49,5 @@ private:
     model::ProgramModel& m_model;
     TLessonActions* m_actions = nullptr;
     std::unique_ptr<TDiagramWindow> m_diagram;
+    bool m_holdsCopy = false; // the clipboard holds measurements copied here
 };

@@ -1,6 +1,8 @@
 // Errors that the program raises and that reach the user through the error report.
 #pragma once
 
+#include "PictureFile.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -16,9 +18,10 @@ class EPictureTooLarge : public std::runtime_error {
 public:
     EPictureTooLarge(qint64 width, qint64 height)
         : std::runtime_error(QStringLiteral("Bakgrundsbilden är för stor: %1 × %2 bildpunkter. "
-                                            "Den får ha högst 8192 × 8192 bildpunkter eller lika "
+                                            "Den får ha högst %3 × %3 bildpunkter eller lika "
                                             "många i andra proportioner.")
                                  .arg(width)
                                  .arg(height)
+                                 .arg(MaxPictureSide)
                                  .toStdString()) {}
 };

@@ -6,10 +6,11 @@
 #include <QImage>
 #include <QString>
 
-// The largest picture shown, in pixels: 8192 x 8192 or as many in other proportions, 256 MB
-// at 32 bits per pixel; far beyond any screen, and what the window can hold twice over (the
-// picture and its copy for the screen).
-inline constexpr qint64 MaxPicturePixels = qint64{8192} * 8192;
+// The largest picture shown, in pixels: MaxPictureSide x MaxPictureSide or as many in other
+// proportions, 256 MB at 32 bits per pixel; far beyond any screen, and what the window can
+// hold twice over (the picture and its copy for the screen). The refusal's message names it.
+inline constexpr qint64 MaxPictureSide = 8192;
+inline constexpr qint64 MaxPicturePixels = MaxPictureSide * MaxPictureSide;
 
 // Reads the picture at `path`. Throws EPictureTooLarge for a picture of more than
 // MaxPicturePixels pixels, and EInvalidGraphic when it cannot be read completely.

@@ -44,6 +44,9 @@ public:
             {"QPlatformTheme", "Open", "Öppna"},
             {"QPlatformTheme", "Yes", "Ja"},
             {"QPlatformTheme", "No", "Nej"},
+            // The buttons of the save question's own question before it replaces a file.
+            {"QPlatformTheme", "&Yes", "&Ja"},
+            {"QPlatformTheme", "&No", "&Nej"},
             {"QPlatformTheme", "Close", "Stäng"},
         };
         if (context == nullptr || sourceText == nullptr) {

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString& incomplete() {
@@ -12,6 +18,62 @@ const QString& incomplete() {
         QStringLiteral("Det gick inte att skriva hela filen; disken kan vara full.");
     return text;
 }
+
+#ifdef Q_OS_UNIX
+QString notAFile(const QString& what) {
+    return QStringLiteral("Namnet hör till %1, inte till en vanlig fil. Välj ett annat filnamn.")
+        .arg(what);
+}
+
+// Writes to an existing name that is not a regular file. Only a character device such as
+// /dev/null or /dev/full takes the bytes: a named pipe would hold the program until someone
+// reads it (or for ever), and a disk or a socket is no place for a file. The name is opened
+// without waiting and looked at again once open, so that it cannot change in between.
+QString writeToDevice(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        return QStringLiteral("Det gick inte att öppna filen för skrivning.");
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return notAFile(QStringLiteral("en namngiven pipe (FIFO)"));
+    }
+    if (S_ISSOCK(info.st_mode)) {
+        return notAFile(QStringLiteral("en socket"));
+    }
+    if (!S_ISCHR(info.st_mode)) {
+        return notAFile(QStringLiteral("en enhet"));
+    }
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return QStringLiteral("Det gick inte att öppna filen för skrivning.");
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
+        ::close(fd);
+        return notAFile(QStringLiteral("något annat"));
+    }
+    QFile device;
+    if (!device.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("Det gick inte att öppna filen för skrivning.");
+    }
+    if (device.write(bytes) != bytes.size() || !device.flush()) {
+        return incomplete();
+    }
+    return {};
+}
+#else
+QString writeToDevice(const QString& path, const QByteArray& bytes) {
+    QFile device(path);
+    if (!device.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("Det gick inte att öppna filen för skrivning.");
+    }
+    if (device.write(bytes) != bytes.size() || !device.flush()) {
+        return incomplete();
+    }
+    return {};
+}
+#endif
 
 } // namespace
 
@@ -24,16 +86,9 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
         return QStringLiteral("Mappen finns inte.");
     }
     if (target.exists() && !target.isFile()) {
-        // A device or a pipe: replacing it by renaming a finished copy over it would destroy
-        // it, so it gets the bytes directly.
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly)) {
-            return QStringLiteral("Det gick inte att öppna filen för skrivning.");
-        }
-        if (device.write(bytes) != bytes.size() || !device.flush()) {
-            return incomplete();
-        }
-        return {};
+        // A device: replacing it by renaming a finished copy over it would destroy it, so it
+        // gets the bytes directly.
+        return writeToDevice(path, bytes);
     }
     if (target.exists() && !target.isWritable()) {
         return QStringLiteral("Filen är skrivskyddad.");

@@ -7,5 +7,6 @@
 
 // Writes `bytes` to `path`, replacing the file only once everything is written. Returns an
 // empty text on success, else a Swedish description of what went wrong. A device such as
-// /dev/full is written to directly, as it cannot be replaced.
+// /dev/full is written to directly, as it cannot be replaced; any other name that is not a
+// regular file (a named pipe, a socket, a disk) is refused without waiting on it.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes);

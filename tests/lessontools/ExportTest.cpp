@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
 
 class ExportTest : public LessonTest {
 protected:
@@ -97,6 +101,114 @@ TEST_F(ExportTest, AFailedSaveIsReportedAndLeavesNothingHalfWritten) {
     // The window goes on as before.
     ticks(f, 1);
     EXPECT_EQ(f.lessonTools->recording().size(), 51u);
+}
+
+// The extension of the typed name decides the format; the chosen type only adds its extension
+// to a name without a known one.
+TEST_F(ExportTest, TheTypedExtensionDecidesTheFormat) {
+    MainWindow& f = startStill();
+    ticks(f, 5);
+    struct Case {
+        const char* typed;
+        int chosenType; // 0 CSV, 1 text for a spreadsheet
+        const char* written;
+        bool csv;
+        bool existed = false; // chosen in the question and confirmed to be replaced
+    };
+    const Case cases[] = {
+        {"n47.csv", 1, "n47.csv", true},         {"fall-44.txt", 0, "fall-44.txt", false},
+        {"STOR.CSV", 1, "STOR.CSV", true},       {"Stor.Txt", 0, "Stor.Txt", false},
+        {"utan", 0, "utan.csv", true},           {"utan", 1, "utan.txt", false},
+        {"fall.2024", 0, "fall.2024.csv", true}, {"punkt.", 1, "punkt.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString folder = QStringLiteral("fall %1").arg(&c - cases);
+        ASSERT_TRUE(QDir(backgrounds.path()).mkdir(folder));
+        if (c.existed) {
+            writeFile(folder + QLatin1Char('/') + QLatin1String(c.typed), "gammal\n");
+        }
+        dialogs.saveAnswers = {
+            {path(folder + QLatin1Char('/') + QLatin1String(c.typed)), c.chosenType}};
+        key(f, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(QDir(path(folder)).entryList(QDir::Files),
+                  QStringList{QString::fromUtf8(c.written)});
+        QFile file(path(folder + QLatin1Char('/') + QString::fromUtf8(c.written)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.readLine();
+        EXPECT_EQ(header.startsWith("tick,t,v,E,h,top,state,"), c.csv) << header.toStdString();
+        EXPECT_EQ(header.startsWith("tick\tt\tv\tE\th\ttop\tstate\t"), !c.csv)
+            << header.toStdString();
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The save question asked about replacing the name as typed; a file under the name with the
+// added extension is replaced only after a question of its own.
+TEST_F(ExportTest, AFileUnderTheAddedExtensionIsReplacedOnlyAfterAsking) {
+    MainWindow& f = startStill();
+    ticks(f, 5);
+    writeFile(QStringLiteral("fall.csv"), "gammal\n");
+    dialogs.saveAnswers = {{path(QStringLiteral("fall")), 0}};
+    dialogs.messageAnswers = {TMsgResult::No};
+    key(f, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("fall.csv finns redan.\nVill du ersätta den?"));
+    QFile old(path(QStringLiteral("fall.csv")));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("gammal\n"));
+    old.close();
+
+    dialogs.saveAnswers = {{path(QStringLiteral("fall")), 0}};
+    dialogs.messageAnswers = {TMsgResult::Yes};
+    key(f, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(old.readLine().startsWith("tick,t,"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("fall"))));
+}
+
+// The same through the real save question, typed as a user would: the type "Text för
+// kalkylprogram" chosen first, then the name "n47.csv" typed and Return.
+TEST_F(ExportTest, TheRealSaveQuestionWritesTheTypedExtensionsFormat) {
+    MainWindow& f = startStill();
+    ticks(f, 5);
+    saveAs(f, path(QStringLiteral("först.csv")), 0); // the question opens in this folder next
+    SetDialogs(nullptr); // the real dialogs; the fixture's scripted ones come back below
+    bool answered = false;
+    auto* timer = new QTimer(&f);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || answered) {
+            return;
+        }
+        answered = true;
+        timer->stop();
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(types && name);
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_EQ(types->currentIndex(), 1);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("n47.csv"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    timer->start();
+    QTimer::singleShot(10000, &f, [] {
+        if (QWidget* open = QApplication::activeModalWidget()) {
+            open->close(); // never left waiting for an answer
+        }
+    });
+    key(f, Qt::Key_S, Qt::ControlModifier);
+    SetDialogs(&dialogs);
+    ASSERT_TRUE(answered);
+    QFile file(path(QStringLiteral("n47.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readLine().startsWith("tick,t,v,E,h,top,state,"));
 }
 
 TEST_F(ExportTest, AFallOffIsAnEventOfItsTickAndNotAPause) {

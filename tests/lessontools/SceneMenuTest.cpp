@@ -183,3 +183,42 @@ TEST_F(SceneMenuTest, TheFieldsKeepTheirOwnKeys) {
     EXPECT_TRUE(saved.contains(QStringLiteral("studsfaktor: 86 %")));
     EXPECT_TRUE(saved.contains(QStringLiteral("skala: 40 bildpunkter per meter")));
 }
+
+// A minimised diagram comes back with Ctrl+G and with "Diagram…" from the menu: un-minimised,
+// shown and active, as it was before (a maximised one stays maximised).
+TEST_F(SceneMenuTest, CtrlGAndDiagramBringBackAMinimisedDiagram) {
+    MainWindow& f = startStill();
+    key(f, Qt::Key_G, Qt::ControlModifier);
+    TDiagramWindow* diagram = f.lessonTools->diagram();
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(diagram));
+    struct Case {
+        const char* how;
+        Qt::WindowStates before;
+        Qt::WindowStates after;
+    };
+    const Case cases[] = {
+        {"Ctrl+G", Qt::WindowMinimized, Qt::WindowNoState},
+        {"the menu", Qt::WindowMinimized, Qt::WindowNoState},
+        {"Ctrl+G", Qt::WindowMinimized | Qt::WindowMaximized, Qt::WindowMaximized},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        diagram->setWindowState(c.before);
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        if (QByteArray(c.how) == "Ctrl+G") {
+            key(f, Qt::Key_G, Qt::ControlModifier);
+        } else {
+            QTest::mousePress(&f, Qt::RightButton, {}, QPoint(100, 300));
+            QTest::mouseRelease(&f, Qt::RightButton, {}, QPoint(100, 300));
+            ASSERT_TRUE(menu(f)->isVisible());
+            QTest::mouseClick(menu(f), Qt::LeftButton, {},
+                              menu(f)->actionGeometry(f.lessonTools->actions()->actDiagram).center());
+        }
+        EXPECT_EQ(diagram->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), c.after);
+        EXPECT_TRUE(diagram->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(diagram));
+    }
+    diagram->close();
+}

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -277,4 +279,49 @@ TEST(SaveQuestionTest, ItsTextsAreSwedish) {
     for (const char* english : {"Look in:", "Cancel", "Computer", "Folder"}) {
         EXPECT_FALSE(texts.contains(QString::fromUtf8(english))) << english;
     }
+}
+
+// Saving under the name of an existing file, the save question asks before replacing it, in
+// Swedish: "Ja" (J) replaces, "Nej" goes back to the question.
+TEST(SaveQuestionTest, ItsQuestionBeforeReplacingIsSwedish) {
+    ASSERT_TRUE(InstallSwedishQtTexts(*QCoreApplication::instance()));
+    QTemporaryDir folder;
+    const QString existing = QDir(folder.path()).filePath(QStringLiteral("fall.csv"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList buttons;
+    // The question inside the save question, once it is open: its buttons read, then J.
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || !buttons.isEmpty()) {
+            return;
+        }
+        for (const QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+        }
+        QTest::keyClick(box, Qt::Key_J);
+    });
+    watch.start();
+    whenOpen([](QWidget* dialog) {
+        QTest::qWait(300);
+        QTest::keyClick(dialog, Qt::Key_Return); // the suggested name, fall.csv
+    });
+    // Never left open if J does nothing.
+    QTimer giveUp;
+    giveUp.setInterval(3000);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (QWidget* open = QApplication::activeModalWidget()) {
+            QTest::keyClick(open, Qt::Key_Escape);
+        }
+    });
+    giveUp.start();
+    QtDialogs dialogs;
+    const TSaveAnswer answer = dialogs.SaveFile(QStringLiteral("Spara mätvärden"), existing,
+                                                {QStringLiteral("CSV (*.csv)")});
+    EXPECT_EQ(buttons, QStringList({QStringLiteral("&Ja"), QStringLiteral("&Nej")}));
+    EXPECT_EQ(answer.path, existing);
 }

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #ifdef __linux__
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +117,42 @@ TEST_F(WholeFileTest, AFullDiskIsReportedAndTheDeviceStaysADevice) {
     struct stat info {};
     ASSERT_EQ(::stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+// A named pipe holds a writer until someone reads it. The name is refused at once, without
+// waiting; a reader started after a while frees a writer that waits anyway, so the test ends
+// either way and sees whether any bytes went into the pipe.
+TEST_F(WholeFileTest, ANamedPipeIsRefusedWithoutWaitingForAReader) {
+    const QString pipe = path(QStringLiteral("rör.csv"));
+    const QByteArray name = QFile::encodeName(pipe);
+    ASSERT_EQ(::mkfifo(name.constData(), 0644), 0);
+    std::atomic<bool> written{false};
+    QByteArray read;
+    std::thread reader([&] {
+        for (int waited = 0; waited < 50 && !written; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (written) {
+            return;
+        }
+        const int fd = ::open(name.constData(), O_RDONLY);
+        char buffer[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            read.append(buffer, n);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    });
+    const QString error = WriteWholeFile(pipe, "tick,t\n1,0.0\n");
+    written = true;
+    reader.join();
+    EXPECT_TRUE(error.contains(QStringLiteral("namngiven pipe"))) << error.toStdString();
+    EXPECT_TRUE(read.isEmpty()) << read.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("rör.csv")});
 }
 #endif
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The lesson tools in a real window, on a private Xvfb display with openbox, driven with the
 # real pointer and keyboard through xdotool: the scene's context menu from a right click and
-# from the Menu key, the diagram window from Ctrl+G with its exact title, and closing the
-# diagram while the ball goes on falling.
+# from the Menu key, the diagram window from Ctrl+G with its exact title, a minimised diagram
+# brought back, closing the diagram while the ball goes on falling, saving onto a named
+# pipe, and the copied measurements pasted by another program.
 #
 # Usage: lesson-window-test.sh PATH/TO/tyngdlek [DIRECTORY-FOR-SCREENSHOTS]
 set -u
@@ -27,7 +28,7 @@ finish() {
 trap finish EXIT
 trap 'fail "interrupted"; exit 1' INT TERM
 
-xs_need_tools || {
+xs_need_tools xclip || {
     fail "the tools for the lesson window test are installed"
     exit 1
 }
@@ -74,6 +75,50 @@ gone_named() {
     local end=$((SECONDS + ${2:-10}))
     while ((SECONDS < end)); do
         [[ -z $(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# The ICCCM state of window $1: Normal, Iconic (minimised) or Withdrawn.
+wm_state() {
+    timeout 5 xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p'
+}
+
+# True once window $1 is in state $2 (up to 5 s).
+reaches_state() {
+    local end=$((SECONDS + 5))
+    while ((SECONDS < end)); do
+        [[ $(wm_state "$1") == "$2" ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# True once window $1 is shown (not minimised) and the active window (up to 5 s).
+shown_and_active() {
+    local end=$((SECONDS + 5))
+    while ((SECONDS < end)); do
+        if [[ $(wm_state "$1") == Normal &&
+            $(timeout 5 xdotool getactivewindow 2>/dev/null) == "$1" ]]; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# True once no small "Tyngdlek" window (a message) is shown (up to 5 s).
+gone_box() {
+    local end=$((SECONDS + 5)) id size
+    while ((SECONDS < end)); do
+        local small=0
+        for id in $(xs_named_windows); do
+            size=$(xs_window_size "$id") || continue
+            set -- $size
+            (($# == 2 && $1 < 700 && $2 < 500)) && small=1
+        done
+        ((small == 0)) && return 0
         sleep 0.2
     done
     return 1
@@ -155,6 +200,24 @@ if DIAGRAM=$(wait_named 'Tyngdlek – diagram' 15); then
         test "$title" = "Tyngdlek – diagram"
     sleep 3
     xs_shot "$SHOTS/diagram.png"
+    # A minimised diagram comes back, shown and active, with Ctrl+G and with "Diagram…" from
+    # the scene's menu (chosen with the keys: the first Down is "Släpp bollen från höjd…").
+    for how in Ctrl+G menu; do
+        timeout 5 xdotool windowminimize "$DIAGRAM"
+        check "the diagram is minimised (before $how)" reaches_state "$DIAGRAM" Iconic
+        xs_focus "$MAIN" || true
+        if [[ $how == Ctrl+G ]]; then
+            timeout 5 xdotool key ctrl+g
+        else
+            xs_pointer 100 300
+            timeout 5 xdotool click 3
+            menu_opens_at 100 300 || fail "the menu opens for \"Diagram…\""
+            timeout 5 xdotool key --delay 150 Down Down Return
+        fi
+        check "$how brings the minimised diagram back, shown and active" \
+            shown_and_active "$DIAGRAM"
+    done
+    xs_shot "$SHOTS/diagram-restored.png"
     # 4. Closing it through the window manager stops nothing.
     xs_focus "$DIAGRAM" || true
     timeout 5 xdotool key alt+F4
@@ -167,7 +230,57 @@ else
         sed 's/^/    seen: /'
 fi
 
-# 5. Alt+F4 on the main window still ends the program.
+# 5. Saving onto a named pipe is refused with a message at once; the window goes on and the
+# pipe stays a pipe, with nothing else left beside it. The name is typed in the real save
+# question, and its own question whether to replace the existing name is answered "Ja" (J).
+PIPE_DIR="$HOME/rör"
+mkdir -p "$PIPE_DIR"
+mkfifo "$PIPE_DIR/rör.csv"
+xs_focus "$MAIN" || true
+timeout 5 xdotool key ctrl+s
+if SAVE=$(wait_named 'Spara mätvärden' 15); then
+    xs_focus "$SAVE" || true
+    sleep 0.5
+    timeout 5 xdotool key ctrl+a
+    timeout 10 xdotool type --delay 30 "$PIPE_DIR/rör.csv"
+    timeout 5 xdotool key Return
+    sleep 1
+    xs_shot "$SHOTS/pipe-replace-question.png"
+    timeout 5 xdotool key j
+    if BOX=$(xs_wait_window box 10); then
+        pass "saving onto a named pipe ends at once in a message"
+        xs_shot "$SHOTS/pipe-refused.png"
+        xs_focus "$BOX" || true
+        timeout 5 xdotool key Return
+        check "the message closes" gone_box
+        check "the ball goes on falling after the refused save" ball_moves
+    else
+        fail "saving onto a named pipe ends at once in a message"
+        xs_shot "$SHOTS/pipe-refused.png"
+    fi
+    check "the pipe is still a pipe" test -p "$PIPE_DIR/rör.csv"
+    check "nothing else was written beside it (saw: $(ls -A "$PIPE_DIR" | tr '\n' ' '))" \
+        test "$(ls -A "$PIPE_DIR")" = "rör.csv"
+else
+    fail "Ctrl+S opens the save question"
+fi
+
+# 6. "Kopiera mätvärden" from the menu (the fourth entry): another program pastes the
+# spreadsheet text, header first, one line per recorded tick.
+xs_focus "$MAIN" || true
+xs_pointer 100 300
+timeout 5 xdotool click 3
+menu_opens_at 100 300 || fail "the menu opens for \"Kopiera mätvärden\""
+timeout 5 xdotool key --delay 150 Down Down Down Down Return
+sleep 1
+# The lines end in CR LF, as spreadsheets on every system take them.
+pasted=$(timeout 20 xclip -o -selection clipboard 2>/dev/null | head -n 2 | tr -d '\r')
+header=${pasted%%$'\n'*}
+check "another program pastes the copied measurements (saw \"$header\")" \
+    test "$header" = $'tick\tt\tv\tE\th\ttop\tstate\tbody\tk\tm\tppm\tevent'
+check "the first tick follows the header" grep -q $'^1\t' <<<"${pasted#*$'\n'}"
+
+# 7. Alt+F4 on the main window still ends the program.
 xs_focus "$MAIN" || true
 timeout 5 xdotool key alt+F4
 if xs_wait_exit 5; then
