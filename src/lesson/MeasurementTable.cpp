@@ -1,6 +1,10 @@
 // The measurements as CSV or tab-separated text.
 #include "MeasurementTable.h"
 
+#if !TYNGDLEK_X87_EXTENDED
+#include "SoftExtendedText.h"
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -69,7 +73,7 @@ void appendEventText(std::string& text, const Event& event, std::string_view sep
         break;
     case EventKind::BounceFactor:
         text += "studsfaktor: ";
-        appendInteger(text, Round(event.settings.k * 100.0L));
+        appendInteger(text, Round(event.settings.k * 100.0_ext));
         text += " %";
         break;
     case EventKind::Mass:
@@ -279,16 +283,25 @@ std::string BounceLogText(const Recording& recording, const ExportOptions& optio
 }
 
 std::string FormatFixed(Extended x, int decimals, std::string_view decimalSeparator) {
-    if (std::isnan(x)) {
+    if (ext::isnan(x)) {
         return {};
     }
-    char digits[128];
+    constexpr std::size_t room = 128;
+#if TYNGDLEK_X87_EXTENDED
+    char digits[room];
     const auto result =
         std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc{}) {
+    const bool fits = result.ec == std::errc{};
+    std::string_view number(digits, fits ? static_cast<std::size_t>(result.ptr - digits) : 0);
+#else
+    // The same digits as the C library's, from the software type's bits.
+    const std::string fixed = FixedText(x, decimals);
+    const bool fits = fixed.size() <= room;
+    std::string_view number(fixed);
+#endif
+    if (!fits) {
         return FormatReadout(x, decimalSeparator); // beyond the buffer: the panel's own text
     }
-    std::string_view number(digits, static_cast<std::size_t>(result.ptr - digits));
     // A tiny negative value rounds to "-0.000"; the sign of zero means nothing to a reader.
     if (number.front() == '-' && number.find_first_not_of("-0.") == std::string_view::npos) {
         number.remove_prefix(1);

@@ -38,7 +38,7 @@ Extended energyHeight(Extended h, Extended v, Extended a) {
     if (v == 0 || !(a > 0)) {
         return h;
     }
-    return h + (v * v) / (a * 2.0L);
+    return h + (v * v) / (a * 2.0_ext);
 }
 
 } // namespace
@@ -171,7 +171,7 @@ void Recording::endSeries() {
 namespace {
 
 void updateRatio(BounceRow& row) {
-    row.ratio = row.hIdeal != 0 ? row.hTop / row.hIdeal * 100.0L
+    row.ratio = row.hIdeal != 0 ? row.hTop / row.hIdeal * 100.0_ext
                                 : std::numeric_limits<Extended>::quiet_NaN();
 }
 

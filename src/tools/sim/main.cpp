@@ -7,7 +7,11 @@
 #include "MeasurementTable.h"
 #include "Simulation.h"
 #include "WindowsConsole.h"
+#if TYNGDLEK_X87_EXTENDED
 #include "X87Precision.h"
+#else
+#include "SoftExtendedText.h"
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -491,10 +495,15 @@ private:
     }
 
     // printf's "%.21Lg"; the numeric locale is "C" (see userSeparator), so with a point.
+    // The software type writes the same digits from its bits.
     static void setExact(std::string& field, Extended value) {
+#if TYNGDLEK_X87_EXTENDED
         char digits[64];
         const int length = std::snprintf(digits, sizeof digits, "%.21Lg", value);
         field.assign(digits, static_cast<std::size_t>(std::max(length, 0)));
+#else
+        field = GeneralText(value, 21);
+#endif
     }
 
     // A row of the table, right-aligned in its columns.
@@ -538,7 +547,7 @@ int run(const Options& options) {
     state.a = Bodies[static_cast<std::size_t>(options.body)].Gravity;
     state.v = 0;
     state.m = static_cast<Extended>(options.mass);
-    state.k = static_cast<Extended>(options.bouncePercent) * 0.01L; // as the field stores it
+    state.k = static_cast<Extended>(options.bouncePercent) * 0.01_ext; // as the field stores it
     state.dt = DtFromInterval(Layout::TimerIntervalMs);
     state.ppm = static_cast<std::int32_t>(options.ppm);
 
@@ -573,7 +582,9 @@ int run(const Options& options) {
     constexpr std::int64_t FlushTicks = std::int64_t{1} << 20;
     std::int64_t flushedAt = 0;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+#if TYNGDLEK_X87_EXTENDED
         EnsureX87ExtendedPrecision(); // a library may have changed it
+#endif
         SimStep(state, scene, host);
         scene.BallTop = host.top();
         const bool paused = !host.running();
@@ -603,7 +614,9 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+#if TYNGDLEK_X87_EXTENDED
     SetX87Precision(X87Precision::Extended);
+#endif
     const WindowsConsole console(argc, argv); // same bytes and arguments as on Linux
 #ifdef SIGPIPE
     // A reader that goes away (tyngdlek-sim | head) makes writes fail with EPIPE instead of
