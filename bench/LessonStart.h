@@ -9,7 +9,7 @@ inline TSimState LessonStart() {
     TSimState state;
     state.a = BodyGravity[2];
     state.m = 10;
-    state.k = 81.0L * 0.01L;
+    state.k = 81.0_ext * 0.01_ext;
     state.dt = DtFromInterval(Layout::TimerIntervalMs);
     state.ppm = 20;
     return state;

@@ -59,7 +59,7 @@ BENCHMARK(BM_SimStepValuesOnly);
 
 // One "#.0" readout text of a typical value.
 void BM_FormatReadout(benchmark::State& bench) {
-    Extended x = 2137.2941L;
+    Extended x = 2137.2941_ext;
     for (auto _ : bench) {
         benchmark::DoNotOptimize(x);
         std::string text = FormatReadout(x, ",");

@@ -22,6 +22,7 @@ using Extended = long double;
 #else
 #define TYNGDLEK_X87_EXTENDED 0
 #include "SoftExtended.h"
+#include "SoftExtendedText.h"
 using Extended = SoftExtended;
 #endif
 

@@ -698,6 +698,14 @@ struct BigWhole {
             --size;
         }
     }
+    constexpr void shiftRightOne() {
+        for (int i = 0; i < size; ++i) {
+            limb[i] = (limb[i] >> 1) | (i + 1 < size ? limb[i + 1] << 31 : 0);
+        }
+        while (size > 0 && limb[size - 1] == 0) {
+            --size;
+        }
+    }
     // -1, 0, 1
     constexpr int compare(const BigWhole& other) const {
         if (size != other.size) {
@@ -861,13 +869,13 @@ constexpr bool SoftExtended::Parse(std::string_view text, SoftExtended& out) {
         denominator.shiftLeft(-shift);
     }
     Uint128 quotient = 0;
+    denominator.shiftLeft(67);
     for (int bit = 67; bit >= 0; --bit) {
-        BigWhole trial = denominator;
-        trial.shiftLeft(bit);
-        if (numerator.compare(trial) >= 0) {
-            numerator.subtract(trial);
+        if (numerator.compare(denominator) >= 0) {
+            numerator.subtract(denominator);
             quotient |= static_cast<Uint128>(1) << bit;
         }
+        denominator.shiftRightOne();
     }
     const bool sticky = numerator.size != 0 || inexactTail;
     // value = (quotient + sticky) x 2^(binaryScale - shift)

@@ -6,6 +6,7 @@
 #include "SoftExtendedText.h"
 
 #include <cstdint>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -194,4 +195,8 @@ std::string GeneralText(SoftExtended x, int significant) {
         text += std::to_string(magnitude);
     }
     return text;
+}
+
+std::ostream& operator<<(std::ostream& out, SoftExtended x) {
+    return out << GeneralText(x, 21);
 }

@@ -5,6 +5,7 @@
 
 #include "SoftExtended.h"
 
+#include <iosfwd>
 #include <string>
 
 // printf("%.*Lf", decimals, x) in the "C" locale: nearest, ties to even, "-" for every
@@ -12,3 +13,6 @@
 std::string FixedText(SoftExtended x, int decimals);
 // printf("%.*Lg", significant, x) in the "C" locale (significant 0 counts as 1).
 std::string GeneralText(SoftExtended x, int significant);
+// Writes GeneralText(x, 21), the digits that tell the value apart from its neighbours (for
+// messages; a long double's stream output shows fewer).
+std::ostream& operator<<(std::ostream& out, SoftExtended x);

@@ -51,7 +51,7 @@ struct LessonRun {
     explicit LessonRun(std::size_t capacity = lesson::HourOfTicks, std::int32_t left = 240)
         : recording(capacity) {
         state.a = BodyGravity[2];
-        state.k = 81 * 0.01L;
+        state.k = 81 * 0.01_ext;
         state.m = 10;
         state.dt = DtFromInterval(Layout::TimerIntervalMs);
         state.ppm = 20;

@@ -1,6 +1,7 @@
 // tyngdlek-sim seen from outside: its rows, its formats and its refusals.
 #include "Layout.h"
 #include "Simulation.h"
+#include "X87Oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -420,9 +421,9 @@ TEST(SimTool, OptionsChangeTheRun) {
 TEST(SimTool, EveryBodyOfTheTableByNameAndIndex) {
     const Result help = runTool({"--help"});
     for (std::size_t i = 0; i < Bodies.size(); ++i) {
-        const Extended v = Bodies[i].Gravity * DtFromInterval(Layout::TimerIntervalMs) + 0.0L;
+        const Extended v = Bodies[i].Gravity * DtFromInterval(Layout::TimerIntervalMs) + 0.0_ext;
         char expected[64];
-        std::snprintf(expected, sizeof expected, "%.21Lg", v);
+        std::snprintf(expected, sizeof expected, "%.21Lg", ToX87(v));
         const std::string name(Bodies[i].Name);
         for (const std::string& body : {name, std::to_string(i)}) {
             const Result r =
@@ -485,7 +486,7 @@ TEST(SimTool, PrintedRowsHoldThePanelsTextsOfTheirTick) {
         TSimState state;
         state.a = Bodies[static_cast<std::size_t>(c.body)].Gravity;
         state.m = 10;
-        state.k = static_cast<Extended>(c.bounce) * 0.01L;
+        state.k = static_cast<Extended>(c.bounce) * 0.01_ext;
         state.dt = DtFromInterval(Layout::TimerIntervalMs);
         state.ppm = 20;
         SceneGeometry scene = Layout::DesignedScene();
