@@ -7,6 +7,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 namespace lesson {
@@ -35,11 +37,26 @@ void appendWithSeparator(std::string& text, std::string_view number, std::string
 // bounce factor however it was rounded in the extended type, 1000000000 for the largest mass.
 std::string shortText(Extended value, std::string_view separator) {
     char digits[400]; // room for any double written out in full
-    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                      std::chars_format::fixed);
+    const double number = static_cast<double>(value);
+#if defined(__cpp_lib_to_chars)
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+    const auto length = static_cast<std::size_t>(result.ptr - digits);
+#else
+    // A standard library without to_chars for doubles (Emscripten's libc++ 14): the fewest
+    // decimals that read back as the same double, which is the same text for the bounce
+    // factors and masses the fields allow. Its C library's numeric locale is always "C".
+    int length = 0;
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        length = std::snprintf(digits, sizeof digits, "%.*f", decimals, number);
+        if (std::strtod(digits, nullptr) == number) {
+            break;
+        }
+    }
+#endif
     std::string text;
-    appendWithSeparator(
-        text, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), separator);
+    appendWithSeparator(text, std::string_view(digits, static_cast<std::size_t>(length)),
+                        separator);
     return text;
 }
 

@@ -76,7 +76,12 @@ void Recording::nextChunk() {
     }
     if (!chunks_[chunk]) {
         // Every slot is written before it is read.
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
         chunks_[chunk] = std::make_unique_for_overwrite<PackedTick[]>(ChunkTicks);
+#else
+        // The same for a standard library without it (Emscripten's): left uninitialised.
+        chunks_[chunk] = std::unique_ptr<PackedTick[]>(new PackedTick[ChunkTicks]);
+#endif
     }
     const std::size_t chunkStart = chunk << ChunkShift;
     const std::size_t chunkEnd = std::min(chunkStart + ChunkTicks, capacity_);

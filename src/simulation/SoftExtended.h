@@ -22,6 +22,14 @@
 #include <string_view>
 #include <type_traits>
 
+namespace soft_extended_detail {
+// std::bit_cast, which some standard libraries (Emscripten's libc++ 14) do not have yet.
+template <typename To, typename From> constexpr To bitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+} // namespace soft_extended_detail
+
 class SoftExtended {
 public:
     static constexpr int ExponentBias = 16383;
@@ -135,6 +143,9 @@ public:
 
 private:
     __extension__ typedef unsigned __int128 Uint128;
+    template <typename To, typename From> static constexpr To bitCast(const From& from) {
+        return soft_extended_detail::bitCast<To>(from);
+    }
 
     enum class Kind { Zero, Finite, Infinity, NaN, Invalid };
 
@@ -247,7 +258,7 @@ private:
     }
 
     static constexpr SoftExtended fromDouble(double value) {
-        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const auto bits = bitCast<std::uint64_t>(value);
         const bool negative = (bits >> 63) != 0;
         const int e = static_cast<int>((bits >> 52) & 0x7ff);
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -488,18 +499,18 @@ private:
         const std::uint64_t sign = SignBit() ? std::uint64_t{1} << 63 : 0;
         constexpr std::uint64_t exponentMask = std::uint64_t{0x7ff} << 52;
         if (k == Kind::Zero) {
-            return std::bit_cast<double>(sign);
+            return bitCast<double>(sign);
         }
         if (k == Kind::Infinity) {
-            return std::bit_cast<double>(sign | exponentMask);
+            return bitCast<double>(sign | exponentMask);
         }
         if (k == Kind::Invalid) {
-            return std::bit_cast<double>(std::uint64_t{0xfff8} << 48);
+            return bitCast<double>(std::uint64_t{0xfff8} << 48);
         }
         if (k == Kind::NaN) {
             const std::uint64_t payload =
                 ((significand_ | QuietBit) >> 11) & ((std::uint64_t{1} << 52) - 1);
-            return std::bit_cast<double>(sign | exponentMask | payload);
+            return bitCast<double>(sign | exponentMask | payload);
         }
         const Unpacked x = unpack();
         // The double's exponent field, and how many of the 64 bits its significand keeps.
@@ -510,10 +521,10 @@ private:
             e = 0;
         }
         if (e >= 0x7ff) {
-            return std::bit_cast<double>(sign | exponentMask); // overflow
+            return bitCast<double>(sign | exponentMask); // overflow
         }
         if (dropped >= 64 + 2) {
-            return std::bit_cast<double>(sign); // below a quarter of the smallest subnormal
+            return bitCast<double>(sign); // below a quarter of the smallest subnormal
         }
         std::uint64_t kept = dropped >= 64 ? 0 : x.m >> dropped;
         // The dropped bits, with the weight of half the last kept bit at the top.
@@ -529,7 +540,7 @@ private:
         if (bits >= exponentMask) {
             bits = exponentMask; // rounded up past the largest double
         }
-        return std::bit_cast<double>(sign | bits);
+        return bitCast<double>(sign | bits);
     }
 
     // Little-endian x87 layout: see the head of this file. Left uninitialised by default, as

@@ -384,7 +384,7 @@ TEST(Recording, FindsTicksByTime) {
         std::size_t index;
     };
     const Case cases[] = {
-        {-1.0_ext, 0},           {r.tick(0).t, 0},       {r.tick(0).t + 0.001_ext, 1},
+        {-1.0_ext, 0},        {r.tick(0).t, 0},       {r.tick(0).t + 0.001_ext, 1},
         {r.tick(500).t, 500}, {r.tick(last).t, last}, {r.tick(last).t + 1, r.size()},
     };
     for (const Case& c : cases) {

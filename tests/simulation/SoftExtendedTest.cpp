@@ -116,9 +116,9 @@ TEST(SoftExtended, ReadsLiteralsExactly) {
 
 // The texts are printf's, digit for digit; ties of the last digit go to the even one.
 TEST(SoftExtended, TextsAsPrintf) {
-    for (const char* value : {"0", "-0", "0.01", "9.78", "-0.0001", "0.0625", "-2.5", "0.5",
-                              "1e21", "123456789012345678901234", "1e-5", "1e-4", "1e4932",
-                              "0x1p-16445", "1.5e300"}) {
+    for (const char* value :
+         {"0", "-0", "0.01", "9.78", "-0.0001", "0.0625", "-2.5", "0.5", "1e21",
+          "123456789012345678901234", "1e-5", "1e-4", "1e4932", "0x1p-16445", "1.5e300"}) {
         const SoftExtended x = soft(value);
         const long double h = std::strtold(value, nullptr);
         char general[64];

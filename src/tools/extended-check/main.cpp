@@ -122,8 +122,8 @@ SoftExtended operand(Random& random) {
     case 9:
         return SoftExtended(static_cast<std::int64_t>(random() % 2001) - 1000);
     case 10: // halves of whole numbers: the ties of floor and Round
-        return fromHardware(static_cast<long double>(static_cast<std::int64_t>(random() % 2001) - 1000) +
-                            0.5L);
+        return fromHardware(
+            static_cast<long double>(static_cast<std::int64_t>(random() % 2001) - 1000) + 0.5L);
     case 11: // zeros, infinities
         return random() % 2 == 0 ? make(negative, 0, 0)
                                  : make(negative, 0x7fff, SoftExtended::IntegerBit);
@@ -300,32 +300,39 @@ int main(int argc, char** argv) {
     const std::uint64_t slow = count / 10 == 0 ? 1 : count / 10;
 
     run("add", [&](Tally& t) {
-        binary(t, random, count, [](SoftExtended a, SoftExtended b) { return a + b; },
-               [](long double a, long double b) { return a + b; });
+        binary(
+            t, random, count, [](SoftExtended a, SoftExtended b) { return a + b; },
+            [](long double a, long double b) { return a + b; });
     });
     run("subtract", [&](Tally& t) {
-        binary(t, random, count, [](SoftExtended a, SoftExtended b) { return a - b; },
-               [](long double a, long double b) { return a - b; });
+        binary(
+            t, random, count, [](SoftExtended a, SoftExtended b) { return a - b; },
+            [](long double a, long double b) { return a - b; });
     });
     run("multiply", [&](Tally& t) {
-        binary(t, random, count, [](SoftExtended a, SoftExtended b) { return a * b; },
-               [](long double a, long double b) { return a * b; });
+        binary(
+            t, random, count, [](SoftExtended a, SoftExtended b) { return a * b; },
+            [](long double a, long double b) { return a * b; });
     });
     run("divide", [&](Tally& t) {
-        binary(t, random, count, [](SoftExtended a, SoftExtended b) { return a / b; },
-               [](long double a, long double b) { return a / b; });
+        binary(
+            t, random, count, [](SoftExtended a, SoftExtended b) { return a / b; },
+            [](long double a, long double b) { return a / b; });
     });
     run("sqrt", [&](Tally& t) {
-        unary(t, random, count, [](SoftExtended a) { return a.Sqrt(); },
-              [](long double a) { return std::sqrt(a); });
+        unary(
+            t, random, count, [](SoftExtended a) { return a.Sqrt(); },
+            [](long double a) { return std::sqrt(a); });
     });
     run("floor", [&](Tally& t) {
-        unary(t, random, count, [](SoftExtended a) { return a.Floor(); },
-              [](long double a) { return std::floor(a); });
+        unary(
+            t, random, count, [](SoftExtended a) { return a.Floor(); },
+            [](long double a) { return std::floor(a); });
     });
     run("negate, fabs", [&](Tally& t) {
-        unary(t, random, count, [](SoftExtended a) { return -a.Abs(); },
-              [](long double a) { return -std::fabs(a); });
+        unary(
+            t, random, count, [](SoftExtended a) { return -a.Abs(); },
+            [](long double a) { return -std::fabs(a); });
     });
     run("compare", [&](Tally& t) {
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -333,8 +340,8 @@ int main(int argc, char** argv) {
             const SoftExtended b = random() % 8 == 0 ? a : partner(random, a);
             const long double x = toHardware(a);
             const long double y = toHardware(b);
-            const int got = (a < b) | (a <= b) << 1 | (a == b) << 2 | (a >= b) << 3 |
-                            (a > b) << 4 | (!(a == b)) << 5;
+            const int got = (a < b) | (a <= b) << 1 | (a == b) << 2 | (a >= b) << 3 | (a > b) << 4 |
+                            (!(a == b)) << 5;
             const int want = (x < y) | (x <= y) << 1 | (x == y) << 2 | (x >= y) << 3 |
                              (x > y) << 4 | (x != y) << 5;
             ++t.count;
@@ -467,8 +474,8 @@ int main(int argc, char** argv) {
             const std::string got = FixedText(a, decimals);
             ++t.count;
             if (got != want) {
-                report(t, hex(a) + " %." + std::to_string(decimals) + "Lf -> " + got +
-                              ", printf " + want);
+                report(t, hex(a) + " %." + std::to_string(decimals) + "Lf -> " + got + ", printf " +
+                              want);
             }
         }
     });
