@@ -13,13 +13,15 @@ bench_dir=${1:-build-bench}
 wasm_dir=${2:-build-wasm}
 ticks=10000000
 
-step_ns() { # BENCH-BINARY BENCHMARK: the mean time of one iteration in ns
+# CPU time rather than time on the clock throughout: the two cores are shared, and a busy
+# neighbour would otherwise be counted against whichever side ran beside it.
+step_ns() { # BENCH-BINARY BENCHMARK: the median CPU time of one iteration in ns
     "$1" --benchmark_filter="^$2\$" --benchmark_repetitions=5 --benchmark_format=csv \
         --benchmark_report_aggregates_only=true 2>/dev/null |
-        awk -F, -v name="\"$2_mean\"" '$1 == name { print $3 }'
+        awk -F, -v name="\"$2_median\"" '$1 == name { print $4 }'
 }
 
-echo "== the step, Google Benchmark (mean of 5)"
+echo "== the step, Google Benchmark (CPU time, median of 5)"
 for benchmark in BM_SimStepValuesOnly BM_SimStep; do
     hard=$(step_ns "$bench_dir/bench/simulation_bench" $benchmark)
     soft=$(step_ns "$bench_dir/bench/simulation_soft_bench" $benchmark)
@@ -27,15 +29,13 @@ for benchmark in BM_SimStepValuesOnly BM_SimStep; do
         'BEGIN { printf "%-22s x87 %8.1f ns   software %8.1f ns   ratio %.2f\n", b, h, s, s / h }'
 done
 
-per_tick() { # COMMAND...: ns per tick of a run of $ticks ticks
-    local start end
-    start=$(date +%s%N)
-    "$@" --ticks $ticks --every $ticks >/dev/null
-    end=$(date +%s%N)
-    awk -v t=$((end - start)) -v n=$ticks 'BEGIN { printf "%.1f", t / n }'
+per_tick() { # COMMAND...: CPU ns (user and system) per tick of a run of $ticks ticks
+    local TIMEFORMAT='%3U %3S' seconds
+    seconds=$({ time "$@" --ticks $ticks --every $ticks >/dev/null 2>&1; } 2>&1)
+    awk -v s="$seconds" -v n=$ticks 'BEGIN { split(s, f, " "); printf "%.1f", (f[1] + f[2]) * 1e9 / n }'
 }
 
-echo "== tyngdlek-sim, $ticks ticks, one row (start-up included)"
+echo "== tyngdlek-sim, $ticks ticks, one row (CPU time, start-up included)"
 echo "x87, native:                  $(per_tick "$bench_dir/src/tools/sim/tyngdlek-sim") ns per tick"
 if [[ -f $wasm_dir/src/tools/sim/tyngdlek-sim.js ]] && command -v node >/dev/null; then
     echo "software type, Node.js $(node --version): $(per_tick node "$wasm_dir/src/tools/sim/tyngdlek-sim.js") ns per tick"
