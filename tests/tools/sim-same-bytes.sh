@@ -11,7 +11,9 @@
 # environment. One PASS or FAIL line per set-up; exit status 1 when any failed.
 set -u
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../system/checks.sh
 source "$HERE/../system/checks.sh"
+# shellcheck source=sim-scenarios.sh
 source "$HERE/sim-scenarios.sh"
 
 label=${1:?usage: sim-same-bytes.sh LABEL REFERENCE-SIM COMMAND...}
@@ -22,6 +24,7 @@ shift 2
     exit 2
 }
 
+args=()
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for line in "${SIM_SCENARIOS[@]}"; do

@@ -5,6 +5,7 @@
 # any difference in the arithmetic. Sourced; sets SIM_SCENARIOS.
 
 # One scenario a line, in shell quoting.
+# shellcheck disable=SC2034 # used by the scripts that source this
 SIM_SCENARIOS=(
     # every body, by its name in the list
     "--body Merkurius --ticks 700 --every 7 --precise"
