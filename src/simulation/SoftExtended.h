@@ -28,6 +28,9 @@ template <typename To, typename From> constexpr To bitCast(const From& from) {
     static_assert(sizeof(To) == sizeof(From));
     return __builtin_bit_cast(To, from);
 }
+
+template <typename T>
+concept Integer = std::integral<T> && !std::same_as<T, bool>;
 } // namespace soft_extended_detail
 
 class SoftExtended {
@@ -38,10 +41,9 @@ public:
     static constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
 
     SoftExtended() = default;
-    // Every integer of up to 64 bits is exact.
-    template <std::integral Integer>
-    requires(!std::same_as<Integer, bool>) constexpr SoftExtended(
-        Integer value) { // NOLINT: exact, so implicit like the hardware's
+    // Every integer of up to 64 bits is exact, so the conversion is implicit, as it is for the
+    // hardware type.
+    template <soft_extended_detail::Integer Integer> constexpr SoftExtended(Integer value) {
         if constexpr (std::is_signed_v<Integer>) {
             const auto wide = static_cast<std::int64_t>(value);
             const bool negative = wide < 0;
@@ -411,20 +413,18 @@ private:
         const Uint128 numerator = static_cast<Uint128>(x.m) << 64;
         const Uint128 quotient = numerator / y.m;
         const Uint128 remainder = numerator % y.m;
-        std::int32_t exponent = x.exponent - y.exponent;
-        Uint128 s;
+        const std::int32_t exponent = x.exponent - y.exponent;
         if ((quotient >> 64) != 0) {
-            s = quotient << 63; // 65 bits: the top one at 127
-        } else {
-            // 64 bits (top bit 63): one more from the remainder.
-            const Uint128 twice = remainder << 1;
-            const bool bit = twice >= y.m;
-            const Uint128 left = bit ? twice - y.m : twice;
-            s = (quotient << 64) | (static_cast<Uint128>(bit) << 63) | (left != 0 ? 1 : 0);
-            --exponent;
-            return roundPack(negative, exponent, s);
+            // 65 bits: the top one goes to bit 127, the rest is sticky.
+            return roundPack(negative, exponent, (quotient << 63) | (remainder != 0 ? 1 : 0));
         }
-        return roundPack(negative, exponent, s | (remainder != 0 ? 1 : 0));
+        // 64 bits (top bit 63): one more from the remainder, then what is left is sticky.
+        const Uint128 twice = remainder << 1;
+        const bool bit = twice >= y.m;
+        const Uint128 left = bit ? twice - y.m : twice;
+        return roundPack(negative, exponent - 1,
+                         (quotient << 64) | (static_cast<Uint128>(bit) << 63) |
+                             (left != 0 ? 1 : 0));
     }
 
     static constexpr int compare(SoftExtended a, SoftExtended b) {
