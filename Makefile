@@ -2,13 +2,22 @@
 # Debian 12 machine lacks, then configure and build in Release.
 # `make windows` cross-builds the Windows programs, zip and installer (Qt for Windows is built
 # once and cached, see scripts/windows/build-qt.sh); `make test-windows` checks them under Wine.
+# `make test-arm64` and `make test-wasm` build tyngdlek-sim for ARM64 (run under qemu) and for
+# WebAssembly (run under Node.js), where the simulation's 80-bit type is the software one, and
+# compare what it prints with this machine's build, byte for byte.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 WINDOWS_BUILD_DIR ?= build-windows
+ARM64_BUILD_DIR ?= build-arm64
+WASM_BUILD_DIR ?= build-wasm
+# Debian's emscripten finds its JavaScript modules there when the machine's node is not
+# Debian's own.
+EMSCRIPTEN_NODE_PATH ?= /usr/share/nodejs
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench package clean format windows test-windows
+.PHONY: all deps configure build run test bench package clean format windows test-windows \
+	arm64 test-arm64 wasm test-wasm
 
 all: build
 
@@ -46,8 +55,30 @@ windows:
 test-windows: build windows
 	bash tests/windows/run-all.sh $(WINDOWS_BUILD_DIR) $(BUILD_DIR)
 
+# Only the Qt-free parts: the core, the lesson code and tyngdlek-sim.
+arm64:
+	@bash scripts/install-deps.sh arm64
+	cmake -S . -B $(ARM64_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=scripts/cross/aarch64-linux-gnu.cmake \
+		-DTYNGDLEK_CORE_ONLY=ON -DTYNGDLEK_TESTS=OFF
+	cmake --build $(ARM64_BUILD_DIR) -j $(JOBS) --target tyngdlek-sim
+
+test-arm64: build arm64
+	bash tests/tools/sim-same-bytes.sh arm64 $(BUILD_DIR)/src/tools/sim/tyngdlek-sim \
+		qemu-aarch64 -L /usr/aarch64-linux-gnu $(ARM64_BUILD_DIR)/src/tools/sim/tyngdlek-sim
+
+wasm:
+	@bash scripts/install-deps.sh wasm
+	NODE_PATH=$(EMSCRIPTEN_NODE_PATH) emcmake cmake -S . -B $(WASM_BUILD_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DTYNGDLEK_CORE_ONLY=ON -DTYNGDLEK_TESTS=OFF
+	NODE_PATH=$(EMSCRIPTEN_NODE_PATH) cmake --build $(WASM_BUILD_DIR) -j $(JOBS) --target tyngdlek-sim
+
+test-wasm: build wasm
+	bash tests/tools/sim-same-bytes.sh wasm $(BUILD_DIR)/src/tools/sim/tyngdlek-sim \
+		node $(WASM_BUILD_DIR)/src/tools/sim/tyngdlek-sim.js
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WINDOWS_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WINDOWS_BUILD_DIR) $(ARM64_BUILD_DIR) $(WASM_BUILD_DIR)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

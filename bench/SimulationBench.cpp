@@ -1,4 +1,5 @@
-// Cost of one tick of the simulation and of one readout text.
+// Cost of one tick of the simulation and of one readout text, in the 80-bit type the build
+// chose (Extended.h).
 #include "Layout.h"
 #include "LessonStart.h"
 #include "Simulation.h"
@@ -6,6 +7,10 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// simulation_bench runs the step in the x87's type, simulation_soft_bench in the software one
+// (bench/extended-cost.sh compares them).
+constexpr const char* TypeLabel = TYNGDLEK_X87_EXTENDED ? "x87 long double" : "SoftExtended";
 
 // A window that throws everything away, so that only the step and its texts are measured.
 class NullHost final : public StepHost {
@@ -30,6 +35,7 @@ public:
 // One SimStep with its four readout texts, on the window's layout. The ball falls, lands and
 // bounces, as in a lesson.
 void BM_SimStep(benchmark::State& bench) {
+    bench.SetLabel(TypeLabel);
     TSimState state = LessonStart();
     SceneGeometry scene = Layout::DesignedScene();
     NullHost host;
@@ -43,6 +49,7 @@ BENCHMARK(BM_SimStep);
 // The same ticks with the readouts kept as values, as tyngdlek-sim runs the ticks it does not
 // print: the difference to BM_SimStep is what formatting every tick cost the tool.
 void BM_SimStepValuesOnly(benchmark::State& bench) {
+    bench.SetLabel(TypeLabel);
     TSimState state = LessonStart();
     SceneGeometry scene = Layout::DesignedScene();
     ValuesHost host;
@@ -55,7 +62,7 @@ BENCHMARK(BM_SimStepValuesOnly);
 
 // One "#.0" readout text of a typical value.
 void BM_FormatReadout(benchmark::State& bench) {
-    Extended x = 2137.2941L;
+    Extended x = 2137.2941_ext;
     for (auto _ : bench) {
         benchmark::DoNotOptimize(x);
         std::string text = FormatReadout(x, ",");

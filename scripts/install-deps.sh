@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that building, testing and running Tyngdlek need.
 # Run as root it installs what is missing with apt-get; otherwise it names the exact
 # command to run and stops, so that a build never half-works on a machine without them.
-# With the argument "windows" it adds what `make windows` and `make test-windows` need.
+# With the argument "windows" it adds what `make windows` and `make test-windows` need;
+# "arm64" and "wasm" add what `make test-arm64` and `make test-wasm` need.
 set -euo pipefail
 
 packages=(
@@ -35,6 +36,14 @@ if [ "${1:-}" = windows ]; then
         # running the Windows programs
         wine64
     )
+fi
+if [ "${1:-}" = arm64 ]; then
+    # the cross compiler and its C library; running ARM64 programs on this machine
+    packages+=(g++-aarch64-linux-gnu qemu-user)
+fi
+if [ "${1:-}" = wasm ]; then
+    # the WebAssembly compiler and Node.js to run what it builds
+    packages+=(emscripten nodejs)
 fi
 
 # The readout tests switch the C library to a locale with a decimal comma when one exists.

@@ -1,8 +1,14 @@
 // The measurements as CSV or tab-separated text.
 #include "MeasurementTable.h"
 
+#if !TYNGDLEK_X87_EXTENDED
+#include "SoftExtendedText.h"
+#endif
+
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 namespace lesson {
@@ -31,11 +37,26 @@ void appendWithSeparator(std::string& text, std::string_view number, std::string
 // bounce factor however it was rounded in the extended type, 1000000000 for the largest mass.
 std::string shortText(Extended value, std::string_view separator) {
     char digits[400]; // room for any double written out in full
-    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                      std::chars_format::fixed);
+    const double number = static_cast<double>(value);
+#if defined(__cpp_lib_to_chars)
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+    const auto length = static_cast<std::size_t>(result.ptr - digits);
+#else
+    // A standard library without to_chars for doubles (Emscripten's libc++ 14): the fewest
+    // decimals that read back as the same double, which is the same text for the bounce
+    // factors and masses the fields allow. Its C library's numeric locale is always "C".
+    int length = 0;
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        length = std::snprintf(digits, sizeof digits, "%.*f", decimals, number);
+        if (std::strtod(digits, nullptr) == number) {
+            break;
+        }
+    }
+#endif
     std::string text;
-    appendWithSeparator(
-        text, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)), separator);
+    appendWithSeparator(text, std::string_view(digits, static_cast<std::size_t>(length)),
+                        separator);
     return text;
 }
 
@@ -69,7 +90,7 @@ void appendEventText(std::string& text, const Event& event, std::string_view sep
         break;
     case EventKind::BounceFactor:
         text += "studsfaktor: ";
-        appendInteger(text, Round(event.settings.k * 100.0L));
+        appendInteger(text, Round(event.settings.k * 100.0_ext));
         text += " %";
         break;
     case EventKind::Mass:
@@ -285,16 +306,25 @@ std::string BounceLogText(const Recording& recording, const ExportOptions& optio
 }
 
 std::string FormatFixed(Extended x, int decimals, std::string_view decimalSeparator) {
-    if (std::isnan(x)) {
+    if (ext::isnan(x)) {
         return {};
     }
-    char digits[128];
+    constexpr std::size_t room = 128;
+#if TYNGDLEK_X87_EXTENDED
+    char digits[room];
     const auto result =
         std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc{}) {
+    const bool fits = result.ec == std::errc{};
+    std::string_view number(digits, fits ? static_cast<std::size_t>(result.ptr - digits) : 0);
+#else
+    // The same digits as the C library's, from the software type's bits.
+    const std::string fixed = FixedText(x, decimals);
+    const bool fits = fixed.size() <= room;
+    std::string_view number(fixed);
+#endif
+    if (!fits) {
         return FormatReadout(x, decimalSeparator); // beyond the buffer: the panel's own text
     }
-    std::string_view number(digits, static_cast<std::size_t>(result.ptr - digits));
     // A tiny negative value rounds to "-0.000"; the sign of zero means nothing to a reader.
     if (number.front() == '-' && number.find_first_not_of("-0.") == std::string_view::npos) {
         number.remove_prefix(1);

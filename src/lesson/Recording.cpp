@@ -38,7 +38,7 @@ Extended energyHeight(Extended h, Extended v, Extended a) {
     if (v == 0 || !(a > 0)) {
         return h;
     }
-    return h + (v * v) / (a * 2.0L);
+    return h + (v * v) / (a * 2.0_ext);
 }
 
 } // namespace
@@ -76,7 +76,12 @@ void Recording::nextChunk() {
     }
     if (!chunks_[chunk]) {
         // Every slot is written before it is read.
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
         chunks_[chunk] = std::make_unique_for_overwrite<PackedTick[]>(ChunkTicks);
+#else
+        // The same for a standard library without it (Emscripten's): left uninitialised.
+        chunks_[chunk] = std::unique_ptr<PackedTick[]>(new PackedTick[ChunkTicks]);
+#endif
     }
     const std::size_t chunkStart = chunk << ChunkShift;
     const std::size_t chunkEnd = std::min(chunkStart + ChunkTicks, capacity_);
@@ -171,7 +176,7 @@ void Recording::endSeries() {
 namespace {
 
 void updateRatio(BounceRow& row) {
-    row.ratio = row.hIdeal != 0 ? row.hTop / row.hIdeal * 100.0L
+    row.ratio = row.hIdeal != 0 ? row.hTop / row.hIdeal * 100.0_ext
                                 : std::numeric_limits<Extended>::quiet_NaN();
 }
 

@@ -29,7 +29,7 @@ std::string decimal(std::int64_t value) {
 // The highest height the refusal offers, written with one decimal and rounded down, so that
 // typing the number shown is always accepted.
 std::string tenthsDown(Extended metres, std::string_view separator) {
-    const auto tenths = static_cast<long long>(std::floor(metres * 10.0L));
+    const auto tenths = static_cast<std::int64_t>(ext::floor(metres * 10.0_ext));
     if (tenths <= 0) {
         return "0";
     }
@@ -143,7 +143,7 @@ void ProgramModel::applyStartScaleAndBody() {
 
 void ProgramModel::applyStartMotion() {
     bouncePercent_ = Start.bouncePercent;
-    state_.k = static_cast<Extended>(bouncePercent_) * 0.01L;
+    state_.k = static_cast<Extended>(bouncePercent_) * 0.01_ext;
     state_.y = 0;
     state_.t = 0;
     state_.v = 0;
@@ -407,7 +407,7 @@ SettingAnswer ProgramModel::setBouncePercent(std::int64_t percent) {
         return answer;
     }
     bouncePercent_ = static_cast<int>(percent);
-    state_.k = static_cast<Extended>(bouncePercent_) * 0.01L;
+    state_.k = static_cast<Extended>(bouncePercent_) * 0.01_ext;
     if (recordingOn()) {
         recording_.bounceFactorChanged(state_, sceneGeometry());
     }

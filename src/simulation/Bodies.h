@@ -3,11 +3,11 @@
 // tool both read it, so a body is added or renamed here and nowhere else.
 #pragma once
 
+#include "Extended.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
-
-using Extended = long double;
 
 struct TBody {
     std::string_view Name;       // the list text, UTF-8, exactly as the window shows it
@@ -19,16 +19,16 @@ struct TBody {
 // name follows from the list text: "/" becomes "-", " (hypotetiskt)" is left out, ".bmp" is
 // added (the window's LoadBk applies the same rules to any name it is given).
 inline constexpr std::array<TBody, 10> Bodies = {{
-    {"Merkurius", 3.701L, "Merkurius.bmp"},
-    {"Venus", 8.87L, "Venus.bmp"},
-    {"Tellus", 9.78L, "Tellus.bmp"},
-    {"Tellus/Månen", 1.622L, "Tellus-Månen.bmp"},
-    {"Mars", 3.69L, "Mars.bmp"},
-    {"Jupiter (hypotetiskt)", 23.12L, "Jupiter.bmp"},
-    {"Saturnus (hypotetiskt)", 8.96L, "Saturnus.bmp"},
-    {"Uranus (hypotetiskt)", 8.69L, "Uranus.bmp"},
-    {"Neptunus (hypotetiskt)", 11.0L, "Neptunus.bmp"},
-    {"Pluto", 0.58L, "Pluto.bmp"},
+    {"Merkurius", 3.701_ext, "Merkurius.bmp"},
+    {"Venus", 8.87_ext, "Venus.bmp"},
+    {"Tellus", 9.78_ext, "Tellus.bmp"},
+    {"Tellus/Månen", 1.622_ext, "Tellus-Månen.bmp"},
+    {"Mars", 3.69_ext, "Mars.bmp"},
+    {"Jupiter (hypotetiskt)", 23.12_ext, "Jupiter.bmp"},
+    {"Saturnus (hypotetiskt)", 8.96_ext, "Saturnus.bmp"},
+    {"Uranus (hypotetiskt)", 8.69_ext, "Uranus.bmp"},
+    {"Neptunus (hypotetiskt)", 11.0_ext, "Neptunus.bmp"},
+    {"Pluto", 0.58_ext, "Pluto.bmp"},
 }};
 
 namespace detail {

@@ -11,7 +11,6 @@
 #include "Simulation.h"
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -157,17 +156,17 @@ std::string tenthsText(bool negative, std::uint64_t tenths, std::string_view sep
 // x * 10 can change which tenth the value rounds to. Only the few near a tie take the exact
 // way. Returns false when undecided.
 bool quickTenths(Extended magnitude, std::uint64_t& tenths) {
-    if (!(magnitude < 1e15L)) {
+    if (!(magnitude < 1e15_ext)) {
         return false;
     }
-    const Extended scaled = magnitude * 10.0L;
-    const Extended below = std::floor(scaled);
+    const Extended scaled = magnitude * 10.0_ext;
+    const Extended below = ext::floor(scaled);
     const Extended fraction = scaled - below; // exact
-    const Extended margin = scaled * 0x1p-50L;
-    if (std::fabs(fraction - 0.5L) <= margin) {
+    const Extended margin = scaled * 0x1p-50_ext;
+    if (ext::fabs(fraction - 0.5_ext) <= margin) {
         return false;
     }
-    tenths = static_cast<std::uint64_t>(below) + (fraction > 0.5L ? 1 : 0);
+    tenths = static_cast<std::uint64_t>(below) + (fraction > 0.5_ext ? 1 : 0);
     return true;
 }
 
@@ -175,17 +174,17 @@ bool quickTenths(Extended magnitude, std::uint64_t& tenths) {
 
 std::string FormatReadout(Extended x, std::string_view decimalSeparator) {
     // Outside the range a readout can reach: plain words, never a crash.
-    if (std::isnan(x)) {
+    if (ext::isnan(x)) {
         return "nan";
     }
-    if (std::isinf(x)) {
+    if (ext::isinf(x)) {
         return x < 0 ? "-inf" : "inf";
     }
-    const bool negative = std::signbit(x);
-    const Extended magnitude = std::fabs(x);
+    const bool negative = ext::signbit(x);
+    const Extended magnitude = ext::fabs(x);
     // Below 0.01 even the 18-digit rounding stays at or below 0.01, and the one decimal
     // then rounds to zero; this also keeps the exact expansion short.
-    if (magnitude < 0.01L) {
+    if (magnitude < 0.01_ext) {
         return zeroText(decimalSeparator);
     }
     if (std::uint64_t tenths = 0; quickTenths(magnitude, tenths)) {
@@ -193,11 +192,12 @@ std::string FormatReadout(Extended x, std::string_view decimalSeparator) {
                            : tenthsText(negative, tenths, decimalSeparator);
     }
 
-    // magnitude = mantissa x 2^exponent exactly.
-    int binaryExponent = 0;
-    const Extended fraction = std::frexp(magnitude, &binaryExponent);
-    std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    int exponent = binaryExponent - 64;
+    // magnitude = mantissa x 2^exponent exactly, from the bits (a subnormal's exponent field
+    // 0 stands for the scale of 1).
+    const ext::Bits bits = ext::bitsOf(magnitude);
+    std::uint64_t mantissa = bits.significand;
+    const int biased = bits.signExponent & 0x7fff;
+    int exponent = (biased == 0 ? 1 : biased) - 16383 - 63;
     while (exponent < 0 && (mantissa & 1U) == 0) {
         mantissa >>= 1;
         ++exponent;

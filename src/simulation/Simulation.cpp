@@ -7,7 +7,6 @@
 #include "Simulation.h"
 
 #include <algorithm>
-#include <cmath>
 
 TSimState SimState;
 
@@ -28,11 +27,11 @@ Extended MTP(Extended metres) {
 }
 
 std::int64_t Round(Extended x) {
-    if (std::isnan(x)) {
+    if (ext::isnan(x)) {
         return 0;
     }
     // 2^63 is exact in Extended; everything at or beyond it saturates.
-    constexpr Extended two63 = 9223372036854775808.0L;
+    constexpr Extended two63 = 9223372036854775808.0_ext;
     if (x >= two63) {
         return std::numeric_limits<std::int64_t>::max();
     }
@@ -41,16 +40,15 @@ std::int64_t Round(Extended x) {
     }
     // floorl does not depend on the rounding mode, and x - floor(x) is exact (it is made of
     // the low bits of x), so the tie test below is exact too.
-    const Extended below = std::floor(x);
+    const Extended below = ext::floor(x);
     const Extended fraction = x - below;
     Extended result = below;
-    if (fraction > 0.5L) {
-        result = below + 1.0L;
-    } else if (fraction == 0.5L) {
-        // A tie goes to the even neighbour. below is a whole number below 2^63, so fmodl is
-        // exact.
-        if (std::fmod(below, 2.0L) != 0.0L) {
-            result = below + 1.0L;
+    if (fraction > 0.5_ext) {
+        result = below + 1.0_ext;
+    } else if (fraction == 0.5_ext) {
+        // A tie goes to the even neighbour (below is a whole number below 2^63).
+        if (ext::isOddWhole(below)) {
+            result = below + 1.0_ext;
         }
     }
     if (result >= two63) { // below + 1 may reach 2^63 when x is just under it
@@ -65,7 +63,7 @@ std::int32_t ClampToInt32(std::int64_t px) {
 }
 
 Extended DtFromInterval(std::uint32_t intervalMs) {
-    return static_cast<Extended>(intervalMs) * 0.001L;
+    return static_cast<Extended>(intervalMs) * 0.001_ext;
 }
 
 namespace {
@@ -100,7 +98,7 @@ void StepHost::SetReadoutValues(const ReadoutValues& values) {
 }
 
 bool HitsGround(const TSimState& state, const SceneGeometry& scene) {
-    if (!(state.v > 0.0L)) {
+    if (!(state.v > 0.0_ext)) {
         return false;
     }
     const Extended lowerEdge = MTP(state, state.y) + static_cast<Extended>(scene.BallHeight);
@@ -111,12 +109,12 @@ bool HitsGround(const TSimState& state, const SceneGeometry& scene) {
 }
 
 Extended KineticEnergy(const TSimState& state) {
-    return (state.v * state.v) * (state.m * 0.5L);
+    return (state.v * state.v) * (state.m * 0.5_ext);
 }
 
 Extended HeightAboveGround(const TSimState& state, std::int32_t clientHeight,
                            std::int32_t ballHeight) {
-    const Extended halfBall = static_cast<Extended>(ballHeight) / 2.0L;
+    const Extended halfBall = static_cast<Extended>(ballHeight) / 2.0_ext;
     const Extended centre = MTP(state, state.y) + halfBall;
     const Extended fromBottom = static_cast<Extended>(clientHeight) - centre;
     const Extended lift = halfBall + static_cast<Extended>(GroundMargin);
@@ -136,7 +134,7 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepR
     // the product are rounded once each.
     readings.bounced = HitsGround(state, scene);
     if (readings.bounced) {
-        const Extended keep = std::sqrt(state.k);
+        const Extended keep = ext::sqrt(state.k);
         state.v = state.v * (-keep);
     }
 
@@ -166,7 +164,7 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepR
     // top. Time, left edge and readouts stay as they are.
     readings.fellOff = top > scene.OuterHeight;
     if (readings.fellOff) {
-        state.v = 0.0L;
+        state.v = 0.0_ext;
         state.y = PTM(state, static_cast<Extended>(RespawnTop));
         const std::int64_t backTop = std::min(Round(MTP(state, state.y)), NearFloor(scene));
         readings.top = ClampToInt32(backTop);

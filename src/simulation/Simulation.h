@@ -1,7 +1,7 @@
 // The simulation core: state, units, body table and the step. Plain C++, no Qt.
 //
-// All arithmetic runs in the x87 80-bit extended type, one rounding per operation, so that
-// the results agree bit for bit with the worked cases of the tests.
+// All arithmetic runs in the x87 80-bit extended type (Extended.h), one rounding per operation,
+// so that the results agree bit for bit with the worked cases of the tests.
 #pragma once
 
 #include "Bodies.h"
@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Tyngdlek needs the 80-bit extended long double (64-bit significand)");
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "Tyngdlek needs the 80-bit extended type (64-bit significand)");
 
 // The one simulation state of the process. Positions and velocities point downward.
 struct TSimState {

@@ -65,9 +65,9 @@ TEST(BounceLog, DropFromTheStartOnTellus) {
     LessonRun run;
     run.steps(5000); // 50 s: the ball has come to rest on the floor
     const lesson::BounceSeries& series = run.recording.series();
-    EXPECT_EQ(series.h0, 27.25L);
+    EXPECT_EQ(series.h0, 27.25_ext);
     EXPECT_EQ(series.firstTick, 1);
-    expectLogMatches(run.recording, 0, 27.25L, 0.81L);
+    expectLogMatches(run.recording, 0, 27.25_ext, 0.81_ext);
 
     const std::vector<lesson::BounceRow>& rows = series.rows;
     ASSERT_GE(rows.size(), 10u);
@@ -100,11 +100,11 @@ TEST(BounceLog, FollowsTheBounceFactor) {
     for (const FactorCase c : {FactorCase{0, false}, FactorCase{50, true}, FactorCase{100, true}}) {
         SCOPED_TRACE(c.percent);
         LessonRun run;
-        run.state.k = c.percent * 0.01L;
+        run.state.k = c.percent * 0.01_ext;
         run.recording.bounceFactorChanged(run.state, run.scene);
         run.steps(1500);
         EXPECT_EQ(run.recording.series().rows.empty(), !c.bounces);
-        expectLogMatches(run.recording, 0, 27.25L, c.percent * 0.01L);
+        expectLogMatches(run.recording, 0, 27.25_ext, c.percent * 0.01_ext);
     }
 }
 
@@ -116,8 +116,8 @@ TEST(BounceLog, StartsOverAfterADrag) {
     run.drag(200);
     const std::size_t from = run.recording.size();
     run.steps(1500);
-    EXPECT_EQ(run.recording.series().h0, 17.25L); // (606 - 30 - 31 - 200) / 20
-    expectLogMatches(run.recording, from, 17.25L, 0.81L);
+    EXPECT_EQ(run.recording.series().h0, 17.25_ext); // (606 - 30 - 31 - 200) / 20
+    expectLogMatches(run.recording, from, 17.25_ext, 0.81_ext);
 }
 
 // The copy of the log: a header and one line per bounce, with the user's separator.
@@ -156,7 +156,7 @@ TEST(BounceLog, AChangeOfBodyUnderABallAtRestIsNoBounce) {
         LessonRun run;
         run.steps(10000); // 100 s: the ball has come to rest on Tellus
         ASSERT_TRUE(run.last.bounced);
-        ASSERT_LT(run.last.h, 0.001L);
+        ASSERT_LT(run.last.h, 0.001_ext);
         const std::size_t before = run.recording.size();
         run.chooseBody(body, std::string(Bodies[static_cast<std::size_t>(body)].Name));
         run.steps(500);

@@ -50,7 +50,7 @@ struct LessonRun {
     explicit LessonRun(std::size_t capacity = lesson::HourOfTicks, std::int32_t left = 240)
         : recording(capacity) {
         state.a = BodyGravity[model::Start.body];
-        state.k = static_cast<Extended>(model::Start.bouncePercent) * 0.01L;
+        state.k = static_cast<Extended>(model::Start.bouncePercent) * 0.01_ext;
         state.m = model::Start.massKg;
         state.dt = DtFromInterval(Layout::TimerIntervalMs);
         state.ppm = model::Start.scalePpm;

@@ -110,14 +110,14 @@ struct FixedCase {
 
 TEST(FormatFixed, RoundsWithTheGivenSeparator) {
     const FixedCase cases[] = {
-        {27.25L, 3, ",", "27,250"},
-        {17.878725L, 3, ",", "17,879"},
-        {12.3456L, 2, "\xd9\xab",
+        {27.25_ext, 3, ",", "27,250"},
+        {17.878725_ext, 3, ",", "17,879"},
+        {12.3456_ext, 2, "\xd9\xab",
          "12\xd9\xab"
          "35"}, // Arabic decimal separator, two bytes
-        {-0.0001L, 3, ".", "0.000"},
-        {-2.5L, 1, ".", "-2.5"},
-        {98.76L, 0, ",", "99"},
+        {-0.0001_ext, 3, ".", "0.000"},
+        {-2.5_ext, 1, ".", "-2.5"},
+        {98.76_ext, 0, ",", "99"},
         {std::numeric_limits<Extended>::quiet_NaN(), 1, ".", ""},
     };
     for (const FixedCase& c : cases) {
@@ -172,7 +172,7 @@ TEST(Measurements, SettingsColumnsAreWrittenPlainly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m);
         LessonRun run;
-        run.state.k = c.percent * 0.01L;
+        run.state.k = c.percent * 0.01_ext;
         run.recording.bounceFactorChanged(run.state, run.scene);
         run.state.m = c.mass;
         run.recording.massChanged(run.state, run.scene);

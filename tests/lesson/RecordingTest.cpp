@@ -144,7 +144,7 @@ TEST(Recording, EventsLieBetweenTicks) {
     run.recording.paused(run.state, run.scene);
     run.drag(200);
     run.recording.resumed(run.state, run.scene);
-    run.state.k = 50 * 0.01L;
+    run.state.k = 50 * 0.01_ext;
     run.recording.bounceFactorChanged(run.state, run.scene);
     run.steps(10);
     run.chooseBody(3, lessontest::MoonName);
@@ -168,14 +168,14 @@ TEST(Recording, EventsLieBetweenTicks) {
         EXPECT_EQ(events[i].beforeTick, expected[i].beforeTick);
     }
     // Let go with the top at 200 px: (606 - 30 - 31 - 200) / 20 m above the ground.
-    EXPECT_EQ(events[3].h, 345.0L / 20.0L);
+    EXPECT_EQ(events[3].h, 345.0_ext / 20.0_ext);
     EXPECT_EQ(events[3].v, 0);
-    EXPECT_EQ(events[5].settings.k, 50 * 0.01L);
+    EXPECT_EQ(events[5].settings.k, 50 * 0.01_ext);
     EXPECT_EQ(events[6].settings.bodyName, lessontest::MoonName);
     EXPECT_EQ(events[7].settings.ppm, 40);
     EXPECT_EQ(run.recording.settings().ppm, 40);
-    EXPECT_EQ(run.recording.settingsAt(0).k, 81 * 0.01L);
-    EXPECT_EQ(run.recording.settingsAt(155).k, 50 * 0.01L);
+    EXPECT_EQ(run.recording.settingsAt(0).k, 81 * 0.01_ext);
+    EXPECT_EQ(run.recording.settingsAt(155).k, 50 * 0.01_ext);
 }
 
 // A series starts where the ball is let go at rest and where body, bounce factor or scale
@@ -191,7 +191,7 @@ TEST(Recording, SeriesStartWhereTheBallIsLetGoOrTheModelChanges) {
         {"another body", [](LessonRun& r) { r.chooseBody(3, lessontest::MoonName); }, true},
         {"bounce factor",
          [](LessonRun& r) {
-             r.state.k = 0.5L;
+             r.state.k = 0.5_ext;
              r.recording.bounceFactorChanged(r.state, r.scene);
          },
          true},
@@ -228,7 +228,7 @@ TEST(Recording, SeriesStartWhereTheBallIsLetGoOrTheModelChanges) {
             // Ideal start height: where the ball would rise to (or has fallen from) now.
             const Extended h = HeightAboveGround(run.state, 606, 31);
             const Extended v = run.state.v;
-            EXPECT_EQ(series.h0, v == 0 ? h : h + v * v / (run.state.a * 2.0L));
+            EXPECT_EQ(series.h0, v == 0 ? h : h + v * v / (run.state.a * 2.0_ext));
             EXPECT_EQ(series.settings.k, run.state.k);
         }
     }
@@ -248,7 +248,7 @@ TEST(Recording, ResumeAfterAFallOffStartsASeries) {
     const lesson::BounceSeries& series = run.recording.series();
     ASSERT_TRUE(series.active);
     EXPECT_EQ(series.firstTick, run.recording.nextTick());
-    EXPECT_EQ(series.h0, (606.0L - 30 - 31 - RespawnTop) / 20);
+    EXPECT_EQ(series.h0, (606.0_ext - 30 - 31 - RespawnTop) / 20);
 }
 
 // The tick's fall-off is the event, with the ball where it was put back; the pause that
@@ -265,7 +265,7 @@ TEST(Recording, AFallOffIsAnEventOfItsOwnAndNoPause) {
     const lesson::Event& fall = run.recording.events()[1];
     EXPECT_EQ(fall.kind, EventKind::FallOff);
     EXPECT_EQ(fall.beforeTick, fallTick + 1);
-    EXPECT_EQ(fall.y, 72.0L / 20);
+    EXPECT_EQ(fall.y, 72.0_ext / 20);
     EXPECT_EQ(fall.v, 0);
 
     // The user's pause and resume after it are kept.
@@ -306,7 +306,7 @@ TEST(Recording, ClearEmptiesButKeepsCounting) {
     const lesson::BounceSeries& series = run.recording.series();
     ASSERT_TRUE(series.active);
     EXPECT_EQ(series.firstTick, 501);
-    EXPECT_EQ(series.h0, r.h + r.v * r.v / (run.state.a * 2.0L));
+    EXPECT_EQ(series.h0, r.h + r.v * r.v / (run.state.a * 2.0_ext));
     const std::vector<lesson::BodySegment> segments = run.recording.bodySegments();
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_EQ(segments[0].bodyName, lessontest::TellusName);
@@ -378,7 +378,7 @@ TEST(Recording, FindsTicksByTime) {
         std::size_t index;
     };
     const Case cases[] = {
-        {-1.0L, 0},           {r.tick(0).t, 0},       {r.tick(0).t + 0.001L, 1},
+        {-1.0_ext, 0},        {r.tick(0).t, 0},       {r.tick(0).t + 0.001_ext, 1},
         {r.tick(500).t, 500}, {r.tick(last).t, last}, {r.tick(last).t + 1, r.size()},
     };
     for (const Case& c : cases) {

@@ -90,7 +90,7 @@ TEST(ToolCsv, FirstSevenColumnsAreTheTools) {
          "--ticks 2000",
          [](LessonRun& r) {
              r.chooseBody(3, lessontest::MoonName);
-             r.state.k = 50 * 0.01L;
+             r.state.k = 50 * 0.01_ext;
              r.recording.bounceFactorChanged(r.state, r.scene);
              r.drag(300);
          },

@@ -55,11 +55,11 @@ TEST(ProgramModel, StartsOnTellusAtRestAndRunsFromStart) {
     program.applyStartSettings();
     EXPECT_FALSE(program.running());
     EXPECT_FALSE(program.tick()); // nothing happens before the start
-    EXPECT_EQ(state.a, 9.78L);
-    EXPECT_EQ(state.k, 81 * 0.01L);
-    EXPECT_EQ(state.m, 10.0L);
+    EXPECT_EQ(state.a, 9.78_ext);
+    EXPECT_EQ(state.k, 81 * 0.01_ext);
+    EXPECT_EQ(state.m, 10.0_ext);
     EXPECT_EQ(state.ppm, 20);
-    EXPECT_EQ(state.dt, 0.01L);
+    EXPECT_EQ(state.dt, 0.01_ext);
     EXPECT_EQ(program.readoutTexts(), (std::array<std::string, 4>{"0", "0", "0", "0"}));
     EXPECT_EQ(program.accelerationText(), "9.8");
 
@@ -108,8 +108,8 @@ TEST(ProgramModel, ADragPausesPlacesTheBallAtRestAndResumes) {
         run.program.dragBall(60, 110); // 50 right, 100 down
         EXPECT_EQ(run.program.ballLeft(), 290);
         EXPECT_EQ(run.program.ballTop(), top + 100);
-        EXPECT_EQ(run.state.v, 0.0L);
-        EXPECT_EQ(run.state.y, PTM(run.state, top + 100.0L));
+        EXPECT_EQ(run.state.v, 0.0_ext);
+        EXPECT_EQ(run.state.y, PTM(run.state, top + 100.0_ext));
         // A drag reaches no lower than the window's outer height allows.
         run.program.dragBall(10, 10000);
         EXPECT_EQ(run.program.ballTop(), 640 - 31 - GroundMargin);
@@ -151,7 +151,7 @@ TEST(ProgramModel, AQuestionDuringADragEndsTheDrag) {
         EXPECT_EQ(run.program.ballTop(), top);
         if (running) {
             run.ticks(1);
-            EXPECT_GT(run.state.v, 0.0L); // falling again, not reset by a stray move
+            EXPECT_GT(run.state.v, 0.0_ext); // falling again, not reset by a stray move
         }
     }
 }
@@ -202,7 +202,7 @@ TEST(ProgramModel, SettingsOutsideTheirBoundsAreRefusedOrKept) {
     EXPECT_TRUE(mass.refused);
     EXPECT_EQ(mass.message, "Orimligt värde. Massan måste vara mer än 0 kg.");
     EXPECT_EQ(mass.fieldText, "10");
-    EXPECT_EQ(run.state.m, 10.0L); // back to the start's mass
+    EXPECT_EQ(run.state.m, 10.0_ext); // back to the start's mass
 
     for (const std::int64_t ppm : {0, -5, 100001}) {
         const model::SettingAnswer scale = run.program.setScale(ppm);
@@ -215,18 +215,18 @@ TEST(ProgramModel, SettingsOutsideTheirBoundsAreRefusedOrKept) {
     EXPECT_EQ(run.state.ppm, 100000);
 
     EXPECT_FALSE(run.program.setBouncePercent(150).refused); // kept within the field's bound
-    EXPECT_EQ(run.state.k, 100 * 0.01L);
+    EXPECT_EQ(run.state.k, 100 * 0.01_ext);
 }
 
 TEST(ProgramModel, ChoosingABodyOutsideTheListOrTheSameOneChangesNothing) {
     Started run;
     for (const int index : {-1, 10, 2}) {
         run.program.chooseBody(index);
-        EXPECT_EQ(run.state.a, 9.78L) << index;
+        EXPECT_EQ(run.state.a, 9.78_ext) << index;
     }
     EXPECT_EQ(run.events(), std::vector<EventKind>{EventKind::Start});
     run.program.chooseBody(3);
-    EXPECT_EQ(run.state.a, 1.622L);
+    EXPECT_EQ(run.state.a, 1.622_ext);
     EXPECT_EQ(run.program.accelerationText(), "1.6");
     EXPECT_EQ(run.events().back(), EventKind::Body);
 }
@@ -266,7 +266,7 @@ TEST(ProgramModel, ADropFromATypedHeight) {
         EXPECT_TRUE(answer.dropped);
         EXPECT_TRUE(answer.message.empty());
         EXPECT_EQ(run.program.ballTop(), c.top);
-        EXPECT_EQ(run.state.v, 0.0L);
+        EXPECT_EQ(run.state.v, 0.0_ext);
         // One event: the letting go, and nothing of pausing or dragging.
         ASSERT_EQ(run.program.recording().events().size(), events + 1);
         EXPECT_EQ(run.events().back(), EventKind::DragRelease);

@@ -1,6 +1,7 @@
 // The "#.0" readout text: the worked table, the edges of the two roundings, locale
 // independence, and a comparison with the C library's exact digits.
 #include "Simulation.h"
+#include "X87Oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -21,47 +22,47 @@ struct TextCase {
 
 // The panel's table, then the edges around it.
 const TextCase textCases[] = {
-    {0.0L, ",0"},
-    {0.04L, ",0"},
-    {-0.04L, ",0"},
-    {0.05L, ",1"},
-    {0.25L, ",3"},
-    {-0.25L, "-,3"},
-    {0.95L, "1,0"},
-    {9.78L, "9,8"},
-    {12.35L, "12,4"},
-    {99.95L, "100,0"},
-    {1234.5L, "1234,5"},
-    {-0.0L, ",0"},
-    {-0.05L, "-,1"},
+    {0.0_ext, ",0"},
+    {0.04_ext, ",0"},
+    {-0.04_ext, ",0"},
+    {0.05_ext, ",1"},
+    {0.25_ext, ",3"},
+    {-0.25_ext, "-,3"},
+    {0.95_ext, "1,0"},
+    {9.78_ext, "9,8"},
+    {12.35_ext, "12,4"},
+    {99.95_ext, "100,0"},
+    {1234.5_ext, "1234,5"},
+    {-0.0_ext, ",0"},
+    {-0.05_ext, "-,1"},
     // Within half a unit of the 18th significant digit below 0.05: shown as 0.1.
-    {0.04999999999999999996L, ",1"},
-    {-0.04999999999999999996L, "-,1"},
+    {0.04999999999999999996_ext, ",1"},
+    {-0.04999999999999999996_ext, "-,1"},
     // Just outside it: the 18 digits stay below 0.05.
-    {0.04999999999999999994L, ",0"},
-    {0.0499999999999999999L, ",0"},
-    {0.0099999L, ",0"},
-    {1.0L, "1,0"},
-    {-1.0L, "-1,0"},
-    {0.15L, ",2"},
-    {9.95L, "10,0"},
-    {-99.95L, "-100,0"},
-    {2137.25L, "2137,3"},
-    {-4.85L, "-4,9"},
-    {1000000.0L, "1000000,0"},
-    {123456789012345678.0L, "123456789012345678,0"},
+    {0.04999999999999999994_ext, ",0"},
+    {0.0499999999999999999_ext, ",0"},
+    {0.0099999_ext, ",0"},
+    {1.0_ext, "1,0"},
+    {-1.0_ext, "-1,0"},
+    {0.15_ext, ",2"},
+    {9.95_ext, "10,0"},
+    {-99.95_ext, "-100,0"},
+    {2137.25_ext, "2137,3"},
+    {-4.85_ext, "-4,9"},
+    {1000000.0_ext, "1000000,0"},
+    {123456789012345678.0_ext, "123456789012345678,0"},
     // 17 integer digits: the 18th significant digit is the decimal, after a half-even tie
     // test on the digits below it.
-    {12345678901234567.75L, "12345678901234567,8"},
-    {12345678901234567.25L, "12345678901234567,2"},
+    {12345678901234567.75_ext, "12345678901234567,8"},
+    {12345678901234567.25_ext, "12345678901234567,2"},
     // 18 integer digits: the fraction goes in the first rounding.
-    {123456789012345678.5L, "123456789012345678,0"},
-    {123456789012345679.5L, "123456789012345680,0"},
-    {999999999999999999.5L, "1000000000000000000,0"},
+    {123456789012345678.5_ext, "123456789012345678,0"},
+    {123456789012345679.5_ext, "123456789012345680,0"},
+    {999999999999999999.5_ext, "1000000000000000000,0"},
     // Beyond the panel's range: 18 significant digits, then zeros, never an exponent.
-    {1e18L, "1000000000000000000,0"},
-    {1e20L, "100000000000000000000,0"},
-    {-123456789012345678901.0L, "-123456789012345679000,0"},
+    {1e18_ext, "1000000000000000000,0"},
+    {1e20_ext, "100000000000000000000,0"},
+    {-123456789012345678901.0_ext, "-123456789012345679000,0"},
     {std::numeric_limits<Extended>::denorm_min(), ",0"},
     {-std::numeric_limits<Extended>::denorm_min(), ",0"},
     {std::numeric_limits<Extended>::infinity(), "inf"},
@@ -84,7 +85,7 @@ TEST(ReadoutText, TableWithCommaAndWithPoint) {
         EXPECT_EQ(FormatReadout(c.x, ","), c.comma) << static_cast<double>(c.x);
         EXPECT_EQ(FormatReadout(c.x, "."), withPoint(c.comma)) << static_cast<double>(c.x);
     }
-    EXPECT_EQ(FormatReadout(0.25L, "."), ".3");
+    EXPECT_EQ(FormatReadout(0.25_ext, "."), ".3");
 }
 
 TEST(ReadoutText, SumOfFiveHundredthsIsShownAsOneTenth) {
@@ -93,12 +94,12 @@ TEST(ReadoutText, SumOfFiveHundredthsIsShownAsOneTenth) {
     for (int i = 0; i < 5; ++i) {
         t = t + dt;
     }
-    // About 2.7e-21 below the decimal 0.05 (0.05L itself lies above it).
-    ASSERT_LT(t, 0.05L);
+    // About 2.7e-21 below the decimal 0.05 (0.05_ext itself lies above it).
+    ASSERT_LT(t, 0.05_ext);
     char exact[64];
     const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const locale_t old = uselocale(cLocale);
-    std::snprintf(exact, sizeof exact, "%.25Le", t);
+    std::snprintf(exact, sizeof exact, "%.25Le", ToX87(t));
     uselocale(old);
     freelocale(cLocale);
     EXPECT_STREQ(exact, "4.9999999999999999997289495e-02");
@@ -106,8 +107,8 @@ TEST(ReadoutText, SumOfFiveHundredthsIsShownAsOneTenth) {
 }
 
 TEST(ReadoutText, SeparatorIsTakenAsGiven) {
-    EXPECT_EQ(FormatReadout(-12.35L, "\u066b"), "-12\u066b4"); // Arabic decimal separator
-    EXPECT_EQ(FormatReadout(0.0L, "\u066b"), "\u066b0");
+    EXPECT_EQ(FormatReadout(-12.35_ext, "\u066b"), "-12\u066b4"); // Arabic decimal separator
+    EXPECT_EQ(FormatReadout(0.0_ext, "\u066b"), "\u066b0");
 }
 
 TEST(ReadoutText, HugeValuesDoNotBreak) {
@@ -148,7 +149,7 @@ std::string referenceText(Extended x) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const locale_t old = uselocale(cLocale);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(x));
+    std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(ToX87(x)));
     uselocale(old);
     // buf: d.ddddddddddddddddde[+-]XX
     std::string digits;
@@ -184,7 +185,7 @@ std::string referenceText(Extended x) {
     if (intPart.empty() && kept.back() == '0') {
         return ".0";
     }
-    std::string text = std::signbit(x) ? "-" : "";
+    std::string text = ext::signbit(x) ? "-" : "";
     text += intPart;
     text += '.';
     text += kept.back();
@@ -198,16 +199,17 @@ TEST(ReadoutText, AgreesWithExactLibraryDigits) {
     for (int i = 0; i < 20000; ++i) {
         // Random values, and values a few units of the last place from a tie at the
         // hundredths, where the two roundings matter.
-        Extended x = std::pow(10.0L, static_cast<Extended>(magnitude(random)));
+        long double h = std::pow(10.0L, static_cast<long double>(magnitude(random)));
         if (i % 2 == 1) {
-            x = (std::round(x * 100.0L) + 0.5L) / 100.0L;
-            x = x + static_cast<Extended>(lowBits(random)) *
-                        std::numeric_limits<Extended>::epsilon() * x / 1024.0L;
+            h = (std::round(h * 100.0L) + 0.5L) / 100.0L;
+            h = h + static_cast<long double>(lowBits(random)) *
+                        std::numeric_limits<long double>::epsilon() * h / 1024.0L;
         }
         if (i % 3 == 0) {
-            x = -x;
+            h = -h;
         }
-        ASSERT_EQ(FormatReadout(x, "."), referenceText(x)) << std::hexfloat << x;
+        const Extended x = FromX87(h);
+        ASSERT_EQ(FormatReadout(x, "."), referenceText(x)) << std::hexfloat << h;
     }
 }
 

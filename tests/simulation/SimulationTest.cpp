@@ -19,30 +19,30 @@ TSimState scaleState(std::int32_t ppm) {
 
 TEST(Units, WorkedConversionsAtTwentyPixelsPerMetre) {
     const TSimState state = scaleState(20);
-    EXPECT_EQ(PTM(state, 545.0L), 27.25L);
-    EXPECT_EQ(MTP(state, 27.25L), 545.0L);
-    EXPECT_EQ(PTM(state, 72.0L), 3.6L); // the 80-bit value nearest 3.6
-    EXPECT_EQ(Round(MTP(state, PTM(state, 72.0L))), 72);
+    EXPECT_EQ(PTM(state, 545.0_ext), 27.25_ext);
+    EXPECT_EQ(MTP(state, 27.25_ext), 545.0_ext);
+    EXPECT_EQ(PTM(state, 72.0_ext), 3.6_ext); // the 80-bit value nearest 3.6
+    EXPECT_EQ(Round(MTP(state, PTM(state, 72.0_ext))), 72);
 }
 
 TEST(Units, GlobalVersionsUseTheProcessState) {
     const TSimState saved = SimState;
     SimState.ppm = 40;
-    EXPECT_EQ(PTM(80.0L), 2.0L);
-    EXPECT_EQ(MTP(2.5L), 100.0L);
+    EXPECT_EQ(PTM(80.0_ext), 2.0_ext);
+    EXPECT_EQ(MTP(2.5_ext), 100.0_ext);
     SimState = saved;
 }
 
 TEST(Units, ProcessStateStartsAllZero) {
     // Nothing in this test binary gives SimState start-up values except the test above,
     // which restores it.
-    EXPECT_EQ(SimState.y, 0.0L);
-    EXPECT_EQ(SimState.t, 0.0L);
-    EXPECT_EQ(SimState.a, 0.0L);
-    EXPECT_EQ(SimState.v, 0.0L);
-    EXPECT_EQ(SimState.m, 0.0L);
-    EXPECT_EQ(SimState.k, 0.0L);
-    EXPECT_EQ(SimState.dt, 0.0L);
+    EXPECT_EQ(SimState.y, 0.0_ext);
+    EXPECT_EQ(SimState.t, 0.0_ext);
+    EXPECT_EQ(SimState.a, 0.0_ext);
+    EXPECT_EQ(SimState.v, 0.0_ext);
+    EXPECT_EQ(SimState.m, 0.0_ext);
+    EXPECT_EQ(SimState.k, 0.0_ext);
+    EXPECT_EQ(SimState.dt, 0.0_ext);
     EXPECT_EQ(SimState.ppm, 0);
 }
 
@@ -55,26 +55,26 @@ constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t Int64Min = std::numeric_limits<std::int64_t>::min();
 
 const RoundCase roundCases[] = {
-    {0.5L, 0},
-    {1.5L, 2},
-    {-0.5L, 0},
-    {2.5L, 2},
-    {3.5L, 4},
-    {-1.5L, -2},
-    {-2.5L, -2},
-    {0.49999999999999999995L, 0},
-    {0.50000000000000000005L, 1},
-    {575.5L, 576},
-    {576.5L, 576},
-    {-0.0L, 0},
-    {4611686018427387903.5L, 4611686018427387904LL},
+    {0.5_ext, 0},
+    {1.5_ext, 2},
+    {-0.5_ext, 0},
+    {2.5_ext, 2},
+    {3.5_ext, 4},
+    {-1.5_ext, -2},
+    {-2.5_ext, -2},
+    {0.49999999999999999995_ext, 0},
+    {0.50000000000000000005_ext, 1},
+    {575.5_ext, 576},
+    {576.5_ext, 576},
+    {-0.0_ext, 0},
+    {4611686018427387903.5_ext, 4611686018427387904LL},
     // Just under 2^63 the tie would round up to 2^63, which no longer fits.
-    {9223372036854775807.5L, Int64Max},
-    {9223372036854775808.0L, Int64Max},
-    {-9223372036854775808.0L, Int64Min},
-    {-9223372036854775807.5L, Int64Min},
-    {1e30L, Int64Max},
-    {-1e30L, Int64Min},
+    {9223372036854775807.5_ext, Int64Max},
+    {9223372036854775808.0_ext, Int64Max},
+    {-9223372036854775808.0_ext, Int64Min},
+    {-9223372036854775807.5_ext, Int64Min},
+    {1e30_ext, Int64Max},
+    {-1e30_ext, Int64Min},
     {std::numeric_limits<Extended>::infinity(), Int64Max},
     {-std::numeric_limits<Extended>::infinity(), Int64Min},
     {std::numeric_limits<Extended>::quiet_NaN(), 0},
@@ -117,13 +117,13 @@ TEST(Rounding, ClampToInt32Saturates) {
 }
 
 TEST(Constants, BodyTableHoldsTheNearestExtendedValues) {
-    const Extended expected[10] = {3.701L, 8.87L, 9.78L, 1.622L, 3.69L,
-                                   23.12L, 8.96L, 8.69L, 11.0L,  0.58L};
+    const Extended expected[10] = {3.701_ext, 8.87_ext, 9.78_ext, 1.622_ext, 3.69_ext,
+                                   23.12_ext, 8.96_ext, 8.69_ext, 11.0_ext,  0.58_ext};
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(BodyGravity[i], expected[i]) << "row " << i;
     }
-    EXPECT_EQ(BodyGravity[2], 9.78L); // not 9.81
-    EXPECT_EQ(BodyGravity[8], 11.0L); // exactly
+    EXPECT_EQ(BodyGravity[2], 9.78_ext); // not 9.81
+    EXPECT_EQ(BodyGravity[8], 11.0_ext); // exactly
 }
 
 // The one body table: the list texts exactly, and
@@ -153,11 +153,11 @@ TEST(Constants, BodyTablePairsListTextsGravityAndBackgrounds) {
 }
 
 TEST(Constants, TimeStepAndBounceFactorAgreeWithTheirDecimals) {
-    EXPECT_EQ(DtFromInterval(10), 0.01L);
-    EXPECT_EQ(DtFromInterval(10), 10.0L * 0.001L);
-    EXPECT_EQ(DtFromInterval(0), 0.0L);
+    EXPECT_EQ(DtFromInterval(10), 0.01_ext);
+    EXPECT_EQ(DtFromInterval(10), 10.0_ext * 0.001_ext);
+    EXPECT_EQ(DtFromInterval(0), 0.0_ext);
     // The bounce-factor field stores per cent x 0.01; "81" gives the start-up 0.81.
-    EXPECT_EQ(81.0L * 0.01L, 0.81L);
+    EXPECT_EQ(81.0_ext * 0.01_ext, 0.81_ext);
 }
 
 } // namespace

@@ -87,9 +87,9 @@ TEST(Step, FirstTickStartsTheBallAtTheTop) {
     RecordingHost host;
     run(state, layout(), host, 1);
 
-    EXPECT_EQ(state.t, 0.01L);
-    EXPECT_EQ(state.v, 9.78L * 0.01L);
-    EXPECT_EQ(state.y, (9.78L * 0.01L) * 0.01L);
+    EXPECT_EQ(state.t, 0.01_ext);
+    EXPECT_EQ(state.v, 9.78_ext * 0.01_ext);
+    EXPECT_EQ(state.y, (9.78_ext * 0.01_ext) * 0.01_ext);
     ASSERT_EQ(host.calls.size(), 5U); // no timer query and no toggle without a fall-off
     EXPECT_EQ(host.calls[0].kind, RecordingHost::Kind::Top);
     EXPECT_EQ(host.calls[0].top, 0);
@@ -106,7 +106,7 @@ TEST(Step, TimeReadoutRoundsTheEighteenDigitValue) {
         int ticks;
         Extended justAbove;
         const char* text;
-    } cases[] = {{5, 0.05L, ",1"}, {95, 0.95L, ",9"}};
+    } cases[] = {{5, 0.05_ext, ",1"}, {95, 0.95_ext, ",9"}};
     for (const auto& c : cases) {
         TSimState state = startUp();
         RecordingHost host;
@@ -118,7 +118,7 @@ TEST(Step, TimeReadoutRoundsTheEighteenDigitValue) {
     TSimState state = startUp();
     RecordingHost host;
     run(state, layout(), host, 95);
-    EXPECT_NEAR(static_cast<double>(0.95L - state.t), 5.5e-19, 0.5e-19);
+    EXPECT_NEAR(static_cast<double>(0.95_ext - state.t), 5.5e-19, 0.5e-19);
 }
 
 TEST(Step, LandsInTick236AndBouncesInTick237) {
@@ -129,7 +129,7 @@ TEST(Step, LandsInTick236AndBouncesInTick237) {
     EXPECT_LT(host.tops().back(), 545);
 
     run(state, scene, host, 1); // tick 236
-    EXPECT_EQ(state.y, 27.25L);
+    EXPECT_EQ(state.y, 27.25_ext);
     EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{545}));
     EXPECT_NEAR(static_cast<double>(state.v), 23.0808, 1e-9);
     EXPECT_EQ(host.texts().at(3), ",0");
@@ -137,7 +137,7 @@ TEST(Step, LandsInTick236AndBouncesInTick237) {
 
     const StepReadings bounce = run(state, scene, host, 1); // tick 237
     EXPECT_NEAR(static_cast<double>(state.v), -0.9 * 23.0808 + 0.0978, 1e-9);
-    EXPECT_EQ(state.v, landing * -std::sqrt(0.81L) + 9.78L * 0.01L);
+    EXPECT_EQ(state.v, landing * -ext::sqrt(0.81_ext) + 9.78_ext * 0.01_ext);
     EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{541}));
     EXPECT_EQ(host.texts(), (Texts{"2,4", "-20,7", "2137,3", ",2"}));
     EXPECT_TRUE(bounce.bounced);
@@ -149,15 +149,15 @@ TEST(Step, BallOnTheGroundSettlesAndBouncesEveryTick) {
     RecordingHost host;
     const SceneGeometry scene = layout();
     run(state, scene, host, 6000);
-    EXPECT_EQ(state.y, 27.25L);
-    const Extended settled = (9.78L * 0.01L) / (1.0L + std::sqrt(0.81L));
+    EXPECT_EQ(state.y, 27.25_ext);
+    const Extended settled = (9.78_ext * 0.01_ext) / (1.0_ext + ext::sqrt(0.81_ext));
     EXPECT_NEAR(static_cast<double>(state.v), static_cast<double>(settled), 1e-15);
     EXPECT_NEAR(static_cast<double>(state.v), 0.0515, 1e-4);
     for (int i = 0; i < 3; ++i) {
         const Extended before = state.v;
         run(state, scene, host, 1);
-        EXPECT_GT(before, 0.0L);
-        EXPECT_EQ(state.v, before * -std::sqrt(0.81L) + 9.78L * 0.01L); // bounced
+        EXPECT_GT(before, 0.0_ext);
+        EXPECT_EQ(state.v, before * -ext::sqrt(0.81_ext) + 9.78_ext * 0.01_ext); // bounced
         EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{545}));
         EXPECT_EQ(host.texts().at(1), ",1");
         EXPECT_EQ(host.texts().at(2), ",0");
@@ -172,21 +172,21 @@ TEST(Step, NoBounceFactorLeavesExactlyOneTickOfAcceleration) {
     run(state, layout(), host, 240);
     for (int i = 0; i < 5; ++i) {
         run(state, layout(), host, 1);
-        EXPECT_EQ(state.v, 9.78L * 0.01L);
-        EXPECT_EQ(state.y, 27.25L);
+        EXPECT_EQ(state.v, 9.78_ext * 0.01_ext);
+        EXPECT_EQ(state.y, 27.25_ext);
     }
 }
 
 TEST(Step, BallMovingUpOrStillNeverBounces) {
     // Lower edge at 591, far below the ground line 576, but not moving down.
-    for (const Extended v : {0.0L, -0.0L, -1.0L, -0.0000001L}) {
+    for (const Extended v : {0.0_ext, -0.0_ext, -1.0_ext, -0.0000001_ext}) {
         TSimState state = startUp();
-        state.y = PTM(state, 560.0L);
+        state.y = PTM(state, 560.0_ext);
         state.v = v;
         EXPECT_FALSE(HitsGround(state, layout()));
         RecordingHost host;
         run(state, layout(), host, 1);
-        EXPECT_EQ(state.v, 9.78L * 0.01L + v) << static_cast<double>(v);
+        EXPECT_EQ(state.v, 9.78_ext * 0.01_ext + v) << static_cast<double>(v);
     }
 }
 
@@ -196,9 +196,9 @@ TEST(Step, GroundContactTestsTheNearestPixelOfTheLowerEdge) {
         Extended top;              // ball top in pixels, scale 1 px/m
         bool hits;
     } cases[] = {
-        {606, 544.5L, true},  // lower edge 575.5 rounds onto the even ground line 576
-        {607, 545.5L, false}, // lower edge 576.5 rounds to 576, above the odd line 577
-        {606, 544.4L, false}, {607, 545.6L, true}, {606, 545.0L, true},
+        {606, 544.5_ext, true},  // lower edge 575.5 rounds onto the even ground line 576
+        {607, 545.5_ext, false}, // lower edge 576.5 rounds to 576, above the odd line 577
+        {606, 544.4_ext, false}, {607, 545.6_ext, true}, {606, 545.0_ext, true},
     };
     for (const auto& c : cases) {
         SceneGeometry scene = layout();
@@ -221,16 +221,16 @@ TEST(Step, OnlyTheRightEndOfTheGroundCounts) {
         SceneGeometry scene = layout();
         scene.BallLeft = c.left;
         TSimState state = startUp();
-        state.y = 27.25L; // resting on the near floor
+        state.y = 27.25_ext; // resting on the near floor
         state.v = 10;
         EXPECT_EQ(HitsGround(state, scene), c.hits) << c.left;
         RecordingHost host;
         run(state, scene, host, 1);
         if (c.hits) {
-            EXPECT_LT(state.v, 0.0L) << c.left;
+            EXPECT_LT(state.v, 0.0_ext) << c.left;
             EXPECT_EQ(host.tops().back(), 543) << c.left; // bounced up
         } else {
-            EXPECT_GT(state.v, 0.0L) << c.left;
+            EXPECT_GT(state.v, 0.0_ext) << c.left;
             EXPECT_EQ(host.tops().back(), 547) << c.left; // falls through the ground line
         }
     }
@@ -256,18 +256,18 @@ TEST(Step, FallOffInTick256PutsTheBallBackAndSaysSo) {
     EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{643, 72}));
     EXPECT_EQ(readings.top, 72);
     EXPECT_EQ(host.texts(), (Texts{"2,6", "25,0", "3134,2", "-4,9"}));
-    EXPECT_EQ(state.v, 0.0L);
-    EXPECT_EQ(state.y, 3.6L);
+    EXPECT_EQ(state.v, 0.0_ext);
+    EXPECT_EQ(state.y, 3.6_ext);
     EXPECT_NEAR(static_cast<double>(state.t), 2.56, 1e-12);
 }
 
 TEST(Step, BallDraggedBelowTheFloorIsLiftedWithoutBounce) {
     TSimState state = startUp();
-    state.y = PTM(state, 570.0L); // dragged: v stays 0
+    state.y = PTM(state, 570.0_ext); // dragged: v stays 0
     RecordingHost host;
     run(state, layout(), host, 1);
-    EXPECT_EQ(state.y, 27.25L);
-    EXPECT_EQ(state.v, 9.78L * 0.01L);
+    EXPECT_EQ(state.y, 27.25_ext);
+    EXPECT_EQ(state.v, 9.78_ext * 0.01_ext);
     EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{545}));
 }
 
@@ -285,7 +285,7 @@ TEST(Step, LowClientAreaPutsTheBallBackOnTheNearFloor) {
     }
     ASSERT_TRUE(readings.fellOff);
     EXPECT_EQ(host.tops().back(), 59);
-    EXPECT_EQ(state.y, PTM(state, 72.0L));
+    EXPECT_EQ(state.y, PTM(state, 72.0_ext));
 }
 
 TEST(Step, ScaleChangeKeepsMetres) {
@@ -298,7 +298,7 @@ TEST(Step, ScaleChangeKeepsMetres) {
     EXPECT_EQ(state.v, before.v);
     EXPECT_EQ(state.t, before.t);
     run(state, layout(), host, 1);
-    EXPECT_EQ(host.tops().back(), Round(state.y * 10.0L));
+    EXPECT_EQ(host.tops().back(), Round(state.y * 10.0_ext));
     EXPECT_EQ(host.tops().back(), Round(MTP(state, state.y)));
 }
 
@@ -311,10 +311,10 @@ TEST(Step, BallTopsOutsideTheWindowRangeSaturate) {
         bool fellOff;
     } cases[] = {
         // Far above the window: no fall-off, the top sticks at the lowest int32.
-        {-1e6L, 640, {-maxTop - 1}, false},
+        {-1e6_ext, 640, {-maxTop - 1}, false},
         // The far floor lies past the int32 range; the top set saturates, the fall-off
         // still sees the true 64-bit top and puts the ball back.
-        {1e6L, maxTop, {maxTop, 72}, true},
+        {1e6_ext, maxTop, {maxTop, 72}, true},
     };
     for (const auto& c : cases) {
         TSimState state = startUp();
@@ -332,12 +332,12 @@ TEST(Step, BallTopsOutsideTheWindowRangeSaturate) {
 TEST(Step, ReadoutsOfTheScene) {
     TSimState state = startUp();
     state.v = 2;
-    EXPECT_EQ(KineticEnergy(state), 20.0L);
-    state.y = 27.25L;
-    EXPECT_EQ(HeightAboveGround(state, 606, 31), 0.0L);
+    EXPECT_EQ(KineticEnergy(state), 20.0_ext);
+    state.y = 27.25_ext;
+    EXPECT_EQ(HeightAboveGround(state, 606, 31), 0.0_ext);
     state.y = 0;
     // (606 - 15.5) - (15.5 + 30) = 545 px = 27.25 m
-    EXPECT_EQ(HeightAboveGround(state, 606, 31), 27.25L);
+    EXPECT_EQ(HeightAboveGround(state, 606, 31), 27.25_ext);
 }
 
 } // namespace

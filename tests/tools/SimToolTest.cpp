@@ -2,6 +2,7 @@
 #include "Layout.h"
 #include "ProgramModel.h"
 #include "Simulation.h"
+#include "X87Oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -421,9 +422,9 @@ TEST(SimTool, OptionsChangeTheRun) {
 TEST(SimTool, EveryBodyOfTheTableByNameAndIndex) {
     const Result help = runTool({"--help"});
     for (std::size_t i = 0; i < Bodies.size(); ++i) {
-        const Extended v = Bodies[i].Gravity * DtFromInterval(Layout::TimerIntervalMs) + 0.0L;
+        const Extended v = Bodies[i].Gravity * DtFromInterval(Layout::TimerIntervalMs) + 0.0_ext;
         char expected[64];
-        std::snprintf(expected, sizeof expected, "%.21Lg", v);
+        std::snprintf(expected, sizeof expected, "%.21Lg", ToX87(v));
         const std::string name(Bodies[i].Name);
         for (const std::string& body : {name, std::to_string(i)}) {
             const Result r =
@@ -483,7 +484,7 @@ TEST(SimTool, PrintedRowsHoldThePanelsTextsOfTheirTick) {
         std::vector<std::string> expected = {"tick,t,v,E,h,top,state"};
         TSimState state = model::StartState();
         state.a = Bodies[static_cast<std::size_t>(c.body)].Gravity;
-        state.k = static_cast<Extended>(c.bounce) * 0.01L;
+        state.k = static_cast<Extended>(c.bounce) * 0.01_ext;
         SceneGeometry scene = Layout::DesignedScene();
         scene.BallLeft = c.left;
         PanelHost panel(c.separator);

@@ -23,5 +23,5 @@ public:
 private:
     std::vector<std::string> args_;
     std::vector<char*> argv_;
-    unsigned previousCodePage_ = 0;
+    [[maybe_unused]] unsigned previousCodePage_ = 0; // used on Windows only
 };

@@ -8,7 +8,11 @@
 #include "ProgramModel.h"
 #include "Simulation.h"
 #include "WindowsConsole.h"
+#if TYNGDLEK_X87_EXTENDED
 #include "X87Precision.h"
+#else
+#include "SoftExtendedText.h"
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -501,10 +505,15 @@ private:
     }
 
     // printf's "%.21Lg"; the numeric locale is "C" (see userSeparator), so with a point.
+    // The software type writes the same digits from its bits.
     static void setExact(std::string& field, Extended value) {
+#if TYNGDLEK_X87_EXTENDED
         char digits[64];
         const int length = std::snprintf(digits, sizeof digits, "%.21Lg", value);
         field.assign(digits, static_cast<std::size_t>(std::max(length, 0)));
+#else
+        field = GeneralText(value, 21);
+#endif
     }
 
     // A row of the table, right-aligned in its columns.
@@ -608,7 +617,9 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+#if TYNGDLEK_X87_EXTENDED
     SetX87Precision(X87Precision::Extended);
+#endif
     const WindowsConsole console(argc, argv); // same bytes and arguments as on Linux
 #ifdef SIGPIPE
     // A reader that goes away (tyngdlek-sim | head) makes writes fail with EPIPE instead of
