@@ -17,6 +17,8 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     actCopyData = makeAction("actCopyData", QStringLiteral("Kopiera mätvärden"));
     actClearData = makeAction("actClearData", QStringLiteral("Rensa mätvärden"));
     actAbout = makeAction("actAbout", QStringLiteral("Om Tyngdlek"));
+    actPause = makeAction("actPause", QStringLiteral("Paus"));
+    actPause->setShortcut(QKeySequence(Qt::Key_Pause));
     actSceneMenu = makeAction("actSceneMenu", QStringLiteral("Meny"));
     actSceneMenu->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     connect(actSceneMenu, &QAction::triggered, this, &TLessonActions::popupFromKeyboard);

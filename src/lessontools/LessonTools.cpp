@@ -13,12 +13,8 @@
 #include <QDir>
 #include <QScreen>
 
-#if TYNGDLEK_HAS_DIAGRAM
+#include "DiagramPlacement.h"
 #include "DiagramWindow.h"
-#else
-// A build whose Qt has no Charts module has no diagram window; the type is only named.
-class TDiagramWindow : public QWidget {};
-#endif
 
 TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
     setObjectName(QStringLiteral("LessonTools"));
@@ -26,11 +22,7 @@ TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
     // Placing the ball from the keyboard belongs with what the scene offers.
     m_actions->addSceneAction(form->actDropFromHeight);
     connect(m_actions->actDiagram, &QAction::triggered, this, &TLessonTools::OpenDiagram);
-#if !TYNGDLEK_HAS_DIAGRAM
-    // Nothing to open: the command is neither shown nor reachable by its shortcut.
-    m_actions->actDiagram->setVisible(false);
-    m_actions->actDiagram->setEnabled(false);
-#endif
+    connect(m_actions->actPause, &QAction::triggered, form, &TForm1::TogglePause);
     connect(m_actions->actSaveData, &QAction::triggered, this, &TLessonTools::SaveMeasurements);
     connect(m_actions->actCopyData, &QAction::triggered, this, &TLessonTools::CopyMeasurements);
     connect(m_actions->actClearData, &QAction::triggered, this, &TLessonTools::ClearMeasurements);
@@ -98,6 +90,8 @@ void TLessonTools::ScaleChanged() {
 }
 
 void TLessonTools::PauseToggled() {
+    m_actions->actPause->setText(m_form->Timer->isActive() ? QStringLiteral("Paus")
+                                                           : QStringLiteral("Fortsätt"));
     // A drag pauses and resumes the timer itself; its own events say so. The step's own pause
     // when the ball falls out is recorded too, and the recording folds it into the fall-off.
     if (!m_started || m_dragging) {
@@ -122,16 +116,41 @@ QByteArray TLessonTools::measurements(bool csv) {
 }
 
 void TLessonTools::OpenDiagram() {
-#if TYNGDLEK_HAS_DIAGRAM
     if (!m_diagram) {
         m_diagram = std::make_unique<TDiagramWindow>(m_recording, m_actions->actSaveData,
-                                                     m_actions->actClearData);
-        m_diagram->fitInto(m_form->screen()->availableGeometry());
+                                                     m_actions->actClearData, m_actions->actPause);
+        // The program's commands and their shortcuts work from the diagram too.
+        m_diagram->addActions(m_form->actions());
+    }
+    if (!m_diagram->isVisible()) {
+        placeDiagram();
     }
     m_diagram->show();
     m_diagram->raise();
     m_diagram->activateWindow();
-#endif
+}
+
+void TLessonTools::placeDiagram() {
+    const QRect available = m_form->screen()->availableGeometry();
+    DiagramPlacementInput in;
+    in.available = available;
+    in.mainFrame = m_form->frameGeometry();
+    const QPoint ball = m_form->Ball->mapToGlobal(QPoint(0, 0));
+    in.ballColumn = QRect(ball.x(), available.top(), m_form->Ball->width(), available.height());
+    in.panel = QRect(m_form->pnCtrls->mapToGlobal(QPoint(0, 0)), m_form->pnCtrls->size());
+    in.designed = TDiagramWindow::DesignedSize;
+    in.least = TDiagramWindow::CompactSize;
+    in.frame = TDiagramWindow::FrameAllowance;
+    const std::optional<DiagramPlacement> placed = PlaceDiagram(in);
+    if (!placed) {
+        m_diagram->fitInto(available);
+        return;
+    }
+    if (placed->mainTo) {
+        m_form->move(*placed->mainTo);
+    }
+    m_diagram->resize(placed->diagram.size());
+    m_diagram->move(placed->diagram.topLeft());
 }
 
 bool TLessonTools::SaveMeasurements() {

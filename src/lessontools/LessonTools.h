@@ -60,6 +60,9 @@ public:
     TDiagramWindow* diagram() const { return m_diagram.get(); }
 
 private:
+    // Sizes and places the diagram so that the ball's path and the panel stay in sight.
+    void placeDiagram();
+
     TForm1* m_form;
     lesson::Recording m_recording;
     TLessonActions* m_actions = nullptr;
