@@ -5,6 +5,7 @@
 # from Debian's source package (fetched once into the same cache). Results in
 # build-windows/ (or $WINDOWS_BUILD_DIR):
 #   tyngdlek.exe, tyngdlek-sim.exe        static, stripped: no DLLs beside them
+#   minimal_ticker.exe                     the test's yardstick for the tick rate (not shipped)
 #   Tyngdlek-<version>-win64.zip          both programs, Swedish README, licences, Qt's texts
 #   Tyngdlek-<version>-setup.exe          NSIS installer, per user, Swedish
 set -euo pipefail
@@ -55,15 +56,18 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_AUTORCC_OPTIONS=--no-zstd -DCMAKE_EXE_LINKER_FLAGS=-static \
-    -DTYNGDLEK_QCUSTOMPLOT_SOURCE="$qcp" -DTYNGDLEK_TESTS=OFF ${CMAKE_FLAGS:-} >"$out/configure.log" || {
+    -DTYNGDLEK_QCUSTOMPLOT_SOURCE="$qcp" -DTYNGDLEK_MINIMAL_TICKER=ON \
+    -DTYNGDLEK_TESTS=OFF ${CMAKE_FLAGS:-} >"$out/configure.log" || {
     cat "$out/configure.log" >&2
     exit 1
 }
-cmake --build "$out" -j "$jobs" --target tyngdlek tyngdlek-sim
+cmake --build "$out" -j "$jobs" --target tyngdlek tyngdlek-sim minimal_ticker
 
 version=$(sed -n 's/^project(Tyngdlek VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 $mingw-strip -o "$out/tyngdlek.exe" "$out/src/app/tyngdlek.exe"
 $mingw-strip -o "$out/tyngdlek-sim.exe" "$out/src/tools/sim/tyngdlek-sim.exe"
+# The yardstick `make test-windows` runs beside the program; not shipped.
+$mingw-strip -o "$out/minimal_ticker.exe" "$out/bench/minimal/minimal_ticker.exe"
 
 # What both the zip and the installer carry, in one folder.
 stage=$out/stage/Tyngdlek-$version
