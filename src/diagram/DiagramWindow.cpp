@@ -120,7 +120,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     m_plot->plotLayout()->setRowSpacing(0);
     auto* margins = new QCPMarginGroup(m_plot);
     const QString titles[3] = {QStringLiteral("Höjd h (m)"),
-                               QStringLiteral("Hastighet v (m/s, positiv nedåt)"),
+                               QStringLiteral("Hastighet v (m/s,\npositiv nedåt)"),
                                QStringLiteral("Energi (J)")};
     for (int i = 0; i < 3; ++i) {
         auto* legend = new QCPLegend;
@@ -619,6 +619,9 @@ void TDiagramWindow::updateViewButtons() {
 
 void TDiagramWindow::applyLocale() {
     m_locale = QLocale();
+    // "2,500" on an axis reads as two and a half where a comma is the decimal sign: whole
+    // numbers go without group separators.
+    m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
     m_plot->setLocale(m_locale);
     m_log->setLocale(m_locale);
 }
@@ -656,8 +659,15 @@ void TDiagramWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void TDiagramWindow::placeAt(const QRect& place) {
+    arrangeFor(place.width());
+    resize(place.size());
+    move(place.topLeft());
+}
+
 void TDiagramWindow::fitInto(const QRect& available) {
     const QSize room = available.size() - FrameAllowance;
+    arrangeFor(std::min(room.width(), DesignedSize.width()));
     resize(DesignedSize.boundedTo(room).expandedTo(minimumSizeHint()));
     // Kept where it is while its frame fits in the work area, else moved in, at worst to the
     // work area's top left.

@@ -66,6 +66,10 @@ public:
     // Sizes the window to fit in `available` (the work area of a screen) with room for its
     // frame, never below its least size, and places it inside.
     void fitInto(const QRect& available);
+    // Gives the window the client size of `place` with its frame's top left at the place's
+    // top left, laid out for that width first (a narrow window is laid out more compactly,
+    // and would otherwise refuse the size).
+    void placeAt(const QRect& place);
 
     // The time span followed.
     static constexpr double FollowSeconds = 20.0;

@@ -149,8 +149,7 @@ void TLessonTools::placeDiagram() {
     if (placed->mainTo) {
         m_form->move(*placed->mainTo);
     }
-    m_diagram->resize(placed->diagram.size());
-    m_diagram->move(placed->diagram.topLeft());
+    m_diagram->placeAt(placed->diagram);
 }
 
 bool TLessonTools::SaveMeasurements() {

@@ -62,10 +62,11 @@ TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
     EXPECT_TRUE(d.isWindow());
     EXPECT_EQ(valueAxis(d, 0)->label(), QStringLiteral("Höjd h (m)"));
     // The velocity's sign as the panel shows it: downward is positive.
-    EXPECT_EQ(valueAxis(d, 1)->label(), QStringLiteral("Hastighet v (m/s, positiv nedåt)"));
+    EXPECT_EQ(valueAxis(d, 1)->label(), QStringLiteral("Hastighet v (m/s,\npositiv nedåt)"));
     EXPECT_EQ(valueAxis(d, 2)->label(), QStringLiteral("Energi (J)"));
     EXPECT_EQ(timeAxis(d, 2)->label(), QStringLiteral("Tid t (s)"));
     EXPECT_EQ(d.plot()->locale().decimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(d.plot()->locale().toString(2500.0, 'g', 6), QStringLiteral("2500"));
     for (int i = 0; i < 3; ++i) {
         // The first 20 s are shown while the run is shorter.
         EXPECT_DOUBLE_EQ(timeAxis(d, i)->range().lower, 0.01);
@@ -297,7 +298,8 @@ TEST_F(DiagramWindowTest, ThePointerReadsTheValuesOffTheCurves) {
     EXPECT_NEAR(shownT, t, 0.011);
     const std::size_t index = r.firstIndexAtOrAfter(static_cast<Extended>(shownT - 0.001));
     const lesson::PlotValues v = r.plotValues(index);
-    const QLocale sv(QLocale::Swedish, QLocale::Sweden);
+    QLocale sv(QLocale::Swedish, QLocale::Sweden);
+    sv.setNumberOptions(QLocale::OmitGroupSeparator);
     EXPECT_TRUE(
         d.pointerReadout().contains(QStringLiteral("h = %1 m").arg(sv.toString(v.h, 'f', 3))))
         << d.pointerReadout().toStdString();
