@@ -76,14 +76,16 @@ int chartOf(Quantity quantity) {
     }
 }
 
-// In the energy chart the body gives the colour and the line tells the energies apart.
+// In the energy chart the body gives the colour and the line tells the energies apart. One
+// pixel wide: a wider pen is drawn as an outline filled in, which costs an hour's view forty
+// times as much (diagram_bench).
 QPen curvePen(int body, Quantity quantity) {
     QPen pen(bodyColour(body));
-    pen.setWidthF(1.5);
+    pen.setWidth(1);
     if (quantity == Quantity::PotentialEnergy) {
         pen.setStyle(Qt::DashLine);
     } else if (quantity == Quantity::TotalEnergy) {
-        pen.setWidthF(2.5);
+        pen.setStyle(Qt::DashDotLine);
         pen.setColor(bodyColour(body).darker(140));
     }
     return pen;
@@ -164,6 +166,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
                         m_view = View::Chosen;
                         updateViewButtons();
                     }
+                    chooseDetail();
                     fitValueAxes();
                     fillLegends();
                 });
@@ -313,6 +316,8 @@ TDiagramWindow::Stretch TDiagramWindow::makeStretch(const lesson::BodySegment& s
         // column to its extremes.
         graph->setAdaptiveSampling(true);
         stretch.graphs[q] = graph;
+        stretch.every[q] = graph->data();
+        stretch.thinned[q] = QSharedPointer<QCPGraphDataContainer>::create();
     }
     return stretch;
 }
@@ -357,28 +362,54 @@ bool TDiagramWindow::takeIn() {
         Stretch stretch = match ? *match : makeStretch(segment, begin);
         if (stretch.firstTick < begin && segment.first < segment.last) {
             const double from = static_cast<double>(m_recording.tick(segment.first).t);
-            for (QCPGraph* graph : stretch.graphs) {
-                graph->data()->removeBefore(from);
+            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+                stretch.every[q]->removeBefore(from);
+                stretch.thinned[q]->removeBefore(from);
             }
             stretch.firstTick = begin;
         }
         const std::int64_t from = std::max(stretch.fedTo, begin);
         if (from < end) {
             std::array<QVector<QCPGraphData>, lesson::QuantityCount> points;
+            std::array<QVector<QCPGraphData>, lesson::QuantityCount> thinned;
             for (auto& list : points) {
                 list.reserve(static_cast<qsizetype>(end - from));
             }
             for (std::int64_t n = from; n < end; ++n) {
                 const lesson::PlotValues values =
                     m_recording.plotValues(static_cast<std::size_t>(n - first));
+                const double second = std::floor(values.t / ThinnedSeconds) * ThinnedSeconds;
+                const bool newSecond = second != stretch.openSecond;
                 for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
-                    points[q].append(
-                        QCPGraphData(values.t, lesson::ValueOf(values, static_cast<Quantity>(q))));
+                    const double value = lesson::ValueOf(values, static_cast<Quantity>(q));
+                    points[q].append(QCPGraphData(values.t, value));
+                    // A second's extremes, in the order they came, once the second is over.
+                    Extremes& open = stretch.open[q];
+                    if (newSecond) {
+                        if (stretch.openSecond >= 0) {
+                            const bool lowFirst = open.tLow <= open.tHigh;
+                            thinned[q].append(QCPGraphData(lowFirst ? open.tLow : open.tHigh,
+                                                           lowFirst ? open.low : open.high));
+                            if (open.tLow != open.tHigh) {
+                                thinned[q].append(QCPGraphData(lowFirst ? open.tHigh : open.tLow,
+                                                               lowFirst ? open.high : open.low));
+                            }
+                        }
+                        open = {values.t, value, values.t, value};
+                    } else if (value < open.low) {
+                        open.low = value;
+                        open.tLow = values.t;
+                    } else if (value > open.high) {
+                        open.high = value;
+                        open.tHigh = values.t;
+                    }
                 }
+                stretch.openSecond = second;
                 m_lastTime = values.t;
             }
             for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
-                stretch.graphs[q]->data()->add(points[q], true);
+                stretch.every[q]->add(points[q], true);
+                stretch.thinned[q]->add(thinned[q], true);
             }
         }
         stretch.fedTo = std::max(stretch.fedTo, end);
@@ -447,8 +478,9 @@ void TDiagramWindow::refresh() {
         break;
     case View::All:
         // A whole-hour view moves on when a pixel column has filled, not with every tick.
+        // Older ticks leave a full recording at the same pace as new ones come.
         if (m_recording.empty() || m_lastTime - m_drawnTo >= column || m_lastTime < m_drawnTo ||
-            static_cast<double>(m_recording.tick(0).t) != shown.lower) {
+            std::abs(static_cast<double>(m_recording.tick(0).t) - shown.lower) >= column) {
             break;
         }
         return;
@@ -475,9 +507,24 @@ void TDiagramWindow::draw() {
         const auto [t0, t1] = viewRange();
         setTimeRange(t0, t1);
     }
+    chooseDetail();
     fitValueAxes();
     fillLegends();
     m_plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TDiagramWindow::chooseDetail() {
+    const double secondsPerPixel =
+        chart(0)->axis(QCPAxis::atBottom)->range().size() / std::max(chart(0)->width(), 1);
+    const bool thin = secondsPerPixel >= ThinnedSeconds;
+    for (Stretch& stretch : m_stretches) {
+        if (stretch.showsThinned != thin) {
+            stretch.showsThinned = thin;
+            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+                stretch.graphs[q]->setData(thin ? stretch.thinned[q] : stretch.every[q]);
+            }
+        }
+    }
 }
 
 void TDiagramWindow::fitValueAxes() {

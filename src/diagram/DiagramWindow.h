@@ -9,11 +9,12 @@
 // simulation's tick never waits for a chart.
 #pragma once
 
-#include "Decimate.h"
+#include "PlotQuantity.h"
 #include "Recording.h"
 
 #include <QLocale>
 #include <QRect>
+#include <QSharedPointer>
 #include <QSize>
 #include <QStringList>
 #include <QTimer>
@@ -26,6 +27,9 @@
 class QAction;
 class QBoxLayout;
 class QCPAxisRect;
+class QCPGraphData;
+template <class DataType> class QCPDataContainer;
+using QCPGraphDataContainer = QCPDataContainer<QCPGraphData>;
 class QCPGraph;
 class QCPItemStraightLine;
 class QCPLegend;
@@ -73,6 +77,10 @@ public:
 
     // The time span followed.
     static constexpr double FollowSeconds = 20.0;
+    // A view of more than this many seconds per pixel column draws each curve from its
+    // extremes per second instead of every tick: an hour then draws from 7200 points a curve,
+    // not 360000, and looks the same.
+    static constexpr double ThinnedSeconds = 1.0;
     // The time between two looks at the recording while the run goes on: 25 a second at
     // most, smooth enough to follow the ball, and the ticking window keeps most of the
     // processor.
@@ -121,13 +129,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The kept ticks of one body between two changes of body, as curves.
+    // The lowest and highest value of a curve within one second, with their times.
+    struct Extremes {
+        double tLow = 0, low = 0, tHigh = 0, high = 0;
+    };
+    // The kept ticks of one body between two changes of body, as curves: every tick, and
+    // thinned to the extremes of each whole second for long views.
     struct Stretch {
         int body = -1;
         std::string bodyName;
         std::int64_t firstTick = 0; // 1, number of the first tick in the curves
         std::int64_t fedTo = 0;     // 1, number one past the last tick in the curves
         std::array<QCPGraph*, lesson::QuantityCount> graphs{};
+        std::array<QSharedPointer<QCPGraphDataContainer>, lesson::QuantityCount> every;
+        std::array<QSharedPointer<QCPGraphDataContainer>, lesson::QuantityCount> thinned;
+        std::array<Extremes, lesson::QuantityCount> open{}; // of the second not yet thinned
+        double openSecond = -1;                             // s, start of that second
+        bool showsThinned = false;
     };
 
     // Takes in the ticks recorded since the last call; true when anything changed.
@@ -142,6 +160,8 @@ private:
     void draw();
     void setTimeRange(double t0, double t1);
     void fitValueAxes();
+    // Each curve drawn from every tick or from the thinned ones, as the time shown needs.
+    void chooseDetail();
     void applyLocale();
     void arrangeFor(int width);
     void updateViewButtons();

@@ -245,6 +245,56 @@ TEST_F(DiagramWindowTest, AWholeRunViewRedrawsOnlyWhenAColumnHasFilled) {
                 1e-9);
 }
 
+// A view of more than a second per pixel column draws from each second's extremes: a long
+// run draws from two points a second, its peaks kept; zoomed in again, from every tick.
+TEST_F(DiagramWindowTest, ALongViewDrawsFromEachSecondsExtremes) {
+    TForm1& f = startStill();
+    ticks(f, 100000); // 1000 s
+    TDiagramWindow& d = openDiagram(f);
+    d.setShowAll(true);
+    ASSERT_GE(timeAxis(d, 0)->range().size() / d.chart(0)->width(), TDiagramWindow::ThinnedSeconds);
+    const lesson::Recording& r = f.Lesson->recording();
+    QCPGraph* height = curveNamed(d, 0, QStringLiteral("Tellus"));
+    QCPGraph* velocity = curveNamed(d, 1, QStringLiteral("Tellus"));
+    ASSERT_TRUE(height && velocity);
+    EXPECT_LE(height->dataCount(), 2 * 1000);
+    EXPECT_GE(height->dataCount(), 1000);
+    // Each second's lowest and highest velocity are points of the thinned curve.
+    for (const int second : {3, 4, 250}) {
+        double low = 1e300;
+        double high = -1e300;
+        // The chart's times are doubles: a second's ticks are those whose double time lies
+        // in it.
+        for (std::size_t i = r.firstIndexAtOrAfter(second - 1); i < r.size(); ++i) {
+            const lesson::PlotValues v = r.plotValues(i);
+            if (v.t >= second + 1) {
+                break;
+            }
+            if (v.t >= second) {
+                low = std::min(low, v.v);
+                high = std::max(high, v.v);
+            }
+        }
+        bool lowFound = false;
+        bool highFound = false;
+        for (auto p = velocity->data()->findBegin(second, false);
+             p != velocity->data()->constEnd() && p->key < second + 1; ++p) {
+            lowFound = lowFound || p->value == low;
+            highFound = highFound || p->value == high;
+        }
+        EXPECT_TRUE(lowFound) << "second " << second << " lowest " << low;
+        EXPECT_TRUE(highFound) << "second " << second << " highest " << high;
+    }
+    double highest = 0;
+    for (auto p = height->data()->constBegin(); p != height->data()->constEnd(); ++p) {
+        highest = std::max(highest, p->value);
+    }
+    EXPECT_DOUBLE_EQ(highest, static_cast<double>(r.tick(0).h));
+
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnFollow")), Qt::LeftButton);
+    EXPECT_EQ(height->dataCount(), 100000);
+}
+
 // The wheel zooms the time of all three charts, a drag moves it, and "Följ" returns to the
 // running ball.
 TEST_F(DiagramWindowTest, WheelAndDragChooseTheTimeAndFollowReturns) {
