@@ -217,12 +217,12 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     m_log->setMinimumWidth(300);
 
     // The commands under the charts.
-    m_follow = new QPushButton(QStringLiteral("Följ"), this);
+    m_follow = new QPushButton(QStringLiteral("&Följ"), this);
     m_follow->setObjectName(QStringLiteral("btnFollow"));
     m_follow->setToolTip(QStringLiteral("Visa de senaste 20 sekunderna medan bollen rör sig"));
     m_follow->setCheckable(true);
     connect(m_follow, &QPushButton::clicked, this, [this] { setView(View::Follow); });
-    m_showAll = new QPushButton(QStringLiteral("Visa allt"), this);
+    m_showAll = new QPushButton(QStringLiteral("&Visa allt"), this);
     m_showAll->setObjectName(QStringLiteral("btnShowAll"));
     m_showAll->setCheckable(true);
     connect(m_showAll, &QPushButton::clicked, this,

@@ -31,12 +31,47 @@ TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
 
 TLessonTools::~TLessonTools() = default;
 
+#if TYNGDLEK_BENCH_HOOKS
+namespace {
+class SilentHost final : public StepHost {
+public:
+    void SetBallTop(std::int32_t) override {}
+    void SetReadout(Readout, const std::string&) override {}
+    bool TimerEnabled() const override { return true; }
+    void TogglePause() override {}
+};
+} // namespace
+#endif
+
 void TLessonTools::Start() {
     const int body = m_form->lbPlanetSelector->currentRow();
     const QListWidgetItem* item = m_form->lbPlanetSelector->item(body);
     m_recording.start(SimState, m_form->sceneGeometry(), body,
                       item ? item->text().toStdString() : std::string());
     m_started = true;
+#if TYNGDLEK_BENCH_HOOKS
+    // Benchmark builds only (bench/lesson-perf.sh): a lesson of the given length recorded at
+    // once, the ball dropped from near the top every 30 s, so the diagram can be measured
+    // over a full hour without waiting an hour. The window then goes on from that state.
+    const qint64 seconds = qgetenv("TYNGDLEK_BENCH_RECORDED_SECONDS").toLongLong();
+    if (seconds > 0) {
+        SilentHost host;
+        SceneGeometry scene = m_form->sceneGeometry();
+        for (qint64 n = 1; n <= seconds * 100; ++n) {
+            StepReadings readings;
+            SimStep(SimState, scene, host, readings);
+            scene.BallTop = readings.top;
+            m_recording.recordTick(SimState, scene, readings);
+            if (n % 3000 == 0) {
+                m_recording.dragStarted(SimState, scene);
+                SimState.y = PTM(SimState, 72);
+                SimState.v = 0;
+                scene.BallTop = 72;
+                m_recording.dragReleased(SimState, scene);
+            }
+        }
+    }
+#endif
 }
 
 void TLessonTools::Tick(const SceneGeometry& scene, const StepReadings& readings) {
