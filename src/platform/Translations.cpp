@@ -44,6 +44,9 @@ public:
             {"QPlatformTheme", "Open", "Öppna"},
             {"QPlatformTheme", "Yes", "Ja"},
             {"QPlatformTheme", "No", "Nej"},
+            // The replace question of the save dialog asks with these.
+            {"QPlatformTheme", "&Yes", "&Ja"},
+            {"QPlatformTheme", "&No", "&Nej"},
             {"QPlatformTheme", "Close", "Stäng"},
         };
         if (context == nullptr || sourceText == nullptr) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -277,4 +278,58 @@ TEST(SaveQuestionTest, ItsTextsAreSwedish) {
     for (const char* english : {"Look in:", "Cancel", "Computer", "Folder"}) {
         EXPECT_FALSE(texts.contains(QString::fromUtf8(english))) << english;
     }
+}
+
+// Choosing a file that exists asks before replacing it, with Swedish buttons; "Nej" leaves
+// the question open and the file as it was.
+TEST(SaveQuestionTest, TheReplaceQuestionIsSwedish) {
+    ASSERT_TRUE(InstallSwedishQtTexts(*QCoreApplication::instance()));
+    QTemporaryDir folder;
+    const QString existing = QDir(folder.path()).filePath(QStringLiteral("fall.csv"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kvar\n");
+    file.close();
+    QStringList buttons;
+    QString question;
+    whenOpen([&](QWidget* dialog) {
+        QTest::qWait(300);
+        // The replace question opens modally inside the key press: it is answered from a
+        // timer of its own.
+        auto* watch = new QTimer;
+        watch->setInterval(20);
+        QObject::connect(watch, &QTimer::timeout, [&, watch, dialog] {
+            QWidget* replace = QApplication::activeModalWidget();
+            if (replace == nullptr || replace == dialog || !replace->isVisible()) {
+                return;
+            }
+            watch->stop();
+            watch->deleteLater();
+            for (const QAbstractButton* button : replace->findChildren<QAbstractButton*>()) {
+                buttons << button->text();
+            }
+            for (const QLabel* label : replace->findChildren<QLabel*>()) {
+                question += label->text();
+            }
+            QTest::keyClick(replace, Qt::Key_Escape); // as "Nej"
+        });
+        watch->start();
+        QTest::keyClick(dialog, Qt::Key_Return); // "Spara" with the suggested, existing name
+        QTest::qWait(100);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QtDialogs dialogs;
+    const TSaveAnswer answer = dialogs.SaveFile(QStringLiteral("Spara mätvärden"), existing,
+                                                {QStringLiteral("CSV (*.csv)")});
+    EXPECT_TRUE(answer.path.isEmpty());
+    EXPECT_TRUE(question.contains(QStringLiteral("fall.csv"))) << question.toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Ja")) || buttons.contains(QStringLiteral("Ja")))
+        << buttons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Nej")) || buttons.contains(QStringLiteral("Nej")))
+        << buttons.join(QLatin1Char('|')).toStdString();
+    for (const char* english : {"Yes", "&Yes", "No", "&No"}) {
+        EXPECT_FALSE(buttons.contains(QString::fromUtf8(english))) << english;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kvar\n"));
 }
