@@ -7,11 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <qcustomplot.h>
@@ -227,6 +231,16 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     m_showAll->setCheckable(true);
     connect(m_showAll, &QPushButton::clicked, this,
             [this](bool on) { setView(on ? View::All : View::Follow); });
+    auto* printButton = new QPushButton(QStringLiteral("Skriv ut…"), this);
+    printButton->setObjectName(QStringLiteral("btnPrint"));
+    printButton->setToolTip(QStringLiteral("Diagrammen och studsloggen på ett A4-ark (Ctrl+P)"));
+    connect(printButton, &QPushButton::clicked, this, &TDiagramWindow::print);
+    auto* printAction = new QAction(QStringLiteral("Skriv ut…"), this);
+    printAction->setObjectName(QStringLiteral("actPrint"));
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printAction->setShortcutContext(Qt::WindowShortcut);
+    connect(printAction, &QAction::triggered, this, &TDiagramWindow::print);
+    addAction(printAction);
     auto* saveImageButton = new QPushButton(QStringLiteral("Spara diagram som bild…"), this);
     saveImageButton->setObjectName(QStringLiteral("btnSaveImage"));
     connect(saveImageButton, &QPushButton::clicked, this, &TDiagramWindow::saveImage);
@@ -251,6 +265,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     views->addWidget(m_follow);
     views->addWidget(m_showAll);
     views->addStretch(1);
+    views->addWidget(printButton);
     auto* files = new QHBoxLayout;
     files->addWidget(saveImageButton);
     files->addWidget(saveDataButton);
@@ -741,6 +756,119 @@ QImage TDiagramWindow::chartsImage() {
     return m_plot->toPixmap().toImage();
 }
 
+QString TDiagramWindow::setupHeading() const {
+    const lesson::Settings& settings = m_recording.settings();
+    return QStringLiteral("Tyngdlek – %1, studsfaktor %2 %, massa %3 kg – %4")
+        .arg(QString::fromStdString(settings.bodyName),
+             m_locale.toString(static_cast<double>(settings.k * 100), 'g', 6),
+             m_locale.toString(static_cast<double>(settings.m), 'g', 10),
+             m_locale.toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+namespace {
+constexpr int HeadingHeight = 34;
+constexpr int LogWidth = 400;
+} // namespace
+
+QSize TDiagramWindow::pageSize() const {
+    const bool log = m_log->table()->rowCount() > 0;
+    return QSize(m_plot->width() + (log ? LogWidth : 0), m_plot->height() + HeadingHeight);
+}
+
+void TDiagramWindow::paintPage(QCPPainter& painter, QSize size) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    QFont heading = font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.2);
+    painter.setFont(heading);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(8, 0, size.width() - 16, HeadingHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, setupHeading());
+
+    const QTableWidget* table = m_log->table();
+    const bool log = table->rowCount() > 0;
+    const int chartsWidth = size.width() - (log ? LogWidth : 0);
+    painter.save();
+    painter.translate(0, HeadingHeight);
+    m_plot->toPainter(&painter, chartsWidth, size.height() - HeadingHeight);
+    painter.restore();
+    if (!log) {
+        return;
+    }
+    // The bounce log beside the charts, as the table shows it.
+    painter.setFont(font());
+    const int rowHeight = painter.fontMetrics().height() + 4;
+    const int columnWidth = (LogWidth - 16) / table->columnCount();
+    int y = HeadingHeight + 8;
+    const auto row = [&](const auto& text, bool bold) {
+        QFont f = font();
+        f.setBold(bold);
+        painter.setFont(f);
+        for (int c = 0; c < table->columnCount(); ++c) {
+            painter.drawText(
+                QRect(chartsWidth + 8 + c * columnWidth, y, columnWidth - 6, rowHeight),
+                Qt::AlignRight | Qt::AlignVCenter, text(c));
+        }
+        y += rowHeight;
+    };
+    painter.setFont(font());
+    painter.drawText(QRect(chartsWidth + 8, y, LogWidth - 16, rowHeight), Qt::AlignLeft,
+                     QStringLiteral("Studslogg"));
+    y += rowHeight;
+    row([table](int c) { return table->horizontalHeaderItem(c)->text(); }, true);
+    for (int r = 0; r < table->rowCount() && y + rowHeight <= size.height(); ++r) {
+        row(
+            [table, r](int c) {
+                const QTableWidgetItem* item = table->item(r, c);
+                return item ? item->text() : QString();
+            },
+            false);
+    }
+}
+
+QImage TDiagramWindow::pictureImage() {
+    redraw();
+    QImage image(pageSize(), QImage::Format_RGB32);
+    QCPPainter painter(&image);
+    paintPage(painter, image.size());
+    painter.end();
+    return image;
+}
+
+bool TDiagramWindow::printTo(QPrinter& printer) {
+    redraw();
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QCPPainter painter;
+    if (!painter.begin(&printer)) {
+        Dialogs().MessageBox(QStringLiteral("Diagrammet kunde inte skrivas ut."), windowCaption(),
+                             TMsgButtons::Ok, TMsgIcon::Error);
+        return false;
+    }
+    // The page drawn as a screen of the page's proportions, scaled to the paper.
+    const QRect paper = painter.viewport();
+    const QSize wanted = pageSize();
+    const double scale = std::min(static_cast<double>(paper.width()) / wanted.width(),
+                                  static_cast<double>(paper.height()) / wanted.height());
+    painter.scale(scale, scale);
+    paintPage(painter, QSize(static_cast<int>(paper.width() / scale),
+                             static_cast<int>(paper.height() / scale)));
+    painter.end();
+    return true;
+}
+
+void TDiagramWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(setupHeading());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Skriv ut diagrammet"));
+    if (dialog.exec() == QDialog::Accepted) {
+        printTo(printer);
+    }
+}
+
 bool TDiagramWindow::saveImage() {
     const TSaveAnswer answer =
         Dialogs().SaveFile(QStringLiteral("Spara diagram som bild"),
@@ -752,7 +880,7 @@ bool TDiagramWindow::saveImage() {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    chartsImage().save(&buffer, "PNG");
+    pictureImage().save(&buffer, "PNG");
     const QString error = WriteWholeFile(answer.path, bytes);
     if (error.isEmpty()) {
         RememberSaveFolder(answer.path);

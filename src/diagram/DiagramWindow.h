@@ -35,6 +35,8 @@ class QCPItemStraightLine;
 class QCPLegend;
 class QCustomPlot;
 class QLabel;
+class QCPPainter;
+class QPrinter;
 class QPushButton;
 class QTableWidget;
 class TBounceLogView;
@@ -97,10 +99,20 @@ public:
     bool showsAll() const { return m_view == View::All; }
     void setShowAll(bool all) { setView(all ? View::All : View::Follow); }
 
-    // The three charts as a picture, and writing it as a PNG file through the save question;
-    // false after Cancel or a failure, which has been reported.
+    // The three charts as a picture.
     QImage chartsImage();
+    // What "Spara diagram som bild…" saves: a heading naming the set-up (body, bounce factor,
+    // mass, date), the charts and the bounce log; and writing it as a PNG file through the
+    // save question: false after Cancel or a failure, which has been reported.
+    QImage pictureImage();
     bool saveImage();
+    // The heading of the picture and of the printed page.
+    QString setupHeading() const;
+    // Prints the heading, the charts and the bounce log on one page of `printer`, A4 in
+    // landscape; false (reported) if the printer cannot be drawn on.
+    bool printTo(QPrinter& printer);
+    // Ctrl+P: asks for the printer, then prints.
+    void print();
     // Puts the bounce log as tab-separated text on the clipboard.
     void copyBounceLog();
 
@@ -164,6 +176,10 @@ private:
     void chooseDetail();
     void applyLocale();
     void arrangeFor(int width);
+    // Draws the heading, the charts and the bounce log into `size` (logical pixels).
+    void paintPage(QCPPainter& painter, QSize size);
+    // The logical size a page with the charts at their size on the screen takes.
+    QSize pageSize() const;
     void updateViewButtons();
 
     const lesson::Recording& m_recording;

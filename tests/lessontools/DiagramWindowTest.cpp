@@ -9,9 +9,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <qcustomplot.h>
 
@@ -419,7 +421,7 @@ TEST_F(DiagramWindowTest, TheBounceLogStandsOnItsOwn) {
 
 TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
     TForm1& f = startStill();
-    ticks(f, 200);
+    ticks(f, 800); // with a bounce in the log
     TDiagramWindow& d = openDiagram(f);
     const QString file = backgrounds.filePath(QStringLiteral("diagram.png"));
     dialogs.saveAnswers = {{file, 0}};
@@ -428,7 +430,10 @@ TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
     EXPECT_EQ(dialogs.saves[0].filters, QStringList{QStringLiteral("PNG-bild (*.png)")});
     QImage saved;
     ASSERT_TRUE(saved.load(file, "PNG"));
-    EXPECT_EQ(saved.size(), d.chartsImage().size());
+    EXPECT_EQ(saved.size(), d.pictureImage().size());
+    // A heading above the charts, and the bounce log beside them.
+    EXPECT_GT(saved.height(), d.chartsImage().height());
+    EXPECT_GT(saved.width(), d.chartsImage().width());
     EXPECT_TRUE(dialogs.messages.empty());
 
     dialogs.saveAnswers = {{backgrounds.path(), 0}}; // a folder
@@ -436,6 +441,51 @@ TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tyngdlek – diagram"));
     EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Error);
+}
+
+// The picture and the printed page name the set-up: body, bounce factor, mass and date.
+TEST_F(DiagramWindowTest, PictureAndPageNameTheSetUp) {
+    TForm1& f = startStill();
+    ticks(f, 10);
+    TDiagramWindow& d = openDiagram(f);
+    const QString heading = d.setupHeading();
+    EXPECT_TRUE(heading.contains(QStringLiteral("Tellus"))) << heading.toStdString();
+    EXPECT_TRUE(heading.contains(QStringLiteral("studsfaktor 81 %"))) << heading.toStdString();
+    EXPECT_TRUE(heading.contains(QStringLiteral("massa 10 kg"))) << heading.toStdString();
+    EXPECT_TRUE(heading.contains(QDate::currentDate().toString(Qt::ISODate)))
+        << heading.toStdString();
+}
+
+// Ctrl+P asks for the printer; the page is A4 in landscape with the charts and the log.
+TEST_F(DiagramWindowTest, CtrlPPrintsOnOneA4PageInLandscape) {
+    TForm1& f = startStill();
+    ticks(f, 800);
+    TDiagramWindow& d = openDiagram(f);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QString asked;
+    QTimer::singleShot(300, &d, [&asked] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            asked = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    QTest::keyClick(d.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(asked, QStringLiteral("Skriv ut diagrammet"));
+
+    const QString file = backgrounds.filePath(QStringLiteral("diagram.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    ASSERT_TRUE(d.printTo(printer));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1) << bytes.size();
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(DiagramWindowTest, CtrlSSavesTheMeasurementsFromTheDiagramToo) {
