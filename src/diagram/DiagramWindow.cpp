@@ -203,6 +203,10 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     m_plot->addLayer(QStringLiteral("marks"), m_plot->layer(QStringLiteral("main")),
                      QCustomPlot::limAbove);
     m_bounces->setLayer(QStringLiteral("marks"));
+    // The curves and the marks on paint buffers of their own: while following, mostly only
+    // they change, and only they are drawn again; axes, grid and legends when they change.
+    m_plot->layer(QStringLiteral("main"))->setMode(QCPLayer::lmBuffered);
+    m_plot->layer(QStringLiteral("marks"))->setMode(QCPLayer::lmBuffered);
 
     // The values at the pointer, read off the curves.
     m_readout = new QLabel(this);
@@ -447,6 +451,14 @@ bool TDiagramWindow::takeIn() {
 
 void TDiagramWindow::updateBounceMarks() {
     const std::vector<std::size_t> marks = m_recording.bounceMarks();
+    // Marks come with a bounce and go with old ticks or a clear: most looks find them as they
+    // were, and the chart keeps its points.
+    const std::int64_t first = m_recording.firstTick();
+    const std::int64_t oldest =
+        marks.empty() ? 0 : first + static_cast<std::int64_t>(marks.front());
+    if (marks.size() == m_marksTaken && oldest == m_oldestMark) {
+        return;
+    }
     QVector<QCPGraphData> points;
     points.reserve(static_cast<qsizetype>(marks.size()));
     for (const std::size_t index : marks) {
@@ -455,6 +467,7 @@ void TDiagramWindow::updateBounceMarks() {
     }
     m_bounces->data()->set(points, true);
     m_marksTaken = marks.size();
+    m_oldestMark = oldest;
 }
 
 std::pair<double, double> TDiagramWindow::viewRange() const {
@@ -490,6 +503,12 @@ void TDiagramWindow::refresh() {
     const double column = shown.size() / std::max(chart(0)->width(), 100);
     switch (m_view) {
     case View::Follow:
+        // The curves grow by a few pixels a redraw, 12 times a second: as smooth to the eye
+        // as 25, at half the cost to the ticking window beside.
+        if (m_lastTime >= m_drawnTo &&
+            m_lastTime - m_drawnTo < std::max(column, FollowStepSeconds) && m_drawnTo >= 0) {
+            return;
+        }
         break;
     case View::All:
         // A whole-hour view moves on when a pixel column has filled, not with every tick.
@@ -518,13 +537,28 @@ void TDiagramWindow::draw() {
     ++m_redraws;
     m_dirty = false;
     m_drawnTo = m_lastTime;
+    const auto ranges = [this] {
+        std::array<QCPRange, 4> r{chart(0)->axis(QCPAxis::atBottom)->range(), {}, {}, {}};
+        for (int i = 0; i < 3; ++i) {
+            r[static_cast<std::size_t>(i) + 1] = chart(i)->axis(QCPAxis::atLeft)->range();
+        }
+        return r;
+    };
+    const std::array<QCPRange, 4> before = ranges();
     if (m_view != View::Chosen) {
         const auto [t0, t1] = viewRange();
         setTimeRange(t0, t1);
     }
     chooseDetail();
     fitValueAxes();
-    fillLegends();
+    const bool legendsChanged = fillLegends();
+    if (ranges() == before && !legendsChanged && m_plotted) {
+        // Only the curves grew: their layers are drawn again, the rest is kept.
+        m_plot->layer(QStringLiteral("main"))->replot();
+        m_plot->layer(QStringLiteral("marks"))->replot();
+        return;
+    }
+    m_plotted = true;
     m_plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -579,7 +613,8 @@ void TDiagramWindow::fitValueAxes() {
     }
 }
 
-void TDiagramWindow::fillLegends() {
+bool TDiagramWindow::fillLegends() {
+    bool changed = false;
     // One entry per body whose curves lie in the time shown (per body and energy in the
     // energy chart), in the order the bodies came; the bounces when any is shown.
     const QCPRange time = chart(0)->axis(QCPAxis::atBottom)->range();
@@ -615,11 +650,13 @@ void TDiagramWindow::fillLegends() {
         if (same) {
             continue;
         }
+        changed = true;
         legend->clearItems();
         for (QCPGraph* graph : wanted) {
             legend->addItem(new QCPPlottableLegendItem(legend, graph));
         }
     }
+    return changed;
 }
 
 QStringList TDiagramWindow::legendNames(int index) const {
@@ -644,8 +681,8 @@ void TDiagramWindow::showValuesAt(double t) {
         index = index == 0 ? 0 : index - 1;
     }
     const lesson::PlotValues v = m_recording.plotValues(index);
-    m_readout->setText(QStringLiteral("t = %1 s    h = %2 m    v = %3 m/s    Ek = %4 J    "
-                                      "Ep = %5 J    E = %6 J")
+    m_readout->setText(QStringLiteral("t = %1 s   h = %2 m   v = %3 m/s   Ek = %4 J   "
+                                      "Ep = %5 J   E = %6 J")
                            .arg(fixed(m_locale, v.t, 2), fixed(m_locale, v.h, 3),
                                 fixed(m_locale, v.v, 3), fixed(m_locale, v.eKin, 2),
                                 fixed(m_locale, v.ePot, 2), fixed(m_locale, v.eTotal, 2)));

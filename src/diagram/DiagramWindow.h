@@ -79,6 +79,9 @@ public:
 
     // The time span followed.
     static constexpr double FollowSeconds = 20.0;
+    // While following, the charts move on once this much time has been recorded (or a pixel
+    // column has filled, if that takes longer).
+    static constexpr double FollowStepSeconds = 0.08;
     // A view of more than this many seconds per pixel column draws each curve from its
     // extremes per second instead of every tick: an hour then draws from 7200 points a curve,
     // not 360000, and looks the same.
@@ -165,7 +168,8 @@ private:
     Stretch makeStretch(const lesson::BodySegment& segment, std::int64_t firstTick);
     void dropStretch(Stretch& stretch);
     void updateBounceMarks();
-    void fillLegends();
+    // true when a legend changed.
+    bool fillLegends();
     // The time range the view shows now.
     std::pair<double, double> viewRange() const;
     // Sets the time axes and the value axes and redraws.
@@ -193,7 +197,9 @@ private:
     double m_drawnTo = -1; // s, the newest tick's time at the last redraw
     bool m_dirty = true;   // something changed that the charts do not show yet
     bool m_settingRange = false;
-    std::size_t m_marksTaken = 0;
+    bool m_plotted = false;        // the whole plot has been drawn once
+    std::size_t m_marksTaken = 0;  // bounce marks in the chart
+    std::int64_t m_oldestMark = 0; // 1, tick number of the oldest of them
 
     QCustomPlot* m_plot = nullptr;
     std::array<QCPAxisRect*, 3> m_rects{};
