@@ -19,8 +19,6 @@ class NullHost final : public StepHost {
 public:
     void SetBallTop(std::int32_t) override {}
     void SetReadout(Readout, const std::string&) override {}
-    bool TimerEnabled() const override { return true; }
-    void TogglePause() override {}
 };
 
 // A lesson being recorded: the ball dropped from the start position every 30 s, on Tellus

@@ -22,8 +22,6 @@ public:
     void SetReadout(Readout, const std::string& text) override {
         benchmark::DoNotOptimize(text.data());
     }
-    bool TimerEnabled() const override { return running_; }
-    void TogglePause() override { running_ = !running_; }
     std::string_view DecimalSeparator() const override { return ","; }
 
     std::int32_t top_ = 0;

@@ -14,8 +14,6 @@ public:
     void SetReadout(Readout, const std::string& text) override {
         benchmark::DoNotOptimize(text.data());
     }
-    bool TimerEnabled() const override { return true; }
-    void TogglePause() override {}
     std::string_view DecimalSeparator() const override { return ","; }
 };
 
@@ -27,8 +25,6 @@ public:
         benchmark::DoNotOptimize(values);
     }
     void SetReadout(Readout, const std::string&) override {}
-    bool TimerEnabled() const override { return true; }
-    void TogglePause() override {}
 };
 
 // One SimStep with its four readout texts, on the window's layout. The ball falls, lands and

@@ -1,7 +1,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Fonts.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "Translations.h"
 #include "X87Precision.h"
 
@@ -47,11 +47,10 @@ int main(int argc, char** argv) {
     }
     app.setWindowIcon(icon);
 
-    TForm1 form;
-    Form1 = &form;
-    // An error in the creation step is reported like any other; the rest of the step is
-    // skipped and the window still opens.
-    RunGuarded(&form, [&form] { form.FormCreate(); });
-    form.show();
+    MainWindow window;
+    // An error in the start-up is reported like any other; the rest of it is skipped and the
+    // window still opens.
+    RunGuarded(&window, [&window] { window.startUp(); });
+    window.show();
     return app.exec();
 }

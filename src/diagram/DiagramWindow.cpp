@@ -496,6 +496,7 @@ void TDiagramWindow::setTimeRange(double t0, double t1) {
 }
 
 void TDiagramWindow::refresh() {
+    emit looking();
     if (!takeIn() && !m_dirty) {
         return;
     }

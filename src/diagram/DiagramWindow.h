@@ -136,6 +136,10 @@ public:
     // Redraws of the charts so far.
     int redrawCount() const { return m_redraws; }
 
+signals:
+    // At every look at the recording, 25 times a second while the window is shown.
+    void looking();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

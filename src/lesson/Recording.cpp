@@ -243,13 +243,6 @@ void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
         }
     }
     if (readings.fellOff) {
-        // The step paused the timer itself, during this tick: a pause just before the tick
-        // with no resume after it can only be that one.
-        if (!events_.empty() && events_.back().kind == EventKind::Pause &&
-            events_.back().beforeTick == number) {
-            events_.pop_back();
-            prune();
-        }
         fallOffTops_.emplace_back(number, readings.top);
         if (fallOffTops_.size() == 1) {
             prune();

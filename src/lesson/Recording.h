@@ -2,12 +2,12 @@
 // ticks, the bounce log of the current series. Plain C++, no Qt, so that the window, the
 // exports and the benchmarks share it.
 //
-// How the window feeds it:
-//   start(...)        once, when start-up has set the state and the timer starts
+// How the program's model feeds it:
+//   start(...)        once, when start-up has set the state and time starts
 //   recordTick(...)   after every SimStep, with the readings the step handed back
 //   dragStarted(...), dragReleased(...), bodyChanged(...), bounceFactorChanged(...),
 //   massChanged(...), scaleChanged(...), paused(...), resumed(...)
-//                     from the handlers, after they have changed SimState
+//                     from the commands, after they have changed the state
 //   clear()           "Rensa mätvärden"
 //
 // Ticks are numbered from 1, the first tick after start-up, and keep counting through a
@@ -34,19 +34,19 @@ inline constexpr std::size_t HourOfTicks = 360000;
 // One recorded tick, unpacked. Values are exactly those of the step, in its 80-bit type.
 struct TickRecord {
     std::int64_t tick = 0; // 1, number of the tick since start-up (1 = first tick)
-    Extended t = 0;        // s, simulated time after the step (the value behind lbl_t)
+    Extended t = 0;        // s, simulated time after the step (the time readout)
     Extended y = 0;        // m, top edge of the ball below the top of the client area, as the
                            // step left it (after a fall-off: where the ball was put back)
-    Extended v = 0;        // m/s, velocity shown in lbl_v, positive downward; after a fall-off
+    Extended v = 0;        // m/s, velocity the readout shows, positive downward; after a fall-off
                            // the step sets the state's v to 0 (see vAfterStep)
-    Extended E = 0;        // J, kinetic energy shown in lbl_E
-    Extended h = 0;        // m, height of the ball's lower edge above the ground line (lbl_h)
+    Extended E = 0;        // J, kinetic energy the readout shows
+    Extended h = 0;        // m, height of the ball's lower edge above the ground line (readout)
     std::int32_t top = 0;  // px, the ball's top as the step left it
     std::int32_t left = 0; // px, the ball's left edge during the step
     bool bounced = false;  // the ball hit the ground at the start of this step
     bool rebound = false;  // a bounce that sent the ball upward again: a row of the bounce log
                            // (a ball lying on the floor touches it every tick without rising)
-    bool fellOff = false;  // the ball fell out of the window in this step; the timer paused
+    bool fellOff = false;  // the ball fell out of the window in this step; time paused
 
     // m/s, the state's velocity after the step.
     Extended vAfterStep() const { return fellOff ? Extended{0} : v; }
@@ -71,7 +71,7 @@ enum class EventKind : std::uint8_t {
     Mass,         // the mass changed
     Scale,        // the scale changed; a series begins (heights are no longer comparable)
     Pause,        // the user paused
-    Resume,       // the timer runs again; after a fall-off a series begins
+    Resume,       // time runs again; after a fall-off a series begins
     FallOff,      // the ball fell out of the window in the tick before and was put back near
                   // the top (noted by the recording itself; that tick has fellOff set)
 };
@@ -160,7 +160,7 @@ public:
     Recording& operator=(const Recording&) = delete;
 
     // --- Feeding ---------------------------------------------------------------------------
-    // Start-up: the state as FormCreate left it, the scene of the window, and the body chosen.
+    // Start-up: the start state, the scene, and the body chosen.
     void start(const TSimState& state, const SceneGeometry& scene, int body, std::string bodyName);
     // One tick, after SimStep(state, scene, host, readings). scene is the one the step ran on.
     // The tick takes body, a, k, m and ppm from start() and the change calls below, not from
@@ -168,8 +168,8 @@ public:
     // scene's measurements are read at every tick, since a resize changes them without one.
     void recordTick(const TSimState& state, const SceneGeometry& scene,
                     const StepReadings& readings);
-    // The handlers' events, each after the handler changed SimState. scene is the window's
-    // scene at that moment (BallTop and BallLeft as the ball stands).
+    // The commands' events, each after the command changed the state. scene is the scene at
+    // that moment (BallTop and BallLeft as the ball stands).
     void dragStarted(const TSimState& state, const SceneGeometry& scene);
     void dragReleased(const TSimState& state, const SceneGeometry& scene);
     void bodyChanged(const TSimState& state, const SceneGeometry& scene, int body,
@@ -177,9 +177,8 @@ public:
     void bounceFactorChanged(const TSimState& state, const SceneGeometry& scene);
     void massChanged(const TSimState& state, const SceneGeometry& scene);
     void scaleChanged(const TSimState& state, const SceneGeometry& scene);
-    // Pause and resume as the timer toggles. A window may call paused() from the toggle the
-    // step itself makes when the ball falls off (inside SimStep, before the tick is
-    // recorded): the tick's fall-off says so already, so that pause is not kept as an event.
+    // The user's pause and resume. The pause that follows a fall-off is not the user's and is
+    // not reported: the tick's fall-off says so already.
     void paused(const TSimState& state, const SceneGeometry& scene);
     void resumed(const TSimState& state, const SceneGeometry& scene);
     // "Rensa mätvärden": drops every tick, event, curve and bounce row. The tick numbers go on

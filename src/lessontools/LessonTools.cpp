@@ -1,7 +1,6 @@
 #include "LessonTools.h"
 
 #include "Dialogs.h"
-#include "Form1.h"
 #include "LessonActions.h"
 #include "MeasurementTable.h"
 #include "StdControls.h"
@@ -16,13 +15,21 @@
 #include "DiagramPlacement.h"
 #include "DiagramWindow.h"
 
-TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
-    setObjectName(QStringLiteral("LessonTools"));
-    m_actions = new TLessonActions(form, form->pnCtrls, form->Ball);
-    // Placing the ball from the keyboard belongs with what the scene offers.
-    m_actions->addSceneAction(form->actDropFromHeight);
+#include <QPushButton>
+
+TLessonTools::TLessonTools(QWidget* window, QWidget* panel, QWidget* ball,
+                           model::ProgramModel& model)
+    : QObject(window), m_window(window), m_panel(panel), m_ball(ball), m_model(model) {
+    setObjectName(QStringLiteral("lessonTools"));
+    m_actions = new TLessonActions(window, panel, ball);
     connect(m_actions->actDiagram, &QAction::triggered, this, &TLessonTools::OpenDiagram);
-    connect(m_actions->actPause, &QAction::triggered, form, &TForm1::TogglePause);
+    // The pause command beside the panel's button: the same button pressed.
+    connect(m_actions->actPause, &QAction::triggered, this, [this] {
+        if (auto* pause = m_panel->findChild<QPushButton*>(QStringLiteral("pauseButton"))) {
+            pause->click();
+        }
+        showRunning();
+    });
     connect(m_actions->actSaveData, &QAction::triggered, this, &TLessonTools::SaveMeasurements);
     connect(m_actions->actCopyData, &QAction::triggered, this, &TLessonTools::CopyMeasurements);
     connect(m_actions->actClearData, &QAction::triggered, this, &TLessonTools::ClearMeasurements);
@@ -31,132 +38,50 @@ TLessonTools::TLessonTools(TForm1* form) : QObject(form), m_form(form) {
 
 TLessonTools::~TLessonTools() = default;
 
-#if TYNGDLEK_BENCH_HOOKS
-namespace {
-class SilentHost final : public StepHost {
-public:
-    void SetBallTop(std::int32_t) override {}
-    void SetReadout(Readout, const std::string&) override {}
-    bool TimerEnabled() const override { return true; }
-    void TogglePause() override {}
-};
-} // namespace
-#endif
-
-void TLessonTools::Start() {
-    const int body = m_form->lbPlanetSelector->currentRow();
-    const QListWidgetItem* item = m_form->lbPlanetSelector->item(body);
-    m_recording.start(SimState, m_form->sceneGeometry(), body,
-                      item ? item->text().toStdString() : std::string());
-    m_started = true;
-#if TYNGDLEK_BENCH_HOOKS
-    // Benchmark builds only (bench/lesson-perf.sh): a lesson of the given length recorded at
-    // once, the ball dropped from near the top every 30 s, so the diagram can be measured
-    // over a full hour without waiting an hour. The window then goes on from that state.
-    const qint64 seconds = qgetenv("TYNGDLEK_BENCH_RECORDED_SECONDS").toLongLong();
-    if (seconds > 0) {
-        SilentHost host;
-        SceneGeometry scene = m_form->sceneGeometry();
-        for (qint64 n = 1; n <= seconds * 100; ++n) {
-            StepReadings readings;
-            SimStep(SimState, scene, host, readings);
-            scene.BallTop = readings.top;
-            m_recording.recordTick(SimState, scene, readings);
-            if (n % 3000 == 0) {
-                m_recording.dragStarted(SimState, scene);
-                SimState.y = PTM(SimState, 72);
-                SimState.v = 0;
-                scene.BallTop = 72;
-                m_recording.dragReleased(SimState, scene);
-            }
-        }
-    }
-#endif
+void TLessonTools::showRunning() {
+    m_actions->actPause->setText(m_model.running() ? QStringLiteral("Paus")
+                                                   : QStringLiteral("Fortsätt"));
 }
 
-void TLessonTools::Tick(const SceneGeometry& scene, const StepReadings& readings) {
-    if (!m_started) {
-        return;
-    }
-    m_recording.recordTick(SimState, scene, readings);
-}
-
-void TLessonTools::DragStarted() {
-    if (!m_started) {
-        return;
-    }
-    m_dragging = true;
-    m_recording.dragStarted(SimState, m_form->sceneGeometry());
-}
-
-void TLessonTools::DragReleased() {
-    if (!m_started || !m_dragging) {
-        return;
-    }
-    m_dragging = false;
-    m_recording.dragReleased(SimState, m_form->sceneGeometry());
-}
-
-void TLessonTools::BodyChanged(int index) {
-    if (!m_started) {
-        return;
-    }
-    const QListWidgetItem* item = m_form->lbPlanetSelector->item(index);
-    m_recording.bodyChanged(SimState, m_form->sceneGeometry(), index,
-                            item ? item->text().toStdString() : std::string());
-}
-
-void TLessonTools::BounceFactorChanged() {
-    if (m_started) {
-        m_recording.bounceFactorChanged(SimState, m_form->sceneGeometry());
-    }
-}
-
-void TLessonTools::MassChanged() {
-    if (m_started) {
-        m_recording.massChanged(SimState, m_form->sceneGeometry());
-    }
-}
-
-void TLessonTools::ScaleChanged() {
-    if (m_started) {
-        m_recording.scaleChanged(SimState, m_form->sceneGeometry());
-    }
-}
-
-void TLessonTools::PauseToggled() {
-    m_actions->actPause->setText(m_form->Timer->isActive() ? QStringLiteral("Paus")
-                                                           : QStringLiteral("Fortsätt"));
-    // A drag pauses and resumes the timer itself; its own events say so. The step's own pause
-    // when the ball falls out is recorded too, and the recording folds it into the fall-off.
-    if (!m_started || m_dragging) {
-        return;
-    }
-    if (m_form->Timer->isActive()) {
-        m_recording.resumed(SimState, m_form->sceneGeometry());
-    } else {
-        m_recording.paused(SimState, m_form->sceneGeometry());
-    }
+void TLessonTools::addSceneAction(QAction* action) {
+    m_actions->addSceneAction(action);
 }
 
 const lesson::Recording& TLessonTools::recording() const {
-    return m_recording;
+    return m_model.recording();
 }
 
 QByteArray TLessonTools::measurements(bool csv) {
     lesson::ExportOptions options;
     options.format = csv ? lesson::TableFormat::Csv : lesson::TableFormat::Tab;
-    options.decimalSeparator = csv ? std::string(".") : m_form->decimalSeparator().toStdString();
+    options.decimalSeparator = csv ? std::string(".") : m_model.decimalSeparator();
     return QByteArray::fromStdString(lesson::MeasurementsText(recording(), options));
 }
 
 void TLessonTools::OpenDiagram() {
+#if TYNGDLEK_BENCH_HOOKS
+    // Benchmark builds only (bench/lesson-perf.sh): before the diagram first opens, a lesson
+    // of the given length is run and recorded at once, the ball put back near the top every
+    // 30 s, so the diagram can be measured over a full hour without waiting an hour.
     if (!m_diagram) {
-        m_diagram = std::make_unique<TDiagramWindow>(m_recording, m_actions->actSaveData,
+        const qint64 seconds = qgetenv("TYNGDLEK_BENCH_RECORDED_SECONDS").toLongLong();
+        for (qint64 n = 1; n <= seconds * 100; ++n) {
+            m_model.tick();
+            if (n % 3000 == 0) {
+                m_model.placeBall(m_ball->x(), 72);
+            }
+        }
+    }
+#endif
+    if (!m_diagram) {
+        m_diagram = std::make_unique<TDiagramWindow>(m_model.recording(), m_actions->actSaveData,
                                                      m_actions->actClearData, m_actions->actPause);
         // The program's commands and their shortcuts work from the diagram too.
-        m_diagram->addActions(m_form->actions());
+        m_diagram->addActions(m_window->actions());
+        // The pause button there says what the simulation does, however it was paused.
+        connect(m_diagram.get(), &TDiagramWindow::looking, this, &TLessonTools::showRunning);
     }
+    showRunning();
     if (!m_diagram->isVisible()) {
         placeDiagram();
     }
@@ -166,13 +91,13 @@ void TLessonTools::OpenDiagram() {
 }
 
 void TLessonTools::placeDiagram() {
-    const QRect available = m_form->screen()->availableGeometry();
+    const QRect available = m_window->screen()->availableGeometry();
     DiagramPlacementInput in;
     in.available = available;
-    in.mainFrame = m_form->frameGeometry();
-    const QPoint ball = m_form->Ball->mapToGlobal(QPoint(0, 0));
-    in.ballColumn = QRect(ball.x(), available.top(), m_form->Ball->width(), available.height());
-    in.panel = QRect(m_form->pnCtrls->mapToGlobal(QPoint(0, 0)), m_form->pnCtrls->size());
+    in.mainFrame = m_window->frameGeometry();
+    const QPoint ball = m_ball->mapToGlobal(QPoint(0, 0));
+    in.ballColumn = QRect(ball.x(), available.top(), m_ball->width(), available.height());
+    in.panel = QRect(m_panel->mapToGlobal(QPoint(0, 0)), m_panel->size());
     in.designed = TDiagramWindow::DesignedSize;
     in.least = TDiagramWindow::CompactSize;
     in.frame = TDiagramWindow::FrameAllowance;
@@ -182,7 +107,7 @@ void TLessonTools::placeDiagram() {
         return;
     }
     if (placed->mainTo) {
-        m_form->move(*placed->mainTo);
+        m_window->move(*placed->mainTo);
     }
     m_diagram->placeAt(placed->diagram);
 }
@@ -202,7 +127,7 @@ bool TLessonTools::SaveMeasurements() {
     } else {
         Dialogs().MessageBox(
             QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2").arg(answer.path, error),
-            m_form->windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
+            m_window->windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
         return false;
     }
     return true;
@@ -213,7 +138,7 @@ void TLessonTools::CopyMeasurements() {
 }
 
 void TLessonTools::ClearMeasurements() {
-    m_recording.clear();
+    m_model.recording().clear();
 }
 
 void TLessonTools::ShowAbout() {

@@ -1,45 +1,30 @@
-// The lesson tools around the main window: the recording of every tick and event, the scene's
-// context menu and shortcuts, the export of the measurements and the diagram window.
-//
-// The window calls one hook per tick and per event; everything else lives here, so the
-// window's own behaviour stays what it was.
+// The lesson tools around the main window: the scene's context menu and shortcuts, the export
+// of the measurements and the diagram window. The recording itself is the program model's.
 #pragma once
 
-#include "Recording.h"
-#include "Simulation.h"
+#include "ProgramModel.h"
 
 #include <QByteArray>
 #include <QObject>
 
 #include <memory>
 
+class QAction;
+class QWidget;
 class TDiagramWindow;
-class TForm1;
 class TLessonActions;
 
 class TLessonTools : public QObject {
     Q_OBJECT
 
 public:
-    // Lives as a child of `form`, whose controls must exist already.
-    explicit TLessonTools(TForm1* form);
+    // Lives as a child of `window`; a right press opens the scene's menu anywhere on the
+    // window but on `panel` and `ball`.
+    TLessonTools(QWidget* window, QWidget* panel, QWidget* ball, model::ProgramModel& model);
     ~TLessonTools() override;
 
-    // --- Hooks of the window ---------------------------------------------------------------
-    // Start-up has set the state; the recording begins.
-    void Start();
-    // After each SimStep, with the scene it ran on and what it showed.
-    void Tick(const SceneGeometry& scene, const StepReadings& readings);
-    // At the start of a drag (before the window pauses) and at its end (after it resumes).
-    void DragStarted();
-    void DragReleased();
-    // After the handlers changed SimState.
-    void BodyChanged(int index);
-    void BounceFactorChanged();
-    void MassChanged();
-    void ScaleChanged();
-    // After every change of the timer's state through TogglePause.
-    void PauseToggled();
+    // Puts a command of the scene itself (not of the lesson tools) at the top of the menu.
+    void addSceneAction(QAction* action);
 
     // --- Commands --------------------------------------------------------------------------
     void OpenDiagram();
@@ -62,11 +47,13 @@ public:
 private:
     // Sizes and places the diagram so that the ball's path and the panel stay in sight.
     void placeDiagram();
+    // The pause command's text as the simulation stands.
+    void showRunning();
 
-    TForm1* m_form;
-    lesson::Recording m_recording;
+    QWidget* m_window;
+    QWidget* m_panel;
+    QWidget* m_ball;
+    model::ProgramModel& m_model;
     TLessonActions* m_actions = nullptr;
     std::unique_ptr<TDiagramWindow> m_diagram;
-    bool m_started = false;
-    bool m_dragging = false;
 };

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
 
 QStringList RegisterWindowFonts() {
@@ -21,4 +22,11 @@ QStringList RegisterWindowFonts() {
         }
     }
     return registered;
+}
+
+QFont LayoutFont(int pixelHeight) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    return font;
 }

@@ -6,3 +6,8 @@
 
 // Registers the Tahoma-compatible fonts found in the usual places; returns the files used.
 QStringList RegisterWindowFonts();
+
+class QFont;
+
+// The layout's font at a character height in pixels; the default sans-serif without Tahoma.
+QFont LayoutFont(int pixelHeight);

@@ -162,13 +162,10 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepR
     readings.y = state.y;
     host.SetReadoutValues({readings.t, readings.v, readings.E, readings.h});
 
-    // 8. A ball that dropped out of the window past the ground's end: pause and put it back
-    // near the top. Time, left edge and readouts stay as they are.
+    // 8. A ball that dropped out of the window past the ground's end is put back near the
+    // top. Time, left edge and readouts stay as they are.
     readings.fellOff = top > scene.OuterHeight;
     if (readings.fellOff) {
-        if (host.TimerEnabled()) {
-            host.TogglePause();
-        }
         state.v = 0.0L;
         state.y = PTM(state, static_cast<Extended>(RespawnTop));
         const std::int64_t backTop = std::min(Round(MTP(state, state.y)), NearFloor(scene));

@@ -72,19 +72,15 @@ struct ReadoutValues {
 // What the step needs from the window that owns it.
 class StepHost {
 public:
-    // Ball.Top := top (already brought into the 32-bit range).
+    // The ball's picture has its top at `top` now (already brought into the 32-bit range).
     virtual void SetBallTop(std::int32_t top) = 0;
-    // Text of lbl_t, lbl_v, lbl_E or lbl_h.
+    // The text of the time, velocity, energy or height readout.
     virtual void SetReadout(Readout which, const std::string& text) = 0;
     // The step hands over the tick's readout quantities here. By default each becomes its
     // "#.0" text with DecimalSeparator and goes to SetReadout, in the panel's order. A host
     // that shows only some ticks (the table tool) keeps the values instead and formats those
     // it shows: the texts are by far the dearest part of a tick.
     virtual void SetReadoutValues(const ReadoutValues& values);
-    // Timer.Enabled.
-    virtual bool TimerEnabled() const = 0;
-    // The window's TogglePause.
-    virtual void TogglePause() = 0;
     // The decimal separator of the readout texts, from the user's regional settings (UTF-8,
     // one character). A host that does not know better writes a point.
     virtual std::string_view DecimalSeparator() const { return "."; }
@@ -101,18 +97,20 @@ bool HitsGround(const TSimState& state, const SceneGeometry& scene);
 // before a fall-off puts the ball back, so in that one tick v, E and h belong to the ball that
 // fell, while the state the step leaves has v = 0 and the ball near the top.
 struct StepReadings {
-    Extended t = 0;       // s, the value behind lbl_t
-    Extended v = 0;       // m/s, the value behind lbl_v (positive downward)
-    Extended E = 0;       // J, the value behind lbl_E (kinetic energy)
-    Extended h = 0;       // m, the value behind lbl_h (lower edge above the ground line)
+    Extended t = 0;       // s, the value behind the time readout
+    Extended v = 0;       // m/s, the value behind the velocity readout (positive downward)
+    Extended E = 0;       // J, the value behind the energy readout (kinetic energy)
+    Extended h = 0;       // m, the value behind the height readout (lower edge above ground)
     Extended y = 0;       // m, the ball's top edge h is worked out from (before a fall-off
                           // puts the ball back)
     std::int32_t top = 0; // px, the ball's top as the step left it (after a fall-off: put back)
     bool bounced = false; // the ball hit the ground at the start of this step and bounced
-    bool fellOff = false; // the ball fell out of the window: paused and put back near the top
+    bool fellOff = false; // the ball fell out of the window and was put back near the top; the
+                          // owner of the step pauses once it has taken the tick
 };
 
-// One tick: time, bounce, velocity, position with floor, ball top, readouts, fall-off.
+// One tick: time, bounce, velocity, position with floor, ball top, readouts, fall-off. A ball
+// that falls out is put back and the step says so (readings.fellOff): pausing is its owner's.
 // The derived measurements (ground line, ground end, near and far floor) are taken in 64-bit
 // integers, so no window size can overflow them, and the fall-off test compares the 64-bit
 // rounded top, before it is brought into the 32-bit range for the host.

@@ -28,7 +28,7 @@ QString nameOf(QObject* object) {
 class AccessibilityTest : public FormTest {};
 
 TEST_F(AccessibilityTest, EveryControlHasASwedishNameAndTheRightRole) {
-    TForm1& f = start();
+    MainWindow& f = start();
     struct Case {
         QWidget* widget;
         QAccessible::Role role;
@@ -36,22 +36,22 @@ TEST_F(AccessibilityTest, EveryControlHasASwedishNameAndTheRightRole) {
     };
     const std::vector<Case> cases = {
         {&f, QAccessible::Window, QStringLiteral("Tyngdlek")},
-        {f.lbPlanetSelector, QAccessible::List, QStringLiteral("Himlakropp")},
-        {f.eK, QAccessible::EditableText, QStringLiteral("Studsfaktor i procent")},
-        {f.e_m, QAccessible::EditableText, QStringLiteral("Massa i kilogram")},
-        {f.btnPause, QAccessible::Button, QStringLiteral("Paus")},
-        {f.lbl_t, QAccessible::StaticText, QStringLiteral("Tid")},
-        {f.lbl_v, QAccessible::StaticText, QStringLiteral("Hastighet")},
-        {f.lbl_E, QAccessible::StaticText, QStringLiteral("Rörelseenergi")},
-        {f.lbl_a, QAccessible::StaticText, QStringLiteral("Acceleration")},
-        {f.lbl_h, QAccessible::StaticText, QStringLiteral("Höjd")},
-        {f.Ball, QAccessible::Graphic, QStringLiteral("Bollen")},
-        {f.img_bk, QAccessible::Graphic, QStringLiteral("Scenen")},
-        {f.img_gr, QAccessible::Graphic, QStringLiteral("Marken")},
-        {f.cgPlanetSelector, QAccessible::Grouping, QStringLiteral("Himlakropp")},
-        {f.cgProperties, QAccessible::Grouping, QStringLiteral("Bollens rörelseegenskaper")},
-        {f.cgBallProperties, QAccessible::Grouping, QStringLiteral("Bollens givna egenskaper")},
-        {f.cgProperties->captionPanel(), QAccessible::StaticText,
+        {f.panel->bodyList, QAccessible::List, QStringLiteral("Himlakropp")},
+        {f.panel->bounceField, QAccessible::EditableText, QStringLiteral("Studsfaktor i procent")},
+        {f.panel->massField, QAccessible::EditableText, QStringLiteral("Massa i kilogram")},
+        {f.panel->pauseButton, QAccessible::Button, QStringLiteral("Paus")},
+        {f.panel->timeReadout, QAccessible::StaticText, QStringLiteral("Tid")},
+        {f.panel->velocityReadout, QAccessible::StaticText, QStringLiteral("Hastighet")},
+        {f.panel->energyReadout, QAccessible::StaticText, QStringLiteral("Rörelseenergi")},
+        {f.panel->accelerationReadout, QAccessible::StaticText, QStringLiteral("Acceleration")},
+        {f.panel->heightReadout, QAccessible::StaticText, QStringLiteral("Höjd")},
+        {f.ball, QAccessible::Graphic, QStringLiteral("Bollen")},
+        {f.background, QAccessible::Graphic, QStringLiteral("Scenen")},
+        {f.ground, QAccessible::Graphic, QStringLiteral("Marken")},
+        {f.panel->bodyGroup, QAccessible::Grouping, QStringLiteral("Himlakropp")},
+        {f.panel->motionGroup, QAccessible::Grouping, QStringLiteral("Bollens rörelseegenskaper")},
+        {f.panel->ballGroup, QAccessible::Grouping, QStringLiteral("Bollens givna egenskaper")},
+        {f.panel->motionGroup->captionPanel(), QAccessible::StaticText,
          QStringLiteral("Bollens rörelseegenskaper")},
     };
     for (const Case& c : cases) {
@@ -85,8 +85,9 @@ TEST_F(AccessibilityTest, EveryControlHasASwedishNameAndTheRightRole) {
 }
 
 TEST_F(AccessibilityTest, TheFieldCaptionsLabelTheFields) {
-    TForm1& f = start();
-    const std::vector<std::pair<QLabel*, QWidget*>> pairs = {{f.Label8, f.eK}, {f.Label13, f.e_m}};
+    MainWindow& f = start();
+    const std::vector<std::pair<QLabel*, QWidget*>> pairs = {
+        {f.panel->bounceCaption, f.panel->bounceField}, {f.panel->massCaption, f.panel->massField}};
     for (const auto& [label, field] : pairs) {
         SCOPED_TRACE(field->objectName().toStdString());
         EXPECT_EQ(label->buddy(), field);
@@ -97,25 +98,25 @@ TEST_F(AccessibilityTest, TheFieldCaptionsLabelTheFields) {
         EXPECT_TRUE(labelled);
     }
     // The captions keep their look: a buddy adds no mnemonic or other text.
-    EXPECT_EQ(f.Label8->text(), QStringLiteral("Studsfaktor ="));
-    EXPECT_EQ(f.Label13->text(), QStringLiteral("Massa ="));
+    EXPECT_EQ(f.panel->bounceCaption->text(), QStringLiteral("Studsfaktor ="));
+    EXPECT_EQ(f.panel->massCaption->text(), QStringLiteral("Massa ="));
 }
 
 TEST_F(AccessibilityTest, ReadoutsGiveTheirReadingWithTheUnitWhenAsked) {
-    TForm1& f = start();
-    f.Timer->stop();
+    MainWindow& f = start();
+    holdTimer(f);
     SimState.t = 2.07L;
     SimState.v = -0.25L;
-    f.TimerTimer();
+    f.onTick();
     struct Case {
         QLabel* label;
         QString unit;
     };
-    const std::vector<Case> cases = {{f.lbl_t, QStringLiteral("s")},
-                                     {f.lbl_v, QStringLiteral("m/s")},
-                                     {f.lbl_E, QStringLiteral("J")},
-                                     {f.lbl_a, QStringLiteral("m/s²")},
-                                     {f.lbl_h, QStringLiteral("m")}};
+    const std::vector<Case> cases = {{f.panel->timeReadout, QStringLiteral("s")},
+                                     {f.panel->velocityReadout, QStringLiteral("m/s")},
+                                     {f.panel->energyReadout, QStringLiteral("J")},
+                                     {f.panel->accelerationReadout, QStringLiteral("m/s²")},
+                                     {f.panel->heightReadout, QStringLiteral("m")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label->objectName().toStdString());
         QAccessibleInterface* iface = accessible(c.label);
@@ -127,12 +128,14 @@ TEST_F(AccessibilityTest, ReadoutsGiveTheirReadingWithTheUnitWhenAsked) {
         EXPECT_EQ(text->text(0, -1), expected);
         EXPECT_TRUE(iface->state().readOnly);
     }
-    EXPECT_EQ(accessible(f.lbl_t)->text(QAccessible::Value), QStringLiteral("2,1 s"));
-    EXPECT_EQ(accessible(f.lbl_a)->text(QAccessible::Value), QStringLiteral("9,8 m/s²"));
+    EXPECT_EQ(accessible(f.panel->timeReadout)->text(QAccessible::Value), QStringLiteral("2,1 s"));
+    EXPECT_EQ(accessible(f.panel->accelerationReadout)->text(QAccessible::Value),
+              QStringLiteral("9,8 m/s²"));
 
     // The value follows the panel without any event in between.
-    f.TimerTimer();
-    EXPECT_EQ(accessible(f.lbl_t)->text(QAccessible::Value), f.lbl_t->text() + " s");
+    f.onTick();
+    EXPECT_EQ(accessible(f.panel->timeReadout)->text(QAccessible::Value),
+              f.panel->timeReadout->text() + " s");
 }
 
 TEST_F(AccessibilityTest, SpokenNumbersGetTheirLeadingZeroBack) {
@@ -147,31 +150,31 @@ TEST_F(AccessibilityTest, SpokenNumbersGetTheirLeadingZeroBack) {
 }
 
 TEST_F(AccessibilityTest, TheBallsDescriptionIsItsCurrentHeight) {
-    TForm1& f = start();
-    f.Timer->stop();
-    f.TogglePause();
-    f.Ball->move(240, 190); // (576 - 221) / 20 = 17.75 m above the ground
+    MainWindow& f = start();
+    holdTimer(f);
+    f.model().placeBall(240, 190); // (576 - 221) / 20 = 17.75 m above the ground
     SimState.y = PTM(190);
-    EXPECT_EQ(accessible(f.Ball)->text(QAccessible::Description),
+    EXPECT_EQ(accessible(f.ball)->text(QAccessible::Description),
               QStringLiteral("Höjd över marken 17,8 m"));
     for (int i = 0; i < 30; ++i) {
-        f.TimerTimer();
+        f.onTick();
     }
-    EXPECT_EQ(accessible(f.Ball)->text(QAccessible::Description),
-              QStringLiteral("Höjd över marken ") + Accessibility::SpokenNumber(f.lbl_h->text()) +
+    EXPECT_EQ(accessible(f.ball)->text(QAccessible::Description),
+              QStringLiteral("Höjd över marken ") +
+                  Accessibility::SpokenNumber(f.panel->heightReadout->text()) +
                   QStringLiteral(" m"));
 }
 
 TEST_F(AccessibilityTest, ThePauseButtonsActionPausesAndResumes) {
-    TForm1& f = start();
-    QAccessibleActionInterface* action = accessible(f.btnPause)->actionInterface();
+    MainWindow& f = start();
+    QAccessibleActionInterface* action = accessible(f.panel->pauseButton)->actionInterface();
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    ASSERT_TRUE(f.Timer->isActive());
+    ASSERT_TRUE(f.tickTimer->isActive());
     action->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(!f.Timer->isActive());
-    EXPECT_EQ(nameOf(f.btnPause), QStringLiteral("Fortsätt"));
+    QTRY_VERIFY(!f.tickTimer->isActive());
+    EXPECT_EQ(nameOf(f.panel->pauseButton), QStringLiteral("Fortsätt"));
     action->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(f.Timer->isActive());
-    EXPECT_EQ(nameOf(f.btnPause), QStringLiteral("Paus"));
+    QTRY_VERIFY(f.tickTimer->isActive());
+    EXPECT_EQ(nameOf(f.panel->pauseButton), QStringLiteral("Paus"));
 }

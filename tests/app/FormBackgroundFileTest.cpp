@@ -131,8 +131,8 @@ std::string pixels(const QImage& image) {
     return out.toStdString();
 }
 
-std::string shownPixels(const TForm1& f) {
-    return pixels(f.img_bk->picture().toImage());
+std::string shownPixels(const MainWindow& f) {
+    return pixels(f.background->picture().toImage());
 }
 
 std::string expectedPixels() {
@@ -145,22 +145,22 @@ std::string expectedPixels() {
     return pixels(image);
 }
 
-void clickRow(TForm1& f, int row) {
-    QTest::mouseClick(f.lbPlanetSelector->viewport(), Qt::LeftButton, {},
-                      f.lbPlanetSelector->visualItemRect(f.lbPlanetSelector->item(row)).center());
+void clickRow(MainWindow& f, int row) {
+    QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {},
+                      f.panel->bodyList->visualItemRect(f.panel->bodyList->item(row)).center());
 }
 
 } // namespace
 
 // Every kind is shown exactly, whether or not the stream ends with its end-of-bitmap mark.
 TEST_F(FormTest, CompleteBitmapsOfEveryKindAreShown) {
-    TForm1& f = start();
+    MainWindow& f = start();
     for (const Stream& s : completePictures()) {
         writeFile(QStringLiteral("Venus.bmp"), s.file);
         clickRow(f, 1);
         EXPECT_EQ(dialogs.messages.size(), 1u) << s.name; // only the start-up question
         EXPECT_EQ(shownPixels(f), expectedPixels()) << s.name;
-        f.img_bk->setPicture(QPixmap());
+        f.background->setPicture(QPixmap());
     }
 }
 
@@ -168,8 +168,8 @@ TEST_F(FormTest, CompleteBitmapsOfEveryKindAreShown) {
 // background before it stays; cut after its last pixel nothing is missing.
 TEST_F(FormTest, ABitmapCutOffAnywhereIsReportedAndTheOldPictureStays) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
-    TForm1& f = start();
-    const QImage before = f.img_bk->picture().toImage();
+    MainWindow& f = start();
+    const QImage before = f.background->picture().toImage();
     for (const Stream& s : completePictures()) {
         // Cuts in the headers and the palette, and after every byte of the pixel data.
         std::vector<int> lengths = {0, 1, 2, 13, 14, 20, 30, 54, 100};
@@ -190,7 +190,7 @@ TEST_F(FormTest, ABitmapCutOffAnywhereIsReportedAndTheOldPictureStays) {
             } else {
                 EXPECT_TRUE(dialogs.messages.empty()) << what;
                 EXPECT_EQ(shownPixels(f), expectedPixels()) << what;
-                f.img_bk->setPicture(QPixmap::fromImage(before));
+                f.background->setPicture(QPixmap::fromImage(before));
             }
             EXPECT_EQ(SimState.a, 8.87L) << what;
         }
@@ -202,8 +202,8 @@ TEST_F(FormTest, ABitmapCutOffAnywhereIsReportedAndTheOldPictureStays) {
 // compressed stream that ends at once, and a sparse uncompressed file.
 TEST_F(FormTest, APictureTooLargeToShowSaysSo) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
-    TForm1& f = start();
-    const QImage before = f.img_bk->picture().toImage();
+    MainWindow& f = start();
+    const QImage before = f.background->picture().toImage();
     const QByteArray endAtOnce = bytes({0, 1});
     const struct {
         const char* what;
@@ -239,9 +239,9 @@ TEST_F(FormTest, APictureTooLargeToShowSaysSo) {
             EXPECT_EQ(shownPixels(f), pixels(before)) << c.what;
         } else {
             EXPECT_TRUE(dialogs.messages.empty()) << c.what;
-            const QImage shown = f.img_bk->picture().toImage();
+            const QImage shown = f.background->picture().toImage();
             EXPECT_EQ(shown.width() * qint64{shown.height()}, 8192LL * 8192) << c.what;
-            f.img_bk->setPicture(QPixmap::fromImage(before));
+            f.background->setPicture(QPixmap::fromImage(before));
         }
     }
 }

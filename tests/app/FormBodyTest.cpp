@@ -7,16 +7,16 @@
 
 namespace {
 
-QRect rowRect(const TForm1& f, int row) {
-    return f.lbPlanetSelector->visualItemRect(f.lbPlanetSelector->item(row));
+QRect rowRect(const MainWindow& f, int row) {
+    return f.panel->bodyList->visualItemRect(f.panel->bodyList->item(row));
 }
 
-void clickRow(TForm1& f, int row) {
-    QTest::mouseClick(f.lbPlanetSelector->viewport(), Qt::LeftButton, {}, rowRect(f, row).center());
+void clickRow(MainWindow& f, int row) {
+    QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, rowRect(f, row).center());
 }
 
-QRgb backgroundPixel(const TForm1& f) {
-    const QPixmap picture = f.img_bk->picture();
+QRgb backgroundPixel(const MainWindow& f) {
+    const QPixmap picture = f.background->picture();
     return picture.isNull() ? 0 : picture.toImage().pixel(0, 0);
 }
 
@@ -33,14 +33,14 @@ class BodySelectionTest : public FormTest, public ::testing::WithParamInterface<
 
 TEST_P(BodySelectionTest, AMouseReleaseAppliesGravityReadoutAndBackground) {
     writeBackground(QString::fromUtf8(GetParam().file), QColor(10, 20, 30));
-    TForm1& f = start();
-    f.Timer->stop();
+    MainWindow& f = start();
+    f.togglePause();
     const TSimState before = SimState;
 
     clickRow(f, GetParam().row);
 
     EXPECT_EQ(SimState.a, GetParam().gravity);
-    EXPECT_EQ(f.lbl_a->text(), QString::fromUtf8(GetParam().readout));
+    EXPECT_EQ(f.panel->accelerationReadout->text(), QString::fromUtf8(GetParam().readout));
     EXPECT_EQ(backgroundPixel(f), qRgb(10, 20, 30));
     // Nothing else of the state changes.
     EXPECT_EQ(SimState.y, before.y);
@@ -49,7 +49,7 @@ TEST_P(BodySelectionTest, AMouseReleaseAppliesGravityReadoutAndBackground) {
     EXPECT_EQ(SimState.k, before.k);
     EXPECT_EQ(SimState.m, before.m);
     EXPECT_EQ(SimState.ppm, before.ppm);
-    EXPECT_FALSE(f.Timer->isActive());
+    EXPECT_FALSE(f.tickTimer->isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, BodySelectionTest,
@@ -62,12 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Bodies, BodySelectionTest,
 
 TEST_F(FormTest, AMissingFileKeepsTheBackgroundOfTheBodyBefore) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
-    TForm1& f = start();
+    MainWindow& f = start();
     EXPECT_EQ(backgroundPixel(f), qRgb(1, 2, 3));
 
     clickRow(f, 4); // Mars, which has no file here
     EXPECT_EQ(SimState.a, 3.69L);
-    EXPECT_EQ(f.lbl_a->text(), QStringLiteral("3,7"));
+    EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("3,7"));
     EXPECT_EQ(backgroundPixel(f), qRgb(1, 2, 3));
     EXPECT_EQ(dialogs.messages.size(), 1u); // only the start-up question
 }
@@ -75,7 +75,7 @@ TEST_F(FormTest, AMissingFileKeepsTheBackgroundOfTheBodyBefore) {
 TEST_F(FormTest, ABrokenFileIsReportedAndTheOldBackgroundStays) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
     writeFile(QStringLiteral("Venus.bmp"), QByteArray("BM this is not a bitmap"));
-    TForm1& f = start();
+    MainWindow& f = start();
 
     clickRow(f, 1);
     ASSERT_EQ(dialogs.messages.size(), 2u);
@@ -83,14 +83,14 @@ TEST_F(FormTest, ABrokenFileIsReportedAndTheOldBackgroundStays) {
     EXPECT_EQ(dialogs.messages[1].icon, TMsgIcon::Error);
     EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Tyngdlek"));
     EXPECT_EQ(SimState.a, 8.87L);
-    EXPECT_EQ(f.lbl_a->text(), QStringLiteral("8,9"));
+    EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("8,9"));
     EXPECT_EQ(backgroundPixel(f), qRgb(1, 2, 3));
-    EXPECT_TRUE(f.Timer->isActive());
+    EXPECT_TRUE(f.tickTimer->isActive());
 }
 
 TEST_F(FormTest, ADirectoryWithTheNameIsPassedOver) {
     ASSERT_TRUE(QDir(backgrounds.path()).mkdir(QStringLiteral("Mars.bmp")));
-    TForm1& f = start();
+    MainWindow& f = start();
     clickRow(f, 4);
     EXPECT_EQ(SimState.a, 3.69L);
     EXPECT_EQ(dialogs.messages.size(), 1u);
@@ -98,7 +98,7 @@ TEST_F(FormTest, ADirectoryWithTheNameIsPassedOver) {
 
 TEST_F(FormTest, ClickingTheSelectedEntryReadsItsFileAgain) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
-    TForm1& f = start();
+    MainWindow& f = start();
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(4, 5, 6));
     clickRow(f, 2);
     EXPECT_EQ(SimState.a, 9.78L);
@@ -107,12 +107,12 @@ TEST_F(FormTest, ClickingTheSelectedEntryReadsItsFileAgain) {
 
 TEST_F(FormTest, KeyboardSelectionAppliesNothingUntilAMouseRelease) {
     writeBackground(QStringLiteral("Tellus-Månen.bmp"), QColor(7, 8, 9));
-    TForm1& f = start();
-    f.lbPlanetSelector->setFocus();
-    QTest::keyClick(f.lbPlanetSelector, Qt::Key_Down);
-    EXPECT_EQ(f.lbPlanetSelector->currentRow(), 3);
+    MainWindow& f = start();
+    f.panel->bodyList->setFocus();
+    QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
+    EXPECT_EQ(f.panel->bodyList->currentRow(), 3);
     EXPECT_EQ(SimState.a, 9.78L);
-    EXPECT_EQ(f.lbl_a->text(), QStringLiteral("9,8"));
+    EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("9,8"));
     EXPECT_NE(backgroundPixel(f), qRgb(7, 8, 9));
 
     // The next mouse release over the list applies the entry then selected.
@@ -122,44 +122,44 @@ TEST_F(FormTest, KeyboardSelectionAppliesNothingUntilAMouseRelease) {
 }
 
 TEST_F(FormTest, ABodyChangeDuringAFallKeepsHeightAndVelocity) {
-    TForm1& f = start(TMsgResult::No, /*show=*/false);
+    MainWindow& f = start(TMsgResult::No, /*show=*/false);
     for (int i = 0; i < 50; ++i) {
-        f.TimerTimer();
+        f.onTick();
     }
     const TSimState before = SimState;
-    const QString velocity = f.lbl_v->text();
-    f.SetPlanet(9);
+    const QString velocity = f.panel->velocityReadout->text();
+    f.chooseBody(9);
     EXPECT_EQ(SimState.y, before.y);
     EXPECT_EQ(SimState.v, before.v);
-    EXPECT_EQ(f.lbl_v->text(), velocity);
-    f.TimerTimer();
+    EXPECT_EQ(f.panel->velocityReadout->text(), velocity);
+    f.onTick();
     EXPECT_EQ(SimState.v, 0.58L * 0.01L + before.v);
 }
 
 TEST_F(FormTest, ABackgroundLargerThanTheWindowIsShownAtItsOwnSize) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(50, 60, 70), QSize(1000, 700));
-    TForm1& f = start();
-    EXPECT_EQ(f.img_bk->picture().size(), QSize(1000, 700));
-    EXPECT_EQ(f.img_bk->size(), f.size());
+    MainWindow& f = start();
+    EXPECT_EQ(f.background->picture().size(), QSize(1000, 700));
+    EXPECT_EQ(f.background->size(), f.size());
 }
 
 namespace {
 
 // The rows of the list that are selected.
-std::vector<int> selectedRows(const TForm1& f) {
+std::vector<int> selectedRows(const MainWindow& f) {
     std::vector<int> rows;
-    for (const QListWidgetItem* item : f.lbPlanetSelector->selectedItems()) {
-        rows.push_back(f.lbPlanetSelector->row(item));
+    for (const QListWidgetItem* item : f.panel->bodyList->selectedItems()) {
+        rows.push_back(f.panel->bodyList->row(item));
     }
     return rows;
 }
 
 // A point of the list's empty strip below "Pluto".
-QPoint belowTheLastRow(const TForm1& f) {
+QPoint belowTheLastRow(const MainWindow& f) {
     const QRect last = rowRect(f, 9);
     const QPoint at(last.center().x(), last.bottom() + 4);
-    EXPECT_LT(at.y(), f.lbPlanetSelector->viewport()->height());
-    EXPECT_FALSE(f.lbPlanetSelector->indexAt(at).isValid());
+    EXPECT_LT(at.y(), f.panel->bodyList->viewport()->height());
+    EXPECT_FALSE(f.panel->bodyList->indexAt(at).isValid());
     return at;
 }
 
@@ -168,19 +168,19 @@ QPoint belowTheLastRow(const TForm1& f) {
 // Moved with the keyboard, the selection stays where it is when the empty strip below the last
 // entry is clicked; that click applies the entry that is selected and highlighted.
 TEST_F(FormTest, ClickingBelowTheLastEntryKeepsTheSelection) {
-    TForm1& f = start();
-    f.Timer->stop();
+    MainWindow& f = start();
+    holdTimer(f);
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.lbPlanetSelector->setFocus(Qt::TabFocusReason);
+    f.panel->bodyList->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.windowHandle(), Qt::Key_Down);
     QTest::keyClick(f.windowHandle(), Qt::Key_Down);
     EXPECT_EQ(selectedRows(f), std::vector<int>{4});
 
-    QTest::mouseClick(f.lbPlanetSelector->viewport(), Qt::LeftButton, {}, belowTheLastRow(f));
+    QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, belowTheLastRow(f));
     EXPECT_EQ(selectedRows(f), std::vector<int>{4});
     EXPECT_EQ(SimState.a, 3.69L);
-    EXPECT_EQ(f.lbl_a->text(), QStringLiteral("3,7"));
+    EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("3,7"));
 }
 
 namespace {
@@ -200,20 +200,20 @@ class ListClickTest : public FormTest, public ::testing::WithParamInterface<List
 // Only the left button moves the selection, and no click leaves the list without one: after
 // these clicks "Tellus" is still selected and still the body in force.
 TEST_P(ListClickTest, TheSelectionStays) {
-    TForm1& f = start();
-    f.Timer->stop();
+    MainWindow& f = start();
+    holdTimer(f);
     const ListClickCase& c = GetParam();
     const QPoint at = c.row < 0 ? belowTheLastRow(f) : rowRect(f, c.row).center();
-    QWidget* viewport = f.lbPlanetSelector->viewport();
+    QWidget* viewport = f.panel->bodyList->viewport();
     if (c.doubleClick) {
         QTest::mouseDClick(viewport, c.button, c.modifiers, at);
     } else {
         QTest::mouseClick(viewport, c.button, c.modifiers, at);
     }
     EXPECT_EQ(selectedRows(f), std::vector<int>{2});
-    EXPECT_EQ(f.lbPlanetSelector->currentRow(), 2);
+    EXPECT_EQ(f.panel->bodyList->currentRow(), 2);
     EXPECT_EQ(SimState.a, 9.78L);
-    EXPECT_EQ(f.lbl_a->text(), QStringLiteral("9,8"));
+    EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("9,8"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,18 +230,18 @@ INSTANTIATE_TEST_SUITE_P(
 // Reached with Tab, the list marks its selected entry as the one with the focus; nothing else
 // of the list changes.
 TEST_F(FormTest, TheListShowsAFocusMarkAfterTab) {
-    TForm1& f = start();
-    f.Timer->stop();
+    MainWindow& f = start();
+    holdTimer(f);
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.btnPause->setFocus(Qt::TabFocusReason);
-    const QImage before = f.lbPlanetSelector->grab().toImage();
+    f.panel->pauseButton->setFocus(Qt::TabFocusReason);
+    const QImage before = f.panel->bodyList->grab().toImage();
     QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), f.lbPlanetSelector);
-    const QImage after = f.lbPlanetSelector->grab().toImage();
+    ASSERT_EQ(QApplication::focusWidget(), f.panel->bodyList);
+    const QImage after = f.panel->bodyList->grab().toImage();
     ASSERT_EQ(before.size(), after.size());
 
-    const QRect row = rowRect(f, 2).translated(f.lbPlanetSelector->viewport()->pos());
+    const QRect row = rowRect(f, 2).translated(f.panel->bodyList->viewport()->pos());
     int changedOnTheEdge = 0;
     int edgePixels = 0;
     int changedElsewhere = 0;
@@ -256,7 +256,7 @@ TEST_F(FormTest, TheListShowsAFocusMarkAfterTab) {
                                      std::abs(qBlue(was) - qBlue(is)) >= 96;
             if (!row.contains(x, y)) {
                 // The list's own frame may show the focus too; the other rows stay as they were.
-                const QRect inner = f.lbPlanetSelector->viewport()->geometry();
+                const QRect inner = f.panel->bodyList->viewport()->geometry();
                 if (inner.contains(x, y) && changed) {
                     ++changedElsewhere;
                 }

@@ -17,11 +17,20 @@ struct Placement {
     QString time, velocity, energy, height, acceleration;
     bool running;
 
-    static Placement of(const TForm1& f) {
-        return {f.Ball->pos(),      SimState.y,      SimState.v,      SimState.t,
-                SimState.a,         SimState.m,      SimState.k,      f.lbl_t->text(),
-                f.lbl_v->text(),    f.lbl_E->text(), f.lbl_h->text(), f.lbl_a->text(),
-                f.Timer->isActive()};
+    static Placement of(const MainWindow& f) {
+        return {f.ball->pos(),
+                SimState.y,
+                SimState.v,
+                SimState.t,
+                SimState.a,
+                SimState.m,
+                SimState.k,
+                f.panel->timeReadout->text(),
+                f.panel->velocityReadout->text(),
+                f.panel->energyReadout->text(),
+                f.panel->heightReadout->text(),
+                f.panel->accelerationReadout->text(),
+                f.tickTimer->isActive()};
     }
     bool operator==(const Placement&) const = default;
 };
@@ -37,37 +46,37 @@ void PrintTo(const Placement& p, std::ostream* os) {
 class DropTest : public FormTest {
 protected:
     // Drags the ball with the mouse so that its top lands on `top`, then lets go.
-    void dragTo(TForm1& f, int top) {
-        const QPoint grab = f.Ball->pos() + QPoint(10, 10);
+    void dragTo(MainWindow& f, int top) {
+        const QPoint grab = f.ball->pos() + QPoint(10, 10);
         QTest::mousePress(&f, Qt::LeftButton, {}, grab);
         QTest::mouseMove(&f, QPoint(grab.x(), top + 10));
         QTest::mouseRelease(&f, Qt::LeftButton, {}, QPoint(grab.x(), top + 10));
     }
 
     // Moves the ball away and spoils the values a placement sets.
-    void scramble(TForm1& f) {
-        f.Ball->move(f.Ball->x(), 100);
+    void scramble(MainWindow& f) {
+        f.model().placeBall(f.ball->x(), 100);
         SimState.y = PTM(100);
         SimState.v = 3;
-        f.lbl_v->setText(QStringLiteral("x"));
-        f.lbl_E->setText(QStringLiteral("x"));
-        f.lbl_h->setText(QStringLiteral("x"));
+        f.panel->velocityReadout->setText(QStringLiteral("x"));
+        f.panel->energyReadout->setText(QStringLiteral("x"));
+        f.panel->heightReadout->setText(QStringLiteral("x"));
     }
 
-    void pressShortcut(TForm1& f) {
+    void pressShortcut(MainWindow& f) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         QTest::keyClick(target, Qt::Key_H, Qt::ControlModifier);
     }
 
     // The ball's top when it rests on the ground: 606 - 31 - 30.
-    static int groundTop(const TForm1& f) { return f.height() - BallH - GroundMargin; }
+    static int groundTop(const MainWindow& f) { return f.height() - BallH - GroundMargin; }
 };
 
 TEST_F(DropTest, TheActionBelongsToTheWindow) {
-    TForm1& f = start();
-    QAction* action = f.findChild<QAction*>(QStringLiteral("actDropFromHeight"));
+    MainWindow& f = start();
+    QAction* action = f.findChild<QAction*>(QStringLiteral("dropFromHeightAction"));
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action, f.actDropFromHeight);
+    EXPECT_EQ(action, f.dropFromHeightAction);
     EXPECT_EQ(action->text(), QStringLiteral("Släpp bollen från höjd…"));
     EXPECT_TRUE(f.actions().contains(action));
     EXPECT_FALSE(action->shortcut().isEmpty());
@@ -84,28 +93,37 @@ TEST_F(DropTest, ADropLeavesWhatADragReleasedAtThatHeightLeaves) {
     };
     // 20 pixels per metre; the ground top is at 545.
     const std::vector<Case> cases = {
-        {545, "0", true},  {545, "0", false},   {189, "17,8", true}, {189, " 17,8 ", false},
-        {345, "10", true}, {345, "10,", false}, {1, "27,2", true},   {540, ",25", false},
+        {545, "0", true},
+        {545, "0", false},
+        {189, "17,8", true},
+        {189, " 17,8 ", false},
+        {345, "10", true},
+        {345, "10,", false},
+        {1, "27,2", true},
+        {540, ",25", false},
+        // A height has no thousands separator: a point is a decimal point too.
+        {189, "17.8", true},
+        {540, ".25", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + (c.running ? " running" : " paused"));
-        TForm1& f = startStill(c.running);
-        f.Ball->move(240, 300);
+        MainWindow& f = startStill(c.running);
+        f.model().placeBall(240, 300);
         dragTo(f, c.top);
-        ASSERT_EQ(f.Ball->y(), c.top);
+        ASSERT_EQ(f.ball->y(), c.top);
         const Placement dragged = Placement::of(f);
 
         scramble(f);
         bool pausedWhileAsking = false;
-        dialogs.whileOpen = [&] { pausedWhileAsking = !f.Timer->isActive(); };
+        dialogs.whileOpen = [&] { pausedWhileAsking = !f.tickTimer->isActive(); };
         dialogs.inputAnswers = {c.typed};
-        f.actDropFromHeight->trigger();
+        f.dropFromHeightAction->trigger();
         dialogs.whileOpen = nullptr;
 
         EXPECT_TRUE(pausedWhileAsking);
         EXPECT_TRUE(dialogs.messages.size() == 1) << "no refusal expected"; // the start question
         EXPECT_EQ(Placement::of(f), dragged);
-        EXPECT_EQ(f.btnPause->text(),
+        EXPECT_EQ(f.panel->pauseButton->text(),
                   c.running ? QStringLiteral("Paus") : QStringLiteral("Fortsätt"));
         form.reset();
         dialogs.messages.clear();
@@ -115,34 +133,34 @@ TEST_F(DropTest, ADropLeavesWhatADragReleasedAtThatHeightLeaves) {
 }
 
 TEST_F(DropTest, TheQuestionAsksForMetresAboveTheGround) {
-    TForm1& f = startStill(true);
+    MainWindow& f = startStill(true);
     dialogs.inputAnswers = {QStringLiteral("3")};
-    f.actDropFromHeight->trigger();
+    f.dropFromHeightAction->trigger();
     ASSERT_EQ(dialogs.inputs.size(), 1u);
     EXPECT_EQ(dialogs.inputs[0].caption, QStringLiteral("Tyngdlek"));
     EXPECT_EQ(dialogs.inputs[0].prompt, QStringLiteral("Ange bollens höjd över marken i meter:"));
-    EXPECT_EQ(f.lbl_h->text(), QStringLiteral("3,0"));
-    EXPECT_EQ(f.Ball->y(), groundTop(f) - 60);
+    EXPECT_EQ(f.panel->heightReadout->text(), QStringLiteral("3,0"));
+    EXPECT_EQ(f.ball->y(), groundTop(f) - 60);
 }
 
 TEST_F(DropTest, HeightsOutsideTheSceneAreRefusedAndTheBallStays) {
     const std::vector<QString> refused = {
         "27,3",  "28",   "1000000", "-1",
-        "-0,1",  "abc",  "2.5",     "1e3",
+        "-0,1",  "abc",  "2.5.1",   "1e3",
         "1,2,3", ",",    "-",       "+3",
         "3 m",   "0x10", "١٢",      "99999999999999999999999999999999999999999999999999999"};
     for (const bool running : {true, false}) {
         for (const QString& typed : refused) {
             SCOPED_TRACE(typed.toStdString() + (running ? " running" : " paused"));
-            TForm1& f = startStill(running);
-            f.Ball->move(240, 200);
+            MainWindow& f = startStill(running);
+            f.model().placeBall(240, 200);
             SimState.y = PTM(200);
             SimState.v = 1.5L;
-            f.TimerTimer(); // readouts as the running program shows them
+            f.onTick(); // readouts as the running program shows them
             const Placement before = Placement::of(f);
             dialogs.messages.clear();
             dialogs.inputAnswers = {typed};
-            f.actDropFromHeight->trigger();
+            f.dropFromHeightAction->trigger();
             ASSERT_EQ(dialogs.messages.size(), 1u);
             EXPECT_EQ(dialogs.messages[0].text,
                       QStringLiteral("Orimligt värde. Höjden måste vara mellan 0 och 27,2 m."));
@@ -157,11 +175,11 @@ TEST_F(DropTest, HeightsOutsideTheSceneAreRefusedAndTheBallStays) {
 
 TEST_F(DropTest, CancelChangesNothing) {
     for (const bool running : {true, false}) {
-        TForm1& f = startStill(running);
+        MainWindow& f = startStill(running);
         SimState.v = 2;
         const Placement before = Placement::of(f);
         dialogs.messages.clear();
-        f.actDropFromHeight->trigger(); // no answer queued: the box returns its empty default
+        f.dropFromHeightAction->trigger(); // no answer queued: the box returns its empty default
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(Placement::of(f), before);
         EXPECT_EQ(SimState.v, 2.0L);
@@ -170,59 +188,60 @@ TEST_F(DropTest, CancelChangesNothing) {
 }
 
 TEST_F(DropTest, TheLimitFollowsTheScaleAndTheWindow) {
-    TForm1& f = startStill(false);
+    MainWindow& f = startStill(false);
     SimState.ppm = 7; // 545 / 7 = 77.857 m; a typed height goes to the nearest pixel row
     dialogs.inputAnswers = {QStringLiteral("78"), QStringLiteral("77,8")};
-    f.actDropFromHeight->trigger();
+    f.dropFromHeightAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text,
               QStringLiteral("Orimligt värde. Höjden måste vara mellan 0 och 77,8 m."));
-    f.actDropFromHeight->trigger();
+    f.dropFromHeightAction->trigger();
     EXPECT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(f.Ball->y(), Round(545 - 77.8L * 7));
+    EXPECT_EQ(f.ball->y(), Round(545 - 77.8L * 7));
     dialogs.inputAnswers = {QStringLiteral("77,9")}; // 545.3 px: the top row, 77,857 m
-    f.actDropFromHeight->trigger();
+    f.dropFromHeightAction->trigger();
     EXPECT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(f.Ball->y(), 0);
-    EXPECT_EQ(f.lbl_h->text(), QStringLiteral("77,9"));
+    EXPECT_EQ(f.ball->y(), 0);
+    EXPECT_EQ(f.panel->heightReadout->text(), QStringLiteral("77,9"));
 
     // A window too low for any height above the ground refuses every height.
     SimState.ppm = 20;
     f.resize(f.width(), 50);
     dialogs.inputAnswers = {QStringLiteral("0")};
-    f.actDropFromHeight->trigger();
+    f.dropFromHeightAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[2].text,
               QStringLiteral("Orimligt värde. Höjden måste vara mellan 0 och 0 m."));
 }
 
 TEST_F(DropTest, TheShortcutWorksWhereverTheFocusIsAndTypesNothing) {
-    TForm1& f = startStill(true);
+    MainWindow& f = startStill(true);
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    const std::vector<QWidget*> focusables = {f.btnPause, f.lbPlanetSelector, f.eK, f.e_m};
+    const std::vector<QWidget*> focusables = {f.panel->pauseButton, f.panel->bodyList,
+                                              f.panel->bounceField, f.panel->massField};
     for (QWidget* w : focusables) {
         SCOPED_TRACE(w->objectName().toStdString());
         w->setFocus();
         ASSERT_TRUE(w->hasFocus());
-        const QString kText = f.eK->text();
-        const QString mText = f.e_m->text();
-        const int row = f.lbPlanetSelector->currentRow();
+        const QString kText = f.panel->bounceField->text();
+        const QString mText = f.panel->massField->text();
+        const int row = f.panel->bodyList->currentRow();
         const std::size_t asked = dialogs.inputs.size();
         dialogs.inputAnswers = {QStringLiteral("5")};
         pressShortcut(f);
         EXPECT_EQ(dialogs.inputs.size(), asked + 1);
-        EXPECT_EQ(f.lbl_h->text(), QStringLiteral("5,0"));
-        EXPECT_EQ(f.eK->text(), kText);
-        EXPECT_EQ(f.e_m->text(), mText);
-        EXPECT_EQ(f.lbPlanetSelector->currentRow(), row);
-        EXPECT_TRUE(f.Timer->isActive());
-        f.Ball->move(240, 100);
-        f.lbl_h->setText(QStringLiteral("x"));
+        EXPECT_EQ(f.panel->heightReadout->text(), QStringLiteral("5,0"));
+        EXPECT_EQ(f.panel->bounceField->text(), kText);
+        EXPECT_EQ(f.panel->massField->text(), mText);
+        EXPECT_EQ(f.panel->bodyList->currentRow(), row);
+        EXPECT_TRUE(f.tickTimer->isActive());
+        f.model().placeBall(240, 100);
+        f.panel->heightReadout->setText(QStringLiteral("x"));
     }
 
     // The fields still do with their own keys what they did: Up steps the bounce factor.
-    f.eK->setFocus();
-    QTest::keyClick(f.eK, Qt::Key_Up);
-    EXPECT_EQ(f.eK->text(), QStringLiteral("82"));
+    f.panel->bounceField->setFocus();
+    QTest::keyClick(f.panel->bounceField, Qt::Key_Up);
+    EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("82"));
 }

@@ -22,9 +22,8 @@ void replaceText(TIntegerEdit* field, const QString& typed) {
 
 class FieldsTest : public FormTest {
 protected:
-    TForm1& startStill() {
-        TForm1& f = start();
-        f.TogglePause();
+    MainWindow& startStill() {
+        MainWindow& f = FormTest::startStill(true);
         dialogs.messages.clear();
         return f;
     }
@@ -44,55 +43,55 @@ protected:
 };
 
 TEST_F(FieldsTest, DownArrowBelowZeroIsRefusedOnceAndResetsTheBounceFactor) {
-    TForm1& f = startStill();
-    replaceText(f.eK, QStringLiteral("0"));
+    MainWindow& f = startStill();
+    replaceText(f.panel->bounceField, QStringLiteral("0"));
     ASSERT_EQ(SimState.k, 0.0L);
-    QTest::keyClick(f.eK, Qt::Key_Down);
+    QTest::keyClick(f.panel->bounceField, Qt::Key_Down);
     EXPECT_EQ(boxesWith(kMessage), 1);
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(f.eK->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("0"));
     EXPECT_EQ(SimState.k, 0.0L);
 }
 
 TEST_F(FieldsTest, APastedNegativeBounceFactorIsRefused) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     QApplication::clipboard()->setText(QStringLiteral("-5"));
-    f.eK->selectAll();
-    f.eK->paste();
+    f.panel->bounceField->selectAll();
+    f.panel->bounceField->paste();
     EXPECT_EQ(boxesWith(kMessage), 1);
-    EXPECT_EQ(f.eK->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("0"));
     EXPECT_EQ(SimState.k, 0.0L);
 }
 
 // Shift+Insert pastes into the field through the window; the pasted value is checked like a
 // typed one.
 TEST_F(FieldsTest, ShiftInsertPastesIntoTheField) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    QTest::mouseClick(f.eK, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), f.eK);
-    f.eK->selectAll();
+    QTest::mouseClick(f.panel->bounceField, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f.panel->bounceField);
+    f.panel->bounceField->selectAll();
     QApplication::clipboard()->setText(QStringLiteral("42"));
     QTest::keyClick(f.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(f.eK->text(), QStringLiteral("42"));
+    EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("42"));
     EXPECT_EQ(SimState.k, 42 * 0.01L);
 
-    f.eK->selectAll();
+    f.panel->bounceField->selectAll();
     QApplication::clipboard()->setText(QStringLiteral("-5"));
     QTest::keyClick(f.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(boxesWith(kMessage), 1);
-    EXPECT_EQ(f.eK->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("0"));
     EXPECT_EQ(SimState.k, 0.0L);
 }
 
 // The field's context menu shows beside an entry only a shortcut that does that in the field:
 // the control characters (Ctrl+V, Ctrl+A, ...) are swallowed there, so they are not offered.
 TEST_F(FieldsTest, TheContextMenuShowsOnlyShortcutsThatWork) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    QTest::mouseClick(f.eK, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseClick(f.panel->bounceField, Qt::RightButton, {}, QPoint(10, 10));
     QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr) << "no context menu";
 
@@ -145,7 +144,7 @@ struct TypedCase {
 class TypedFieldTest : public FieldsTest, public ::testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TypedFieldTest, TypedTextSetsTheValueOrIsRefused) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     TIntegerEdit* field = f.findChild<TIntegerEdit*>(QLatin1String(GetParam().field));
     ASSERT_NE(field, nullptr);
     replaceText(field, QString::fromUtf8(GetParam().typed));
@@ -154,32 +153,32 @@ TEST_P(TypedFieldTest, TypedTextSetsTheValueOrIsRefused) {
     EXPECT_EQ(SimState.m, GetParam().m);
     EXPECT_EQ(static_cast<int>(dialogs.messages.size()), GetParam().boxes);
     if (GetParam().boxes > 0) {
-        EXPECT_EQ(boxesWith(field == f.eK ? kMessage : mMessage), GetParam().boxes);
+        EXPECT_EQ(boxesWith(field == f.panel->bounceField ? kMessage : mMessage), GetParam().boxes);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, TypedFieldTest,
-                         ::testing::Values(TypedCase{"eK", "150", "100", 1.0L, 10.0L, 0},
-                                           TypedCase{"eK", "45", "45", 45 * 0.01L, 10.0L, 0},
-                                           TypedCase{"eK", ".", "0", 0.0L, 10.0L, 0},
-                                           TypedCase{"e_m", "0", "10", 0.81L, 10.0L, 1},
-                                           TypedCase{"e_m", ".", "10", 0.81L, 10.0L, 1},
-                                           TypedCase{"e_m", "250", "250", 0.81L, 250.0L, 0},
-                                           TypedCase{"e_m", "2147483647", "1000000000", 0.81L, 1e9L,
-                                                     0}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, TypedFieldTest,
+    ::testing::Values(TypedCase{"bounceField", "150", "100", 1.0L, 10.0L, 0},
+                      TypedCase{"bounceField", "45", "45", 45 * 0.01L, 10.0L, 0},
+                      TypedCase{"bounceField", ".", "0", 0.0L, 10.0L, 0},
+                      TypedCase{"massField", "0", "10", 0.81L, 10.0L, 1},
+                      TypedCase{"massField", ".", "10", 0.81L, 10.0L, 1},
+                      TypedCase{"massField", "250", "250", 0.81L, 250.0L, 0},
+                      TypedCase{"massField", "2147483647", "1000000000", 0.81L, 1e9L, 0}));
 
 TEST_F(FieldsTest, MassDownToZeroIsRefusedAndReset) {
-    TForm1& f = startStill();
-    replaceText(f.e_m, QStringLiteral("1"));
-    QTest::keyClick(f.e_m, Qt::Key_Down);
+    MainWindow& f = startStill();
+    replaceText(f.panel->massField, QStringLiteral("1"));
+    QTest::keyClick(f.panel->massField, Qt::Key_Down);
     EXPECT_EQ(boxesWith(mMessage), 1);
-    EXPECT_EQ(f.e_m->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.panel->massField->text(), QStringLiteral("10"));
     EXPECT_EQ(SimState.m, 10.0L);
 }
 
 TEST_F(FieldsTest, AnEmptiedFieldKeepsTheLastValue) {
-    TForm1& f = startStill();
-    for (TIntegerEdit* field : {f.eK, f.e_m}) {
+    MainWindow& f = startStill();
+    for (TIntegerEdit* field : {f.panel->bounceField, f.panel->massField}) {
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -200,9 +199,9 @@ struct ScaleCase {
 class ScaleDialogTest : public FieldsTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ScaleDialogTest, TheAnswerSetsTheScaleOrIsRefused) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     dialogs.inputAnswers = {QString::fromUtf8(GetParam().answer)};
-    QTest::keyClick(f.eK, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(f.panel->bounceField, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
 
     ASSERT_EQ(dialogs.inputs.size(), 1u);
     EXPECT_EQ(dialogs.inputs[0].caption, QStringLiteral("Tyngdlek"));
@@ -238,18 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"2147483647", 20, RANGE_REFUSAL, TMsgIcon::None}));
 
 TEST_F(FieldsTest, ANewScaleDrawsTheBallAtTheSameHeightInMetres) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     SimState.a = 0;
     SimState.v = 0;
     SimState.y = 5;
-    f.TimerTimer();
-    EXPECT_EQ(f.Ball->y(), 100);
+    f.onTick();
+    EXPECT_EQ(f.ball->y(), 100);
 
     dialogs.inputAnswers = {QStringLiteral("40")};
-    QTest::keyClick(f.eK, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(f.panel->bounceField, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(SimState.y, 5.0L);
-    f.TimerTimer();
-    EXPECT_EQ(f.Ball->y(), 200);
+    f.onTick();
+    EXPECT_EQ(f.ball->y(), 200);
 }
 
 struct KeyCase {
@@ -262,7 +261,7 @@ struct KeyCase {
 class ScaleKeyTest : public FieldsTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ScaleKeyTest, OnlyCtrlAltEnterInTheBounceFieldOpensTheDialog) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     TIntegerEdit* field = f.findChild<TIntegerEdit*>(QLatin1String(GetParam().field));
     QTest::keyClick(field, GetParam().key, GetParam().modifiers);
     EXPECT_EQ(dialogs.inputs.size(), GetParam().opens ? 1u : 0u);
@@ -270,20 +269,20 @@ TEST_P(ScaleKeyTest, OnlyCtrlAltEnterInTheBounceFieldOpensTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ScaleKeyTest,
-    ::testing::Values(KeyCase{"eK", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Return, true},
-                      KeyCase{"eK", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Enter, true},
-                      KeyCase{"eK", Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier,
-                              Qt::Key_Return, true},
-                      KeyCase{"eK", Qt::NoModifier, Qt::Key_Return, false},
-                      KeyCase{"eK", Qt::ControlModifier, Qt::Key_Return, false},
-                      KeyCase{"eK", Qt::AltModifier, Qt::Key_Return, false},
-                      KeyCase{"eK", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space, false},
-                      KeyCase{"e_m", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Return,
-                              false}));
+    ::testing::Values(
+        KeyCase{"bounceField", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Return, true},
+        KeyCase{"bounceField", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Enter, true},
+        KeyCase{"bounceField", Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier,
+                Qt::Key_Return, true},
+        KeyCase{"bounceField", Qt::NoModifier, Qt::Key_Return, false},
+        KeyCase{"bounceField", Qt::ControlModifier, Qt::Key_Return, false},
+        KeyCase{"bounceField", Qt::AltModifier, Qt::Key_Return, false},
+        KeyCase{"bounceField", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space, false},
+        KeyCase{"massField", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Return, false}));
 
 TEST_F(FieldsTest, TheSimulationGoesOnBehindABoxWhileItRuns) {
-    TForm1& f = start();
-    f.Timer->start();
+    MainWindow& f = start();
+    f.tickTimer->start();
     Extended whileOpen = 0;
     Extended before = 0;
     dialogs.whileOpen = [&] {
@@ -291,7 +290,7 @@ TEST_F(FieldsTest, TheSimulationGoesOnBehindABoxWhileItRuns) {
         QTest::qWait(100);
         whileOpen = SimState.t;
     };
-    replaceText(f.e_m, QStringLiteral("0"));
+    replaceText(f.panel->massField, QStringLiteral("0"));
     EXPECT_GT(whileOpen, before);
     EXPECT_EQ(SimState.m, 10.0L);
 }

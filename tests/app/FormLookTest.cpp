@@ -48,9 +48,10 @@ int inkOf(const QImage& written, const QImage& bare) {
 // text leaves clearly more ink. (A bold face that only spaces the regular strokes wider, as
 // one Tahoma-compatible face does, would not do.)
 TEST_F(FormTest, CaptionStrokesAreBold) {
-    TForm1& f = start();
-    f.Timer->stop();
-    for (const TCaptionGroup* group : {f.cgPlanetSelector, f.cgProperties, f.cgBallProperties}) {
+    MainWindow& f = start();
+    holdTimer(f);
+    for (const TCaptionGroup* group :
+         {f.panel->bodyGroup, f.panel->motionGroup, f.panel->ballGroup}) {
         TGradientControl* strip = group->captionPanel()->gradient();
         const QImage shown = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage bare = drawnStrip(*strip, QString(), false);
@@ -65,9 +66,10 @@ TEST_F(FormTest, CaptionStrokesAreBold) {
 // The three caption strips write their captions in Tahoma 8 points bold: on screen each is the
 // same as its text drawn so, and not as it would be in the regular weight.
 TEST_F(FormTest, CaptionStripsAreWrittenInBoldTahoma) {
-    TForm1& f = start();
-    f.Timer->stop();
-    for (const TCaptionGroup* group : {f.cgPlanetSelector, f.cgProperties, f.cgBallProperties}) {
+    MainWindow& f = start();
+    holdTimer(f);
+    for (const TCaptionGroup* group :
+         {f.panel->bodyGroup, f.panel->motionGroup, f.panel->ballGroup}) {
         TGradientControl* strip = group->captionPanel()->gradient();
         const QImage shown = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage bold = drawnStrip(*strip, group->CaptionText(), true);
@@ -81,10 +83,13 @@ TEST_F(FormTest, CaptionStripsAreWrittenInBoldTahoma) {
 // numbers. Inside each readout, left of its right-aligned text, the pixels are those of the
 // group's face just beside it.
 TEST_F(FormTest, ReadoutsArePaintedInTheGroupsColour) {
-    TForm1& f = start();
-    f.Timer->stop();
-    const QImage group = f.cgProperties->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const QLabel* readout : {f.lbl_t, f.lbl_v, f.lbl_E, f.lbl_a, f.lbl_h}) {
+    MainWindow& f = start();
+    holdTimer(f);
+    const QImage group =
+        f.panel->motionGroup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QLabel* readout :
+         {f.panel->timeReadout, f.panel->velocityReadout, f.panel->energyReadout,
+          f.panel->accelerationReadout, f.panel->heightReadout}) {
         const QRect r = readout->geometry();
         ASSERT_LT(readout->fontMetrics().horizontalAdvance(readout->text()), r.width() - 4);
         // Between the caption label, which ends at 105, and the readout, which starts at 112.

@@ -29,15 +29,17 @@ protected:
     // set to 53 bits before every tick, as a library running between the ticks could.
     Outcome fall(bool spoil) {
         SimState = TSimState{};
-        TForm1& f = start(TMsgResult::No, /*show=*/false);
-        f.Timer->stop();
+        MainWindow& f = start(TMsgResult::No, /*show=*/false);
+        holdTimer(f);
         for (int tick = 0; tick < 500; ++tick) {
             if (spoil) {
                 SetX87Precision(X87Precision::Double);
             }
-            f.TimerTimer();
+            f.onTick();
         }
-        return {SimState, {f.lbl_t->text(), f.lbl_v->text(), f.lbl_E->text(), f.lbl_h->text()}};
+        return {SimState,
+                {f.panel->timeReadout->text(), f.panel->velocityReadout->text(),
+                 f.panel->energyReadout->text(), f.panel->heightReadout->text()}};
     }
 
 private:

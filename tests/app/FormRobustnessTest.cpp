@@ -57,16 +57,16 @@ class BadBackgroundTest : public FormTest, public ::testing::WithParamInterface<
 TEST_P(BadBackgroundTest, ThroughTheListIsReportedAndTheOldPictureStays) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
     writeFile(QStringLiteral("Venus.bmp"), GetParam().bytes);
-    TForm1& f = start();
-    const QImage before = f.img_bk->picture().toImage();
+    MainWindow& f = start();
+    const QImage before = f.background->picture().toImage();
 
-    const QRect row = f.lbPlanetSelector->visualItemRect(f.lbPlanetSelector->item(1));
-    QTest::mouseClick(f.lbPlanetSelector->viewport(), Qt::LeftButton, {}, row.center());
+    const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(1));
+    QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
 
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Bitmap image is not valid."));
     EXPECT_EQ(dialogs.messages[1].icon, TMsgIcon::Error);
-    EXPECT_EQ(f.img_bk->picture().toImage(), before);
+    EXPECT_EQ(f.background->picture().toImage(), before);
     EXPECT_EQ(SimState.a, 8.87L);
 }
 
@@ -84,28 +84,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormTest, APipeWithTheNameIsPassedOverWithoutWaiting) {
     const QByteArray path = QFile::encodeName(backgrounds.filePath(QStringLiteral("Mars.bmp")));
     ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
-    TForm1& f = start();
-    f.SetPlanet(4);
+    MainWindow& f = start();
+    f.chooseBody(4);
     EXPECT_EQ(SimState.a, 3.69L);
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 // A tick repaints the ball's old and new places and the readouts that changed, not the scene.
 TEST_F(FormTest, ATickRepaintsOnlyWhatMoved) {
-    TForm1& f = start();
-    f.Timer->stop();
+    MainWindow& f = startStill(true);
     for (int i = 0; i < 30; ++i) {
-        f.TimerTimer(); // under way, so that every tick moves the ball
+        f.onTick(); // under way, so that every tick moves the ball
     }
     QTest::qWait(50); // let the first full paint settle
 
     PaintRecorder scene;
     PaintRecorder panel;
-    f.img_bk->installEventFilter(&scene);
-    f.tcbkShape->installEventFilter(&panel);
-    const QRect before = f.Ball->geometry();
-    f.TimerTimer();
-    const QRect after = f.Ball->geometry();
+    f.background->installEventFilter(&scene);
+    f.panel->panelFrame->installEventFilter(&panel);
+    const QRect before = f.ball->geometry();
+    f.onTick();
+    const QRect after = f.ball->geometry();
     ASSERT_NE(before, after);
     QTest::qWait(50);
 
@@ -114,20 +113,21 @@ TEST_F(FormTest, ATickRepaintsOnlyWhatMoved) {
         << "scene repainted beyond the ball";
     // Of the panel only the readout labels that changed are repainted.
     QRegion readouts;
-    for (const QLabel* label : {f.lbl_t, f.lbl_v, f.lbl_E, f.lbl_h}) {
+    for (const QLabel* label : {f.panel->timeReadout, f.panel->velocityReadout,
+                                f.panel->energyReadout, f.panel->heightReadout}) {
         // The shape fills the panel from its corner: panel and shape coordinates agree.
-        readouts += QRect(label->mapTo(f.pnCtrls, QPoint(0, 0)), label->size());
+        readouts += QRect(label->mapTo(f.panel, QPoint(0, 0)), label->size());
     }
     EXPECT_TRUE((panel.painted - readouts).isEmpty()) << "panel repainted beyond the readouts";
 
     // A ball at rest with unchanged readouts repaints nothing of the scene.
-    f.Timer->stop();
+    holdTimer(f);
     SimState.a = 0;
     SimState.v = 0;
-    f.TimerTimer();
+    f.onTick();
     QTest::qWait(30);
     scene.painted = QRegion();
-    f.TimerTimer();
+    f.onTick();
     QTest::qWait(30);
     EXPECT_TRUE(scene.painted.isEmpty());
 }

@@ -7,11 +7,17 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "Application.h"
+#include "CaptionGroup.h"
 #include "Dialogs.h"
-#include "Form1.h"
+#include "MainWindow.h"
+#include "ReadoutLabel.h"
+#include "SidePanel.h"
+
 #include "IntegerEdit.h"
 #include "Simulation.h"
 #include "StdControls.h"
+#include <QLabel>
+#include <QPushButton>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -30,19 +36,18 @@ protected:
 
     void TearDown() override {
         if (form) {
-            form->Timer->stop();
+            form->tickTimer->stop();
         }
         form.reset();
     }
 
     // Creates the window and runs its creation step as the program does, answering the
     // full-screen question with `answer`.
-    TForm1& start(TMsgResult answer = TMsgResult::No, bool show = true) {
+    MainWindow& start(TMsgResult answer = TMsgResult::No, bool show = true) {
         dialogs.messageAnswers = {answer};
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
+        form = std::make_unique<MainWindow>();
         form->setBackgroundDirectory(backgrounds.path());
-        RunGuarded(form.get(), [this] { form->FormCreate(); });
+        RunGuarded(form.get(), [this] { form->startUp(); });
         if (show) {
             form->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -52,16 +57,20 @@ protected:
 
     // Starts the window held still: the timer keeps the state asked for (running or paused)
     // but ticks only when the test runs a tick, from before the window is first shown.
-    TForm1& startStill(bool running) {
-        TForm1& f = start(TMsgResult::No, false);
-        f.Timer->setInterval(24 * 3600 * 1000);
+    MainWindow& startStill(bool running) {
+        MainWindow& f = start(TMsgResult::No, false);
+        f.tickTimer->setInterval(24 * 3600 * 1000);
         f.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
         if (!running) {
-            f.TogglePause();
+            f.togglePause();
         }
         return f;
     }
+
+    // Keeps the timer from ticking on its own, whether the program runs or not: the test ticks
+    // with onTick().
+    static void holdTimer(MainWindow& f) { f.tickTimer->setInterval(24 * 3600 * 1000); }
 
     // Writes a picture of one colour as a background file.
     void writeBackground(const QString& name, QColor color, QSize size = {40, 30}) {
@@ -83,5 +92,5 @@ protected:
 
     ScriptedDialogs dialogs;
     QTemporaryDir backgrounds;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };

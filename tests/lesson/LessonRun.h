@@ -4,6 +4,7 @@
 
 #include "Bodies.h"
 #include "Layout.h"
+#include "ProgramModel.h"
 #include "Recording.h"
 #include "Simulation.h"
 
@@ -19,8 +20,6 @@ public:
     void SetReadout(Readout which, const std::string& text) override {
         texts_[static_cast<std::size_t>(which)] = text;
     }
-    bool TimerEnabled() const override { return running_; }
-    void TogglePause() override { running_ = !running_; }
     std::string_view DecimalSeparator() const override { return separator_; }
 
     std::int32_t top() const { return top_; }
@@ -39,8 +38,8 @@ private:
 inline const std::string TellusName(Bodies[2].Name);
 inline const std::string MoonName(Bodies[3].Name);
 
-// The window after start-up: Tellus, k = 81 %, 10 kg, 20 px/m, ball at the top, 606 px
-// client height in a 640 px window.
+// The window after start-up (the program's start settings: Tellus, k = 81 %, 10 kg,
+// 20 px/m), ball at the top, 606 px client height in a 640 px window.
 struct LessonRun {
     TSimState state;
     SceneGeometry scene = Layout::DesignedScene();
@@ -50,20 +49,23 @@ struct LessonRun {
 
     explicit LessonRun(std::size_t capacity = lesson::HourOfTicks, std::int32_t left = 240)
         : recording(capacity) {
-        state.a = BodyGravity[2];
-        state.k = 81 * 0.01L;
-        state.m = 10;
+        state.a = BodyGravity[model::Start.body];
+        state.k = static_cast<Extended>(model::Start.bouncePercent) * 0.01L;
+        state.m = model::Start.massKg;
         state.dt = DtFromInterval(Layout::TimerIntervalMs);
-        state.ppm = 20;
+        state.ppm = model::Start.scalePpm;
         scene.BallLeft = left;
-        recording.start(state, scene, 2, TellusName);
+        recording.start(state, scene, model::Start.body, TellusName);
     }
 
-    // One timer tick.
+    // One timer tick; a fall-off pauses.
     const StepReadings& step() {
         SimStep(state, scene, host, last);
         recording.recordTick(state, scene, last);
         scene.BallTop = host.top();
+        if (last.fellOff) {
+            host.setRunning(false);
+        }
         return last;
     }
 

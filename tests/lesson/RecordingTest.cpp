@@ -251,19 +251,13 @@ TEST(Recording, ResumeAfterAFallOffStartsASeries) {
     EXPECT_EQ(series.h0, (606.0L - 30 - 31 - RespawnTop) / 20);
 }
 
-// The window hears of the step's own pause at a fall-off before the tick is recorded; the
-// tick's fall-off is the event, not a pause of the user's.
-TEST(Recording, StepsOwnPauseAtAFallOffIsNoEvent) {
+// The tick's fall-off is the event, with the ball where it was put back; the pause that
+// follows is not the user's and is no event.
+TEST(Recording, AFallOffIsAnEventOfItsOwnAndNoPause) {
     LessonRun run(lesson::HourOfTicks, 695);
-    StepReadings readings;
-    do {
-        SimStep(run.state, run.scene, run.host, readings);
-        if (!run.host.running()) {
-            run.recording.paused(run.state, run.scene); // from the step's TogglePause
-        }
-        run.recording.recordTick(run.state, run.scene, readings);
-        run.scene.BallTop = run.host.top();
-    } while (run.host.running());
+    while (run.host.running()) {
+        run.step();
+    }
     const std::int64_t fallTick = run.recording.nextTick() - 1;
     ASSERT_EQ(run.recording.events().size(), 2u);
     EXPECT_EQ(run.recording.events()[0].kind, EventKind::Start);

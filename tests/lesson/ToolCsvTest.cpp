@@ -95,11 +95,11 @@ TEST(ToolCsv, FirstSevenColumnsAreTheTools) {
              r.drag(300);
          },
          2000},
-        {"heavy ball at a huge scale", "--mass 1000000000 --ppm 1000000 --ticks 500",
+        {"heavy ball at the largest scale", "--mass 1000000000 --ppm 100000 --ticks 500",
          [](LessonRun& r) {
              r.state.m = 1000000000;
              r.recording.massChanged(r.state, r.scene);
-             r.state.ppm = 1000000;
+             r.state.ppm = 100000;
              r.recording.scaleChanged(r.state, r.scene);
          },
          500},

@@ -40,24 +40,24 @@ QCPAxis* valueAxis(const TDiagramWindow& d, int chart) {
 
 class DiagramWindowTest : public LessonTest {
 protected:
-    TDiagramWindow& openDiagram(TForm1& f) {
+    TDiagramWindow& openDiagram(MainWindow& f) {
         key(f, Qt::Key_G, Qt::ControlModifier);
-        TDiagramWindow* diagram = f.Lesson->diagram();
+        TDiagramWindow* diagram = f.lessonTools->diagram();
         EXPECT_NE(diagram, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(diagram));
         return *diagram;
     }
 
     void TearDown() override {
-        if (form && form->Lesson->diagram()) {
-            form->Lesson->diagram()->close();
+        if (form && form->lessonTools->diagram()) {
+            form->lessonTools->diagram()->close();
         }
         LessonTest::TearDown();
     }
 };
 
 TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 300);
     TDiagramWindow& d = openDiagram(f);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Tyngdlek – diagram"));
@@ -83,7 +83,7 @@ TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
 
     // Every tick's energies: kinetic as the panel, potential m·a·h, and their sum.
     d.setShowAll(true);
-    const lesson::Recording& r = f.Lesson->recording();
+    const lesson::Recording& r = f.lessonTools->recording();
     QCPGraph* kinetic = curveNamed(d, 2, QStringLiteral("Rörelseenergi – Tellus"));
     QCPGraph* potential = curveNamed(d, 2, QStringLiteral("Lägesenergi – Tellus"));
     QCPGraph* total = curveNamed(d, 2, QStringLiteral("Summa – Tellus"));
@@ -109,13 +109,13 @@ TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
 // While the run goes on, the diagram changes at most 25 times a second, whatever the tick
 // rate: the ticks come here faster than the window's 100 a second.
 TEST_F(DiagramWindowTest, ItRedrawsFromATimerNotPerTick) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     TDiagramWindow& d = openDiagram(f);
     const int before = d.redrawCount();
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 1500) {
-        f.TimerTimer();
+        f.onTick();
         QTest::qWait(2);
     }
     const qint64 elapsed = clock.elapsed();
@@ -133,7 +133,7 @@ TEST_F(DiagramWindowTest, ItRedrawsFromATimerNotPerTick) {
 // of the main window's screen, with room for the window manager's frame, so that no button
 // lies off the screen.
 TEST_F(DiagramWindowTest, ItOpensInsideTheWorkAreaOfTheScreen) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     TDiagramWindow& d = openDiagram(f);
     const QRect available = f.screen()->availableGeometry();
     EXPECT_TRUE(available.contains(d.geometry()))
@@ -146,10 +146,10 @@ TEST_F(DiagramWindowTest, ItOpensInsideTheWorkAreaOfTheScreen) {
 // Each body keeps one colour in every chart, and the legend names each body once, however
 // often it came back.
 TEST_F(DiagramWindowTest, EachBodyHasOneColourAndOneLegendEntry) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     const auto choose = [&](int body) {
-        const QRect row = f.lbPlanetSelector->visualItemRect(f.lbPlanetSelector->item(body));
-        QTest::mouseClick(f.lbPlanetSelector->viewport(), Qt::LeftButton, {}, row.center());
+        const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(body));
+        QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
         ASSERT_EQ(SimState.a, BodyGravity[static_cast<std::size_t>(body)]);
     };
     ticks(f, 100);
@@ -161,7 +161,7 @@ TEST_F(DiagramWindowTest, EachBodyHasOneColourAndOneLegendEntry) {
     ticks(f, 100);
     TDiagramWindow& d = openDiagram(f);
     d.setShowAll(true);
-    const QString mars = f.lbPlanetSelector->item(4)->text();
+    const QString mars = f.panel->bodyList->item(4)->text();
     EXPECT_EQ(d.legendNames(0),
               QStringList({QStringLiteral("Tellus"), mars, QStringLiteral("Studs")}));
     EXPECT_EQ(d.legendNames(2),
@@ -200,7 +200,7 @@ TEST_F(DiagramWindowTest, EachBodyHasOneColourAndOneLegendEntry) {
 }
 
 TEST_F(DiagramWindowTest, ShowAllShowsTheWholeRunWithItsHighestPoint) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 6000); // a minute
     TDiagramWindow& d = openDiagram(f);
     QCPGraph* height = curveNamed(d, 0, QStringLiteral("Tellus"));
@@ -216,7 +216,8 @@ TEST_F(DiagramWindowTest, ShowAllShowsTheWholeRunWithItsHighestPoint) {
     }
     EXPECT_EQ(height->dataCount(), 6000);
     // The highest point of the run lies inside the value axis.
-    EXPECT_GE(valueAxis(d, 0)->range().upper, static_cast<double>(f.Lesson->recording().tick(0).h));
+    EXPECT_GE(valueAxis(d, 0)->range().upper,
+              static_cast<double>(f.lessonTools->recording().tick(0).h));
     // The time axis has labels along it, not one for the whole run.
     QVector<double> ticksShown;
     QVector<QString> labels;
@@ -228,7 +229,7 @@ TEST_F(DiagramWindowTest, ShowAllShowsTheWholeRunWithItsHighestPoint) {
 // "Visa allt" over a long run moves on when a pixel column has filled, not with every tick:
 // between, the redraws the timer asks for cost nothing.
 TEST_F(DiagramWindowTest, AWholeRunViewRedrawsOnlyWhenAColumnHasFilled) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 30000); // five minutes
     TDiagramWindow& d = openDiagram(f);
     d.setShowAll(true);
@@ -243,19 +244,20 @@ TEST_F(DiagramWindowTest, AWholeRunViewRedrawsOnlyWhenAColumnHasFilled) {
     d.refresh();
     EXPECT_EQ(d.redrawCount(), before + 1);
     EXPECT_NEAR(timeAxis(d, 0)->range().upper,
-                static_cast<double>(f.Lesson->recording().tick(f.Lesson->recording().size() - 1).t),
+                static_cast<double>(
+                    f.lessonTools->recording().tick(f.lessonTools->recording().size() - 1).t),
                 1e-9);
 }
 
 // A view of more than a second per pixel column draws from each second's extremes: a long
 // run draws from two points a second, its peaks kept; zoomed in again, from every tick.
 TEST_F(DiagramWindowTest, ALongViewDrawsFromEachSecondsExtremes) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 100000); // 1000 s
     TDiagramWindow& d = openDiagram(f);
     d.setShowAll(true);
     ASSERT_GE(timeAxis(d, 0)->range().size() / d.chart(0)->width(), TDiagramWindow::ThinnedSeconds);
-    const lesson::Recording& r = f.Lesson->recording();
+    const lesson::Recording& r = f.lessonTools->recording();
     QCPGraph* height = curveNamed(d, 0, QStringLiteral("Tellus"));
     QCPGraph* velocity = curveNamed(d, 1, QStringLiteral("Tellus"));
     ASSERT_TRUE(height && velocity);
@@ -300,7 +302,7 @@ TEST_F(DiagramWindowTest, ALongViewDrawsFromEachSecondsExtremes) {
 // The wheel zooms the time of all three charts, a drag moves it, and "Följ" returns to the
 // running ball.
 TEST_F(DiagramWindowTest, WheelAndDragChooseTheTimeAndFollowReturns) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 3000);
     TDiagramWindow& d = openDiagram(f);
     const QPoint middle = d.chart(1)->rect().center();
@@ -334,14 +336,14 @@ TEST_F(DiagramWindowTest, WheelAndDragChooseTheTimeAndFollowReturns) {
 
 // The pointer over a chart reads the values of the nearest tick off the curves.
 TEST_F(DiagramWindowTest, ThePointerReadsTheValuesOffTheCurves) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 1000);
     TDiagramWindow& d = openDiagram(f);
     EXPECT_EQ(d.pointerReadout(), QString());
     const double t = 4.0;
     const int x = static_cast<int>(std::lround(timeAxis(d, 0)->coordToPixel(t)));
     QTest::mouseMove(d.plot(), QPoint(x, d.chart(0)->rect().center().y()));
-    const lesson::Recording& r = f.Lesson->recording();
+    const lesson::Recording& r = f.lessonTools->recording();
     const double shownT = d.pointerReadout()
                               .section(QStringLiteral(" s"), 0, 0)
                               .mid(4)
@@ -360,10 +362,10 @@ TEST_F(DiagramWindowTest, ThePointerReadsTheValuesOffTheCurves) {
 }
 
 TEST_F(DiagramWindowTest, TheBounceLogShowsTheCurrentSeriesAndCopiesIt) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 800);
     TDiagramWindow& d = openDiagram(f);
-    const std::vector<lesson::BounceRow>& rows = f.Lesson->recording().series().rows;
+    const std::vector<lesson::BounceRow>& rows = f.lessonTools->recording().series().rows;
     ASSERT_GE(rows.size(), 2u);
     QTableWidget* table = d.bounceTable();
     ASSERT_EQ(table->rowCount(), static_cast<int>(rows.size()));
@@ -408,19 +410,19 @@ TEST_F(DiagramWindowTest, TheBounceLogShowsTheCurrentSeriesAndCopiesIt) {
 
 // The bounce log is a widget of its own, usable without the charts.
 TEST_F(DiagramWindowTest, TheBounceLogStandsOnItsOwn) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 800);
-    TBounceLogView log(f.Lesson->recording(), nullptr);
+    TBounceLogView log(f.lessonTools->recording(), nullptr);
     log.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     log.refresh();
-    const std::vector<lesson::BounceRow>& rows = f.Lesson->recording().series().rows;
+    const std::vector<lesson::BounceRow>& rows = f.lessonTools->recording().series().rows;
     ASSERT_EQ(log.table()->rowCount(), static_cast<int>(rows.size()));
     EXPECT_EQ(log.table()->item(0, 1)->text(),
               QString::fromStdString(lesson::FormatFixed(rows[0].t, 2, ".")));
 }
 
 TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 800); // with a bounce in the log
     TDiagramWindow& d = openDiagram(f);
     const QString file = backgrounds.filePath(QStringLiteral("diagram.png"));
@@ -445,7 +447,7 @@ TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
 
 // The picture and the printed page name the set-up: body, bounce factor, mass and date.
 TEST_F(DiagramWindowTest, PictureAndPageNameTheSetUp) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 10);
     TDiagramWindow& d = openDiagram(f);
     const QString heading = d.setupHeading();
@@ -458,7 +460,7 @@ TEST_F(DiagramWindowTest, PictureAndPageNameTheSetUp) {
 
 // Ctrl+P asks for the printer; the page is A4 in landscape with the charts and the log.
 TEST_F(DiagramWindowTest, CtrlPPrintsOnOneA4PageInLandscape) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 800);
     TDiagramWindow& d = openDiagram(f);
     d.activateWindow();
@@ -489,7 +491,7 @@ TEST_F(DiagramWindowTest, CtrlPPrintsOnOneA4PageInLandscape) {
 }
 
 TEST_F(DiagramWindowTest, CtrlSSavesTheMeasurementsFromTheDiagramToo) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 10);
     TDiagramWindow& d = openDiagram(f);
     d.activateWindow();
@@ -505,7 +507,7 @@ TEST_F(DiagramWindowTest, CtrlSSavesTheMeasurementsFromTheDiagramToo) {
 
 // The program's commands work from the diagram as from the main window; Esc closes it.
 TEST_F(DiagramWindowTest, TheProgramsCommandsWorkFromTheDiagramAndEscClosesIt) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     TDiagramWindow& d = openDiagram(f);
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -515,16 +517,16 @@ TEST_F(DiagramWindowTest, TheProgramsCommandsWorkFromTheDiagramAndEscClosesIt) {
     EXPECT_EQ(dialogs.inputs.size(), 1u);
 
     // The Pause key, and the diagram's own pause button, pause and resume the simulation.
-    ASSERT_TRUE(f.Timer->isActive());
+    ASSERT_TRUE(f.tickTimer->isActive());
     QTest::keyClick(d.windowHandle(), Qt::Key_Pause);
-    EXPECT_FALSE(f.Timer->isActive());
+    EXPECT_FALSE(f.tickTimer->isActive());
     auto* pause = d.findChild<QPushButton*>(QStringLiteral("btnPause"));
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->text(), QStringLiteral("Fortsätt"));
     QTest::mouseClick(pause, Qt::LeftButton);
-    EXPECT_TRUE(f.Timer->isActive());
+    EXPECT_TRUE(f.tickTimer->isActive());
     EXPECT_EQ(pause->text(), QStringLiteral("Paus"));
-    EXPECT_EQ(f.btnPause->text(), QStringLiteral("Paus"));
+    EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Paus"));
 
     // Shift+F10 opens the scene's menu.
     QTest::keyClick(d.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
@@ -536,5 +538,5 @@ TEST_F(DiagramWindowTest, TheProgramsCommandsWorkFromTheDiagramAndEscClosesIt) {
     QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(f.isVisible());
-    EXPECT_TRUE(f.Timer->isActive());
+    EXPECT_TRUE(f.tickTimer->isActive());
 }

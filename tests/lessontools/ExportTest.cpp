@@ -11,14 +11,14 @@ protected:
     QString path(const QString& name) const { return backgrounds.filePath(name); }
 
     // Saves through the context menu's command with the scripted answer.
-    void saveAs(TForm1& f, const QString& file, int type) {
+    void saveAs(MainWindow& f, const QString& file, int type) {
         dialogs.saveAnswers = {{file, type}};
-        f.Lesson->actions()->actSaveData->trigger();
+        f.lessonTools->actions()->actSaveData->trigger();
     }
 };
 
 TEST_F(ExportTest, TheSaveQuestionOffersBothTypes) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     key(f, Qt::Key_S, Qt::ControlModifier); // answered with Cancel
     ASSERT_EQ(dialogs.saves.size(), 1u);
     EXPECT_EQ(dialogs.saves[0].caption, QStringLiteral("Spara mätvärden"));
@@ -30,7 +30,7 @@ TEST_F(ExportTest, TheSaveQuestionOffersBothTypes) {
 }
 
 TEST_F(ExportTest, TheNextSaveStartsInTheFolderOfTheLast) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 5);
     ASSERT_TRUE(QDir(backgrounds.path()).mkdir(QStringLiteral("klass 7b")));
     saveAs(f, path(QStringLiteral("klass 7b/fall.csv")), 0);
@@ -42,7 +42,7 @@ TEST_F(ExportTest, TheNextSaveStartsInTheFolderOfTheLast) {
 }
 
 TEST_F(ExportTest, TheSpreadsheetTextUsesTabsAndTheUsersSeparatorAsDoesTheClipboard) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 20);
     saveAs(f, path(QStringLiteral("run.txt")), 1);
     QFile file(path(QStringLiteral("run.txt")));
@@ -53,19 +53,19 @@ TEST_F(ExportTest, TheSpreadsheetTextUsesTabsAndTheUsersSeparatorAsDoesTheClipbo
     // Tick 20: t = 0.2 s, shown as the panel shows it under the Swedish locale.
     const QStringList last = saved[20].split(QLatin1Char('\t'));
     EXPECT_EQ(last[0], QStringLiteral("20"));
-    EXPECT_EQ(last[1], f.lbl_t->text());
-    EXPECT_EQ(last[2], f.lbl_v->text());
-    EXPECT_EQ(last[3], f.lbl_E->text());
-    EXPECT_EQ(last[4], f.lbl_h->text());
+    EXPECT_EQ(last[1], f.panel->timeReadout->text());
+    EXPECT_EQ(last[2], f.panel->velocityReadout->text());
+    EXPECT_EQ(last[3], f.panel->energyReadout->text());
+    EXPECT_EQ(last[4], f.panel->heightReadout->text());
     EXPECT_EQ(last[8], QStringLiteral("0,81"));
 
     QApplication::clipboard()->clear();
-    f.Lesson->actions()->actCopyData->trigger();
+    f.lessonTools->actions()->actCopyData->trigger();
     EXPECT_EQ(lines(QApplication::clipboard()->text().toUtf8()), saved);
 }
 
 TEST_F(ExportTest, AFailedSaveIsReportedAndLeavesNothingHalfWritten) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 50);
     ASSERT_TRUE(QDir(backgrounds.path()).mkdir(QStringLiteral("mapp.csv")));
     struct Case {
@@ -96,23 +96,23 @@ TEST_F(ExportTest, AFailedSaveIsReportedAndLeavesNothingHalfWritten) {
         QStringList{QStringLiteral("mapp.csv")});
     // The window goes on as before.
     ticks(f, 1);
-    EXPECT_EQ(f.Lesson->recording().size(), 51u);
+    EXPECT_EQ(f.lessonTools->recording().size(), 51u);
 }
 
 TEST_F(ExportTest, AFallOffIsAnEventOfItsTickAndNotAPause) {
-    TForm1& f = startStill();
-    f.Ball->move(760, f.Ball->y()); // past the end of the ground
+    MainWindow& f = startStill();
+    f.model().setBallLeft(760); // past the end of the ground
     int n = 0;
-    while (f.Timer->isActive() && n < 2000) {
-        f.TimerTimer();
+    while (f.tickTimer->isActive() && n < 2000) {
+        f.onTick();
         ++n;
     }
-    ASSERT_FALSE(f.Timer->isActive());
-    f.btnPause->click(); // resume, then pause by hand
+    ASSERT_FALSE(f.tickTimer->isActive());
+    f.panel->pauseButton->click(); // resume, then pause by hand
     ticks(f, 3);
-    f.btnPause->click();
+    f.panel->pauseButton->click();
 
-    const std::vector<QString> saved = lines(f.Lesson->measurements(true));
+    const std::vector<QString> saved = lines(f.lessonTools->measurements(true));
     ASSERT_EQ(saved.size(), static_cast<std::size_t>(n + 4));
     EXPECT_TRUE(saved[static_cast<std::size_t>(n)].contains(QStringLiteral(",paused,")));
     EXPECT_TRUE(saved[static_cast<std::size_t>(n)].endsWith(QStringLiteral("föll ut")))
@@ -123,18 +123,18 @@ TEST_F(ExportTest, AFallOffIsAnEventOfItsTickAndNotAPause) {
         pauses += line.endsWith(QStringLiteral(",paus")) ? 1 : 0;
     }
     EXPECT_EQ(pauses, 0); // the hand pause came after the last tick
-    const std::deque<lesson::Event>& events = f.Lesson->recording().events();
+    const std::deque<lesson::Event>& events = f.lessonTools->recording().events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, lesson::EventKind::Pause);
 }
 
 TEST_F(ExportTest, ClearingEmptiesTheRecordingAndTicksGoOnCounting) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 30);
-    f.Lesson->actions()->actClearData->trigger();
-    EXPECT_TRUE(f.Lesson->recording().empty());
+    f.lessonTools->actions()->actClearData->trigger();
+    EXPECT_TRUE(f.lessonTools->recording().empty());
     ticks(f, 2);
-    const std::vector<QString> saved = lines(f.Lesson->measurements(true));
+    const std::vector<QString> saved = lines(f.lessonTools->measurements(true));
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_TRUE(saved[1].startsWith(QStringLiteral("31,")));
     EXPECT_TRUE(saved[1].endsWith(QStringLiteral("mätvärdena börjar vid tick 31")));

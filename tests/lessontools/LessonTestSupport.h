@@ -13,29 +13,29 @@
 
 class LessonTest : public FormTest {
 protected:
-    TForm1& startStill(bool running = true) {
-        TForm1& f = FormTest::startStill(running);
+    MainWindow& startStill(bool running = true) {
+        MainWindow& f = FormTest::startStill(running);
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         dialogs.messages.clear();
         return f;
     }
 
-    void ticks(TForm1& f, int n) {
+    void ticks(MainWindow& f, int n) {
         for (int i = 0; i < n; ++i) {
-            f.TimerTimer();
+            f.onTick();
         }
     }
 
     // A key pressed as the user would: delivered by the window to whatever has focus.
-    void key(TForm1& f, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+    void key(MainWindow& f, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(f.windowHandle(), k, mods);
     }
 
-    QMenu* menu(TForm1& f) { return f.Lesson->actions()->sceneMenu(); }
+    QMenu* menu(MainWindow& f) { return f.lessonTools->actions()->sceneMenu(); }
 
     // tyngdlek-sim's CSV for the window's scene, one line per element, CR LF removed.
-    std::vector<QString> toolCsv(TForm1& f, const QStringList& extra) {
+    std::vector<QString> toolCsv(MainWindow& f, const QStringList& extra) {
         QProcess tool;
         QStringList args = {QStringLiteral("--format"),        QStringLiteral("csv"),
                             QStringLiteral("--separator"),     QStringLiteral("."),

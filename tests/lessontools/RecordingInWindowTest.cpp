@@ -9,7 +9,7 @@
 namespace {
 
 // Pointer positions in window coordinates.
-void drag(TForm1& f, QPoint from, QPoint to) {
+void drag(MainWindow& f, QPoint from, QPoint to) {
     QTest::mousePress(&f, Qt::LeftButton, {}, from);
     QTest::mouseMove(&f, to);
     QTest::mouseRelease(&f, Qt::LeftButton, {}, to);
@@ -31,7 +31,7 @@ std::vector<QString> linesWithEvent(const std::vector<QString>& lines, const QSt
 class RecordingInWindowTest : public LessonTest {
 protected:
     // The measurements written through Ctrl+S as CSV, one element per line.
-    std::vector<QString> savedCsv(TForm1& f) {
+    std::vector<QString> savedCsv(MainWindow& f) {
         const QString path = backgrounds.filePath(QStringLiteral("run.csv"));
         dialogs.saveAnswers = {{path, 0}};
         key(f, Qt::Key_S, Qt::ControlModifier);
@@ -43,9 +43,9 @@ protected:
 };
 
 TEST_F(RecordingInWindowTest, ARunInTheWindowIsExportedAsTheToolWritesIt) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 400); // well past the first bounces on Tellus from the start position
-    const std::size_t n = f.Lesson->recording().size();
+    const std::size_t n = f.lessonTools->recording().size();
     ASSERT_EQ(n, 400u);
     const std::vector<QString> window = savedCsv(f);
     const std::vector<QString> tool = toolCsv(f, {QStringLiteral("--ticks"), QString::number(n)});
@@ -62,15 +62,15 @@ TEST_F(RecordingInWindowTest, ARunInTheWindowIsExportedAsTheToolWritesIt) {
 }
 
 TEST_F(RecordingInWindowTest, AfterADragTheTicksAgreeWithTheToolDroppedFromThere) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 150);
-    const std::size_t before = f.Lesson->recording().size();
-    const QPoint grab = f.Ball->geometry().center();
+    const std::size_t before = f.lessonTools->recording().size();
+    const QPoint grab = f.ball->geometry().center();
     drag(f, grab, QPoint(300, 120));
-    ASSERT_TRUE(f.Timer->isActive()); // resumed after the drag, as it was running
-    const int dropTop = f.Ball->y();
+    ASSERT_TRUE(f.tickTimer->isActive()); // resumed after the drag, as it was running
+    const int dropTop = f.ball->y();
     const QString released = QString::fromStdString(
-        FormatReadout(HeightAboveGround(SimState, f.height(), f.Ball->height()), "."));
+        FormatReadout(HeightAboveGround(SimState, f.height(), f.ball->height()), "."));
     constexpr int after = 300;
     ticks(f, after);
 
@@ -87,7 +87,7 @@ TEST_F(RecordingInWindowTest, AfterADragTheTicksAgreeWithTheToolDroppedFromThere
 
     const std::vector<QString> tool = toolCsv(
         f, {QStringLiteral("--ticks"), QString::number(after), QStringLiteral("--left"),
-            QString::number(f.Ball->x()), QStringLiteral("--drop-top"), QString::number(dropTop)});
+            QString::number(f.ball->x()), QStringLiteral("--drop-top"), QString::number(dropTop)});
     ASSERT_EQ(tool.size(), after + 1u);
     // Tick number and time go on in the window; velocity, energy, height, top and state agree.
     for (int i = 1; i <= after; ++i) {
@@ -99,30 +99,30 @@ TEST_F(RecordingInWindowTest, AfterADragTheTicksAgreeWithTheToolDroppedFromThere
 }
 
 TEST_F(RecordingInWindowTest, ADropFromHeightIsRecordedAsALettingGo) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 50);
     dialogs.inputAnswers = {QStringLiteral("10")};
     key(f, Qt::Key_H, Qt::ControlModifier);
     ASSERT_EQ(dialogs.inputs.size(), 1u);
-    ASSERT_TRUE(f.Timer->isActive());
-    const int dropTop = f.Ball->y();
+    ASSERT_TRUE(f.tickTimer->isActive());
+    const int dropTop = f.ball->y();
     constexpr int after = 200;
     ticks(f, after);
 
     const std::vector<QString> window = savedCsv(f);
     ASSERT_EQ(window.size(), 1u + 50 + after);
     EXPECT_TRUE(window[51].startsWith(QStringLiteral("51,")));
-    EXPECT_TRUE(
-        window[51].endsWith(QStringLiteral(",paus; dragning; släppt vid h = 10.0 m; fortsätt")))
+    // What the user did: one letting go at the height typed, no pause, no drag.
+    EXPECT_TRUE(window[51].endsWith(QStringLiteral(",släppt vid h = 10.0 m")))
         << window[51].toStdString();
     // A new series starts there: the bounce log counts from the drop.
-    const lesson::BounceSeries& series = f.Lesson->recording().series();
+    const lesson::BounceSeries& series = f.lessonTools->recording().series();
     EXPECT_EQ(series.firstTick, 51);
     EXPECT_EQ(series.h0, 10.0L);
 
     const std::vector<QString> tool = toolCsv(
         f, {QStringLiteral("--ticks"), QString::number(after), QStringLiteral("--left"),
-            QString::number(f.Ball->x()), QStringLiteral("--drop-top"), QString::number(dropTop)});
+            QString::number(f.ball->x()), QStringLiteral("--drop-top"), QString::number(dropTop)});
     ASSERT_EQ(tool.size(), after + 1u);
     for (int i = 1; i <= after; ++i) {
         ASSERT_EQ(window[static_cast<std::size_t>(50 + i)].section(QLatin1Char(','), 2, 6),
@@ -135,15 +135,15 @@ TEST_F(RecordingInWindowTest, ADropFromHeightIsRecordedAsALettingGo) {
 // each change made in the panel shows in the settings of the very next tick, and the energy
 // written for it is the new mass's.
 TEST_F(RecordingInWindowTest, ChangesInThePanelReachTheNextTick) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     ticks(f, 100);
-    f.e_m->setFocus();
+    f.panel->massField->setFocus();
     for (const Qt::Key k :
          {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_2, Qt::Key_5}) {
         key(f, k);
     }
     ticks(f, 10);
-    f.eK->setFocus();
+    f.panel->bounceField->setFocus();
     for (const Qt::Key k :
          {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_5, Qt::Key_0}) {
         key(f, k);
@@ -153,13 +153,13 @@ TEST_F(RecordingInWindowTest, ChangesInThePanelReachTheNextTick) {
     key(f, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(dialogs.inputs.size(), 1u);
     ticks(f, 10);
-    const QRect row = f.lbPlanetSelector->visualItemRect(f.lbPlanetSelector->item(3));
-    QTest::mouseClick(f.lbPlanetSelector->viewport(), Qt::LeftButton, {}, row.center());
+    const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(3));
+    QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
     ticks(f, 10);
 
     const std::vector<QString> window = savedCsv(f);
     ASSERT_EQ(window.size(), 1u + 140);
-    const QString moon = f.lbPlanetSelector->item(3)->text();
+    const QString moon = f.panel->bodyList->item(3)->text();
     struct Case {
         int tick;
         QString settings; // body,k,m,ppm

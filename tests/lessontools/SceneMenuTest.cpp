@@ -25,7 +25,7 @@ protected:
         LessonTest::TearDown();
     }
 
-    bool rightPressOpensMenu(TForm1& f, QPoint at) {
+    bool rightPressOpensMenu(MainWindow& f, QPoint at) {
         menu(f)->hide();
         QTest::mousePress(&f, Qt::RightButton, {}, at);
         const bool open = menu(f)->isVisible();
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     QStringList texts;
     for (QAction* action : menu(f)->actions()) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -47,7 +47,7 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
                            QStringLiteral("Diagram…"), QStringLiteral("Spara mätvärden…"),
                            QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
                            QStringLiteral("-"), QStringLiteral("Om Tyngdlek")}));
-    const TLessonActions* a = f.Lesson->actions();
+    const TLessonActions* a = f.lessonTools->actions();
     EXPECT_EQ(a->actDiagram->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     EXPECT_EQ(a->actSaveData->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     // Owned by the window, as a later command will be.
@@ -56,8 +56,8 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
 }
 
 TEST_F(SceneMenuTest, ARightPressOpensItOnTheSceneOnly) {
-    TForm1& f = startStill(false);
-    f.Ball->move(240, 100);
+    MainWindow& f = startStill(false);
+    f.model().placeBall(240, 100);
     const int bottom = f.height() - 2; // below the panel, where the floor pieces show
     struct Case {
         const char* where;
@@ -66,16 +66,17 @@ TEST_F(SceneMenuTest, ARightPressOpensItOnTheSceneOnly) {
         bool opens;
     };
     const Case cases[] = {
-        {"background", QPoint(100, 300), f.img_bk, true},
-        {"ground strip", QPoint(300, f.img_gr->y() + 8), f.img_gr, true},
-        {"edge piece", QPoint(f.Image1->x() + 4, bottom), f.Image1, true},
-        {"credit", inside(f.lblCopy, QPoint(5, 5)), f.lblCopy, true},
-        {"ball", inside(f.Ball, QPoint(15, 15)), f.Ball, false},
-        {"panel background", inside(f.pnCtrls, QPoint(5, 240)), f.tcbkShape, false},
-        {"body list", inside(f.lbPlanetSelector, QPoint(20, 20)), f.lbPlanetSelector->viewport(),
+        {"background", QPoint(100, 300), f.background, true},
+        {"ground strip", QPoint(300, f.ground->y() + 8), f.ground, true},
+        {"edge piece", QPoint(f.groundEdge->x() + 4, bottom), f.groundEdge, true},
+        {"credit", inside(f.creditLine, QPoint(5, 5)), f.creditLine, true},
+        {"ball", inside(f.ball, QPoint(15, 15)), f.ball, false},
+        {"panel background", inside(f.panel, QPoint(5, 240)), f.panel->panelFrame, false},
+        {"body list", inside(f.panel->bodyList, QPoint(20, 20)), f.panel->bodyList->viewport(),
          false},
-        {"pause button", inside(f.btnPause, QPoint(10, 10)), f.btnPause, false},
-        {"readout", inside(f.lbl_v, QPoint(30, 5)), f.lbl_v, false},
+        {"pause button", inside(f.panel->pauseButton, QPoint(10, 10)), f.panel->pauseButton, false},
+        {"readout", inside(f.panel->velocityReadout, QPoint(30, 5)), f.panel->velocityReadout,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -83,17 +84,17 @@ TEST_F(SceneMenuTest, ARightPressOpensItOnTheSceneOnly) {
         EXPECT_EQ(rightPressOpensMenu(f, c.at), c.opens);
     }
     // A right press on the ball still does what it always did, and the drag it starts ends.
-    EXPECT_FALSE(f.Timer->isActive());
-    EXPECT_FALSE(f.dragging());
+    EXPECT_FALSE(f.tickTimer->isActive());
+    EXPECT_FALSE(f.model().dragging());
 }
 
 TEST_F(SceneMenuTest, ItsCommandsAreChosenWithTheMouse) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     QTest::mousePress(&f, Qt::RightButton, {}, QPoint(100, 300));
     QTest::mouseRelease(&f, Qt::RightButton, {}, QPoint(100, 300));
     ASSERT_TRUE(menu(f)->isVisible());
     QTest::mouseClick(menu(f), Qt::LeftButton, {},
-                      menu(f)->actionGeometry(f.Lesson->actions()->actAbout).center());
+                      menu(f)->actionGeometry(f.lessonTools->actions()->actAbout).center());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Om Tyngdlek"));
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("GPL-3.0-or-later")));
@@ -107,9 +108,9 @@ TEST_F(SceneMenuTest, ItsCommandsAreChosenWithTheMouse) {
 }
 
 TEST_F(SceneMenuTest, ShiftF10OpensItWhateverHasFocus) {
-    TForm1& f = startStill();
-    for (QWidget* focus :
-         std::initializer_list<QWidget*>{f.btnPause, f.lbPlanetSelector, f.eK, f.e_m}) {
+    MainWindow& f = startStill();
+    for (QWidget* focus : std::initializer_list<QWidget*>{
+             f.panel->pauseButton, f.panel->bodyList, f.panel->bounceField, f.panel->massField}) {
         SCOPED_TRACE(focus->objectName().toStdString());
         focus->setFocus();
         menu(f)->hide();
@@ -120,8 +121,8 @@ TEST_F(SceneMenuTest, ShiftF10OpensItWhateverHasFocus) {
 }
 
 TEST_F(SceneMenuTest, TheShortcutsWorkFromTheFields) {
-    TForm1& f = startStill();
-    for (TIntegerEdit* field : {f.eK, f.e_m}) {
+    MainWindow& f = startStill();
+    for (TIntegerEdit* field : {f.panel->bounceField, f.panel->massField}) {
         SCOPED_TRACE(field->objectName().toStdString());
         const QString before = field->text();
         field->setFocus();
@@ -129,19 +130,19 @@ TEST_F(SceneMenuTest, TheShortcutsWorkFromTheFields) {
         key(f, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(dialogs.saves.size(), 1u);
         key(f, Qt::Key_G, Qt::ControlModifier);
-        ASSERT_NE(f.Lesson->diagram(), nullptr);
-        EXPECT_TRUE(f.Lesson->diagram()->isVisible());
-        f.Lesson->diagram()->close();
+        ASSERT_NE(f.lessonTools->diagram(), nullptr);
+        EXPECT_TRUE(f.lessonTools->diagram()->isVisible());
+        f.lessonTools->diagram()->close();
         f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         EXPECT_EQ(field->text(), before);
     }
     // Closing the diagram stopped nothing.
-    EXPECT_TRUE(f.Timer->isActive());
+    EXPECT_TRUE(f.tickTimer->isActive());
 }
 
 TEST_F(SceneMenuTest, TheFieldsKeepTheirOwnKeys) {
-    TForm1& f = startStill();
+    MainWindow& f = startStill();
     struct Case {
         const char* what;
         TIntegerEdit* field;
@@ -150,18 +151,18 @@ TEST_F(SceneMenuTest, TheFieldsKeepTheirOwnKeys) {
     };
     const Case cases[] = {
         {"digits and backspace",
-         f.eK,
+         f.panel->bounceField,
          {{Qt::Key_End, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_5, {}}},
          QStringLiteral("85")},
         {"end and backspace",
-         f.e_m,
+         f.panel->massField,
          {{Qt::Key_End, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_4, {}}, {Qt::Key_2, {}}},
          QStringLiteral("142")},
         {"home and delete",
-         f.e_m,
+         f.panel->massField,
          {{Qt::Key_Home, {}}, {Qt::Key_Delete, {}}},
          QStringLiteral("42")},
-        {"arrow up", f.eK, {{Qt::Key_Up, {}}}, QStringLiteral("86")},
+        {"arrow up", f.panel->bounceField, {{Qt::Key_Up, {}}}, QStringLiteral("86")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,7 +176,7 @@ TEST_F(SceneMenuTest, TheFieldsKeepTheirOwnKeys) {
     EXPECT_EQ(SimState.k, 86 * 0.01L);
 
     // The hidden scale question still opens from the bounce-factor field.
-    f.eK->setFocus();
+    f.panel->bounceField->setFocus();
     dialogs.inputAnswers = {QStringLiteral("40")};
     key(f, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(dialogs.inputs.size(), 1u);
@@ -184,7 +185,7 @@ TEST_F(SceneMenuTest, TheFieldsKeepTheirOwnKeys) {
     EXPECT_FALSE(menu(f)->isVisible());
     // Each change is an event of the recording.
     ticks(f, 1);
-    const QString saved = QString::fromUtf8(f.Lesson->measurements(true));
+    const QString saved = QString::fromUtf8(f.lessonTools->measurements(true));
     EXPECT_TRUE(saved.contains(QStringLiteral("massa: 42 kg")));
     EXPECT_TRUE(saved.contains(QStringLiteral("studsfaktor: 86 %")));
     EXPECT_TRUE(saved.contains(QStringLiteral("skala: 40 bildpunkter per meter")));

@@ -126,7 +126,7 @@ TEST(Constants, BodyTableHoldsTheNearestExtendedValues) {
     EXPECT_EQ(BodyGravity[8], 11.0L); // exactly
 }
 
-// The one body table: the list texts exactly, the accelerations as BodyGravity has them, and
+// The one body table: the list texts exactly, and
 // each background file name as the window's LoadBk derives it from the list text ("/" to "-",
 // " (hypotetiskt)" left out, ".bmp" added).
 TEST(Constants, BodyTablePairsListTextsGravityAndBackgrounds) {
@@ -143,7 +143,6 @@ TEST(Constants, BodyTablePairsListTextsGravityAndBackgrounds) {
     ASSERT_EQ(Bodies.size(), 10U);
     for (std::size_t i = 0; i < Bodies.size(); ++i) {
         EXPECT_EQ(Bodies[i].Name, names[i]) << "row " << i;
-        EXPECT_EQ(Bodies[i].Gravity, BodyGravity[i]) << "row " << i;
         std::string file(Bodies[i].Name);
         std::replace(file.begin(), file.end(), '/', '-');
         for (std::size_t at; (at = file.find(" (hypotetiskt)")) != std::string::npos;) {

@@ -1,4 +1,5 @@
 // The simulation step on the window's layout: landing, bouncing, settling, fall-off.
+#include "ProgramModel.h"
 #include "Simulation.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 // Records every call of the step, in order.
 class RecordingHost final : public StepHost {
 public:
-    enum class Kind { Top, Text, TimerQuery, Toggle };
+    enum class Kind { Top, Text };
     struct Call {
         Kind kind;
         std::int32_t top = 0;
@@ -21,20 +22,11 @@ public:
     };
 
     std::vector<Call> calls;
-    bool running = true;
     std::string separator = ",";
 
     void SetBallTop(std::int32_t top) override { calls.push_back({Kind::Top, top, {}, {}}); }
     void SetReadout(Readout which, const std::string& text) override {
         calls.push_back({Kind::Text, 0, which, text});
-    }
-    bool TimerEnabled() const override {
-        const_cast<RecordingHost*>(this)->calls.push_back({Kind::TimerQuery, 0, {}, {}});
-        return running;
-    }
-    void TogglePause() override {
-        running = !running;
-        calls.push_back({Kind::Toggle, 0, {}, {}});
     }
     std::string_view DecimalSeparator() const override { return separator; }
 
@@ -57,14 +49,6 @@ public:
         }
         return out;
     }
-    bool toggled() const {
-        for (const Call& c : calls) {
-            if (c.kind == Kind::Toggle) {
-                return true;
-            }
-        }
-        return false;
-    }
 };
 
 // The window's layout: ground line 576, ground end 695, near floor 545.
@@ -80,25 +64,20 @@ SceneGeometry layout() {
     return scene;
 }
 
+// The program's start: Tellus, 81 %, 10 kg, 20 px/m, 10 ms, at rest at the top.
 TSimState startUp() {
-    TSimState state;
-    state.y = 0;
-    state.t = 0;
-    state.a = BodyGravity[2];
-    state.v = 0;
-    state.m = 10;
-    state.k = 81.0L * 0.01L;
-    state.dt = DtFromInterval(10);
-    state.ppm = 20;
-    return state;
+    return model::StartState();
 }
 
 // Runs n ticks; the host holds the calls of the last one only.
-void run(TSimState& state, const SceneGeometry& scene, RecordingHost& host, int n) {
+// Runs n ticks; what the last one showed.
+StepReadings run(TSimState& state, const SceneGeometry& scene, RecordingHost& host, int n) {
+    StepReadings readings;
     for (int i = 0; i < n; ++i) {
         host.calls.clear();
-        SimStep(state, scene, host);
+        SimStep(state, scene, host, readings);
     }
+    return readings;
 }
 
 using Texts = std::vector<std::string>;
@@ -156,12 +135,13 @@ TEST(Step, LandsInTick236AndBouncesInTick237) {
     EXPECT_EQ(host.texts().at(3), ",0");
     const Extended landing = state.v;
 
-    run(state, scene, host, 1); // tick 237
+    const StepReadings bounce = run(state, scene, host, 1); // tick 237
     EXPECT_NEAR(static_cast<double>(state.v), -0.9 * 23.0808 + 0.0978, 1e-9);
     EXPECT_EQ(state.v, landing * -std::sqrt(0.81L) + 9.78L * 0.01L);
     EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{541}));
     EXPECT_EQ(host.texts(), (Texts{"2,4", "-20,7", "2137,3", ",2"}));
-    EXPECT_FALSE(host.toggled());
+    EXPECT_TRUE(bounce.bounced);
+    EXPECT_FALSE(bounce.fellOff);
 }
 
 TEST(Step, BallOnTheGroundSettlesAndBouncesEveryTick) {
@@ -256,36 +236,29 @@ TEST(Step, OnlyTheRightEndOfTheGroundCounts) {
     }
 }
 
-TEST(Step, FallOffInTick256PausesAndPutsTheBallBack) {
-    for (const bool running : {true, false}) {
-        TSimState state = startUp();
-        SceneGeometry scene = layout();
-        scene.BallLeft = 695;
-        RecordingHost host;
-        host.running = running;
-        run(state, scene, host, 255);
-        EXPECT_FALSE(host.toggled());
-        EXPECT_LE(host.tops().back(), 640);
+TEST(Step, FallOffInTick256PutsTheBallBackAndSaysSo) {
+    TSimState state = startUp();
+    SceneGeometry scene = layout();
+    scene.BallLeft = 695;
+    RecordingHost host;
+    EXPECT_FALSE(run(state, scene, host, 255).fellOff);
+    EXPECT_LE(host.tops().back(), 640);
 
-        run(state, scene, host, 1); // tick 256
-        using K = RecordingHost::Kind;
-        std::vector<K> kinds;
-        for (const auto& c : host.calls) {
-            kinds.push_back(c.kind);
-        }
-        std::vector<K> expected = {K::Top, K::Text, K::Text, K::Text, K::Text, K::TimerQuery};
-        if (running) {
-            expected.push_back(K::Toggle);
-        }
-        expected.push_back(K::Top);
-        EXPECT_EQ(kinds, expected);
-        EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{643, 72}));
-        EXPECT_EQ(host.texts(), (Texts{"2,6", "25,0", "3134,2", "-4,9"}));
-        EXPECT_FALSE(host.running);
-        EXPECT_EQ(state.v, 0.0L);
-        EXPECT_EQ(state.y, 3.6L);
-        EXPECT_NEAR(static_cast<double>(state.t), 2.56, 1e-12);
+    const StepReadings readings = run(state, scene, host, 1); // tick 256
+    EXPECT_TRUE(readings.fellOff);
+    using K = RecordingHost::Kind;
+    std::vector<K> kinds;
+    for (const auto& c : host.calls) {
+        kinds.push_back(c.kind);
     }
+    // The readouts are those of the ball that fell; then the picture goes back to the top.
+    EXPECT_EQ(kinds, (std::vector<K>{K::Top, K::Text, K::Text, K::Text, K::Text, K::Top}));
+    EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{643, 72}));
+    EXPECT_EQ(readings.top, 72);
+    EXPECT_EQ(host.texts(), (Texts{"2,6", "25,0", "3134,2", "-4,9"}));
+    EXPECT_EQ(state.v, 0.0L);
+    EXPECT_EQ(state.y, 3.6L);
+    EXPECT_NEAR(static_cast<double>(state.t), 2.56, 1e-12);
 }
 
 TEST(Step, BallDraggedBelowTheFloorIsLiftedWithoutBounce) {
@@ -305,11 +278,12 @@ TEST(Step, LowClientAreaPutsTheBallBackOnTheNearFloor) {
     scene.BallLeft = 695;
     TSimState state = startUp();
     RecordingHost host;
-    for (int i = 0; i < 1000 && !host.toggled(); ++i) {
+    StepReadings readings;
+    for (int i = 0; i < 1000 && !readings.fellOff; ++i) {
         host.calls.clear();
-        SimStep(state, scene, host);
+        SimStep(state, scene, host, readings);
     }
-    ASSERT_TRUE(host.toggled());
+    ASSERT_TRUE(readings.fellOff);
     EXPECT_EQ(host.tops().back(), 59);
     EXPECT_EQ(state.y, PTM(state, 72.0L));
 }
@@ -350,9 +324,8 @@ TEST(Step, BallTopsOutsideTheWindowRangeSaturate) {
         scene.BallLeft = 695;
         scene.OuterHeight = c.outerHeight;
         RecordingHost host;
-        run(state, scene, host, 1);
+        EXPECT_EQ(run(state, scene, host, 1).fellOff, c.fellOff) << static_cast<double>(c.y);
         EXPECT_EQ(host.tops(), c.tops) << static_cast<double>(c.y);
-        EXPECT_EQ(host.toggled(), c.fellOff) << static_cast<double>(c.y);
     }
 }
 

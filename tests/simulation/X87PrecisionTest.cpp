@@ -1,6 +1,7 @@
 // The x87 precision control: the guard puts the 64-bit significand back whatever set it, and
 // leaves the rest of the control word alone; the simulation does need it.
 #include "X87Precision.h"
+#include "ProgramModel.h"
 #include "Simulation.h"
 
 #include <gtest/gtest.h>
@@ -68,19 +69,12 @@ class SilentHost final : public StepHost {
 public:
     void SetBallTop(std::int32_t top) override { Top = top; }
     void SetReadout(Readout, const std::string&) override {}
-    bool TimerEnabled() const override { return true; }
-    void TogglePause() override {}
     std::int32_t Top = 0;
 };
 
 // The state after a fall with bounces on the window's layout, stepped with the given precision.
 TSimState fallWith(X87Precision precision) {
-    TSimState state;
-    state.a = BodyGravity[2];
-    state.k = 0.81L;
-    state.m = 10;
-    state.ppm = 20;
-    state.dt = DtFromInterval(10);
+    TSimState state = model::StartState();
     SceneGeometry scene{606, 640, 72, 240, 31, -176, 871};
     SilentHost host;
     SetX87Precision(precision);

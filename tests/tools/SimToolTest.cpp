@@ -1,5 +1,6 @@
 // tyngdlek-sim seen from outside: its rows, its formats and its refusals.
 #include "Layout.h"
+#include "ProgramModel.h"
 #include "Simulation.h"
 
 #include <gtest/gtest.h>
@@ -443,8 +444,6 @@ public:
     void SetReadout(Readout which, const std::string& text) override {
         texts[static_cast<std::size_t>(which)] = text;
     }
-    bool TimerEnabled() const override { return running; }
-    void TogglePause() override { running = !running; }
     std::string_view DecimalSeparator() const override { return separator; }
 
     std::string separator;
@@ -482,18 +481,17 @@ TEST(SimTool, PrintedRowsHoldThePanelsTextsOfTheirTick) {
         const auto rows = lines(r.out, "\r\n");
 
         std::vector<std::string> expected = {"tick,t,v,E,h,top,state"};
-        TSimState state;
+        TSimState state = model::StartState();
         state.a = Bodies[static_cast<std::size_t>(c.body)].Gravity;
-        state.m = 10;
         state.k = static_cast<Extended>(c.bounce) * 0.01L;
-        state.dt = DtFromInterval(Layout::TimerIntervalMs);
-        state.ppm = 20;
         SceneGeometry scene = Layout::DesignedScene();
         scene.BallLeft = c.left;
         PanelHost panel(c.separator);
         for (std::int64_t tick = 1; tick <= c.ticks; ++tick) {
-            SimStep(state, scene, panel);
+            StepReadings readings;
+            SimStep(state, scene, panel, readings);
             scene.BallTop = panel.top;
+            panel.running = !readings.fellOff; // a fall-off pauses the program
             if (tick % c.every == 0 || tick == c.ticks || !panel.running) {
                 std::string row = std::to_string(tick);
                 for (const std::string& text : panel.texts) {
@@ -534,7 +532,7 @@ TEST(SimTool, BadInputIsRefusedWithASwedishLine) {
         {{"--mass", "99999999999999999999999"}, "--mass", "ogiltigt värde"},
         {{"--bounce", "101"}, "--bounce", "0 till 100"},
         {{"--bounce", "-1"}, "--bounce", "0 till 100"},
-        {{"--ppm", "0"}, "--ppm", "1 till 1000000"},
+        {{"--ppm", "0"}, "--ppm", "1 till 100000"},
         {{"--ticks", "-1"}, "--ticks", "0 till 100000000"},
         {{"--every", "0"}, "--every", "1 till 100000000"},
         {{"--left", "1000001"}, "--left", "-1000000 till 1000000"},

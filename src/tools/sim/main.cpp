@@ -5,6 +5,7 @@
 // program's own texts are Swedish, like the window's.
 #include "Layout.h"
 #include "MeasurementTable.h"
+#include "ProgramModel.h"
 #include "Simulation.h"
 #include "WindowsConsole.h"
 #include "X87Precision.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr std::string_view ProgramName = "tyngdlek-sim";
 
-constexpr int DefaultBody = 2; // Tellus, as at start-up
+constexpr int DefaultBody = model::Start.body;
 constexpr std::size_t BodyCount = Bodies.size();
 
 // Display width of a UTF-8 text, counting each character as one column.
@@ -87,12 +88,28 @@ std::string usageText() {
     const std::string groundEnd = std::to_string(Layout::GroundLeft + Layout::GroundWidth);
     const std::string clientHeight = std::to_string(Layout::ClientHeight);
     const std::string outerHeight = std::to_string(Layout::OuterHeight);
-    add({"  --bounce PROCENT       studskoefficient, andel rörelseenergi som behålls, 0-100 (81)\n"
-         "  --mass KG              bollens massa, 1-1000000000 (10)\n"
-         "  --ppm N                skala i bildpunkter per meter, 1-1000000 (20)\n"
+    add({"  --bounce PROCENT       studskoefficient, andel rörelseenergi som behålls, 0-",
+         std::to_string(model::MaxBouncePercent),
+         " (",
+         std::to_string(model::Start.bouncePercent),
+         ")\n"
+         "  --mass KG              bollens massa, 1-",
+         std::to_string(model::MaxMassKg),
+         " (",
+         std::to_string(model::Start.massKg),
+         ")\n"
+         "  --ppm N                skala i bildpunkter per meter, ",
+         std::to_string(model::MinScalePpm),
+         "-",
+         std::to_string(model::MaxScalePpm),
+         " (",
+         std::to_string(model::Start.scalePpm),
+         ")\n"
          "  --ticks N              antal tick, 0-100000000 (1000)\n"
          "  --left PX              bollens vänsterkant (",
-         ballLeft, "); från ", groundEnd,
+         ballLeft,
+         "); från ",
+         groundEnd,
          " faller bollen förbi marken\n"
          "  --drop-top PX          släpp bollen från denna överkant, som efter en dragning\n"
          "  --client-height PX     klientytans höjd, 0-1000000 (",
@@ -119,9 +136,9 @@ enum class Format { Table, Csv };
 
 struct Options {
     int body = DefaultBody;
-    std::int64_t bouncePercent = 81;
-    std::int64_t mass = 10;
-    std::int64_t ppm = 20;
+    std::int64_t bouncePercent = model::Start.bouncePercent;
+    std::int64_t mass = model::Start.massKg;
+    std::int64_t ppm = model::Start.scalePpm;
     std::int64_t ticks = 1000;
     std::int64_t left = Layout::BallLeft;
     std::optional<std::int64_t> dropTop;
@@ -287,11 +304,11 @@ std::optional<Options> parseArguments(int argc, char** argv) {
             options.body = parseBody(valueFor("ett namn ur listan eller ett index från 0 till " +
                                               std::to_string(BodyCount - 1)));
         } else if (name == "--bounce") {
-            options.bouncePercent = integer(0, 100);
+            options.bouncePercent = integer(0, model::MaxBouncePercent);
         } else if (name == "--mass") {
-            options.mass = integer(1, 1000000000);
+            options.mass = integer(1, model::MaxMassKg);
         } else if (name == "--ppm") {
-            options.ppm = integer(1, 1000000);
+            options.ppm = integer(model::MinScalePpm, model::MaxScalePpm);
         } else if (name == "--ticks") {
             options.ticks = integer(0, 100000000);
         } else if (name == "--left") {
@@ -346,48 +363,41 @@ std::string userSeparator() {
     return separator;
 }
 
-// The window's side of the step: the timer runs until the fall-off pauses it. The readouts
-// are kept as values and only the printed ticks are turned into texts; formatting all four on
-// every tick would cost more than the step itself when one tick in a million is printed.
-class ToolHost final : public StepHost {
+// The program's model as the window runs it, without the recording: the readouts are kept as
+// values and only the printed ticks are turned into texts; formatting all four on every tick
+// would cost more than the step itself when one tick in a million is printed.
+class ToolRun {
 public:
-    explicit ToolHost(std::string separator) : separator_(std::move(separator)) {}
+    explicit ToolRun(std::string_view separator) : program_(state_, /*record=*/false) {
+        program_.setDecimalSeparator(separator);
+    }
 
-    void SetBallTop(std::int32_t top) override { top_ = top; }
-    void SetReadoutValues(const ReadoutValues& values) override { values_ = values; }
-    // Not called: texts come only through the default SetReadoutValues, replaced above.
-    void SetReadout(Readout, const std::string&) override {}
-    bool TimerEnabled() const override { return running_; }
-    void TogglePause() override { running_ = !running_; }
-    std::string_view DecimalSeparator() const override { return separator_; }
+    model::ProgramModel& program() { return program_; }
+    const model::ProgramModel& program() const { return program_; }
+    std::string_view DecimalSeparator() const { return program_.decimalSeparator(); }
 
-    std::int32_t top() const { return top_; }
-    bool running() const { return running_; }
     // The last tick as the program's recording keeps it, for the shared CSV columns.
     lesson::TickRecord record(std::int64_t tick, bool paused) const {
+        const ReadoutValues& values = program_.readouts();
         lesson::TickRecord record;
         record.tick = tick;
-        record.t = values_.Time;
-        record.v = values_.Velocity;
-        record.E = values_.Energy;
-        record.h = values_.Height;
-        record.top = top_;
-        record.fellOff = paused; // the tool's timer stops only when the ball falls off
+        record.t = values.Time;
+        record.v = values.Velocity;
+        record.E = values.Energy;
+        record.h = values.Height;
+        record.top = program_.lastStep().top;
+        record.fellOff = paused; // the program pauses only when the ball falls off
         return record;
     }
     // The panel's four texts of the last tick, in the panel's order.
     void readoutTexts(std::span<std::string, 4> texts) const {
-        texts[0] = FormatReadout(values_.Time, separator_);
-        texts[1] = FormatReadout(values_.Velocity, separator_);
-        texts[2] = FormatReadout(values_.Energy, separator_);
-        texts[3] = FormatReadout(values_.Height, separator_);
+        const std::array<std::string, 4> shown = program_.readoutTexts();
+        std::copy(shown.begin(), shown.end(), texts.begin());
     }
 
 private:
-    std::string separator_;
-    ReadoutValues values_;
-    std::int32_t top_ = 0;
-    bool running_ = true;
+    TSimState state_;
+    model::ProgramModel program_;
 };
 
 void reportWriteFailure() {
@@ -453,7 +463,7 @@ public:
         return emit();
     }
 
-    bool row(std::int64_t tick, const ToolHost& host, const TSimState& state, bool paused) {
+    bool row(std::int64_t tick, const ToolRun& host, const TSimState& state, bool paused) {
         if (format_ == Format::Csv) {
             csv_.clear();
             lesson::AppendMeasurementFields(csv_, host.record(tick, paused),
@@ -468,7 +478,7 @@ public:
         }
         setInteger(fields_[0], tick);
         host.readoutTexts(std::span<std::string, 4>(&fields_[1], 4));
-        setInteger(fields_[5], host.top());
+        setInteger(fields_[5], host.program().lastStep().top);
         fields_[6].assign(paused ? "paused" : "running");
         if (precise_) {
             setExact(fields_[7], state.t);
@@ -532,33 +542,30 @@ private:
 };
 
 int run(const Options& options) {
-    TSimState state;
-    state.y = 0;
-    state.t = 0;
-    state.a = Bodies[static_cast<std::size_t>(options.body)].Gravity;
-    state.v = 0;
-    state.m = static_cast<Extended>(options.mass);
-    state.k = static_cast<Extended>(options.bouncePercent) * 0.01L; // as the field stores it
-    state.dt = DtFromInterval(Layout::TimerIntervalMs);
-    state.ppm = static_cast<std::int32_t>(options.ppm);
-
-    SceneGeometry scene = Layout::DesignedScene();
-    scene.ClientHeight = static_cast<std::int32_t>(options.clientHeight);
-    scene.OuterHeight = static_cast<std::int32_t>(options.outerHeight);
-    scene.BallLeft = static_cast<std::int32_t>(options.left);
-
+    // The same set-up as the window's: its start, the settings as the user would type them,
+    // and a drop as after a drag.
+    ToolRun host(options.separator ? *options.separator : userSeparator());
+    model::ProgramModel& program = host.program();
+    model::SceneMetrics metrics;
+    metrics.clientHeight = static_cast<std::int32_t>(options.clientHeight);
+    metrics.outerHeight = static_cast<std::int32_t>(options.outerHeight);
+    program.setScene(metrics);
+    program.applyStartSettings();
+    program.setBallLeft(static_cast<std::int32_t>(options.left));
+    program.chooseBody(options.body);
+    program.setBouncePercent(options.bouncePercent);
+    program.setMass(options.mass);
+    program.setScale(options.ppm);
+    program.start();
     if (options.dropTop) {
-        // Let go after a drag: the drag keeps the ball's top above its lower limit.
-        const std::int64_t limit =
-            std::int64_t{scene.OuterHeight} - scene.BallHeight - GroundMargin;
-        const std::int64_t top = std::min(*options.dropTop, limit);
-        scene.BallTop = static_cast<std::int32_t>(top);
-        state.y = PTM(state, static_cast<Extended>(top));
-        state.v = 0;
-        state.t = 0;
+        // Grabbed at its top-left corner and let go with its top at the row asked for (or at
+        // the lowest a drag reaches).
+        program.grabBall(0, 0);
+        program.dragBall(0, static_cast<std::int32_t>(*options.dropTop - program.ballTop()));
+        program.releaseBall();
     }
+    const TSimState& state = program.state();
 
-    ToolHost host(options.separator ? *options.separator : userSeparator());
     Output out;
     RowWriter writer(out, options.format, options.precise);
     // The header goes out at once: an output that cannot be written to is found before any
@@ -573,10 +580,8 @@ int run(const Options& options) {
     constexpr std::int64_t FlushTicks = std::int64_t{1} << 20;
     std::int64_t flushedAt = 0;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
-        EnsureX87ExtendedPrecision(); // a library may have changed it
-        SimStep(state, scene, host);
-        scene.BallTop = host.top();
-        const bool paused = !host.running();
+        program.tick();
+        const bool paused = !program.running();
         bool written = true;
         if (tick % options.every == 0 || tick == options.ticks || paused) {
             written = writer.row(tick, host, state, paused);

@@ -1,0 +1,343 @@
+#include "MainWindow.h"
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "DropFromHeight.h"
+#include "Fonts.h"
+#include "IntConvert.h"
+#include "IntegerEdit.h"
+#include "Layout.h"
+#include "LessonTools.h"
+#include "Locale.h"
+#include "PictureFile.h"
+#include "Pictures.h"
+#include "ReadoutLabel.h"
+#include "SceneAccessibility.h"
+#include "SidePanel.h"
+#include "StdControls.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+// The pictures live in a library; naming their resources here keeps the linker from
+// dropping them.
+static void initPictures() {
+    Q_INIT_RESOURCE(tyngdlek);
+}
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString& caption() {
+    static const QString text = QStringLiteral("Tyngdlek");
+    return text;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_model(SimState) {
+    initPictures();
+    setObjectName(QStringLiteral("mainWindow"));
+    m_backgroundDir = QCoreApplication::applicationDirPath();
+    m_model.setDecimalSeparator(SystemDecimalSeparator().toStdString());
+    createScene();
+    m_model.setListener(this);
+    lessonTools = new TLessonTools(this, panel, ball, m_model);
+    // Placing the ball from the keyboard belongs with what the scene offers.
+    lessonTools->addSceneAction(dropFromHeightAction);
+}
+
+MainWindow::~MainWindow() {
+    m_model.setListener(nullptr);
+}
+
+void MainWindow::createScene() {
+    setWindowTitle(caption());
+    setFont(LayoutFont(11));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    move(192, 114);
+    resize(Layout::ClientWidth, Layout::ClientHeight);
+
+    tickTimer = new QTimer(this);
+    tickTimer->setObjectName(QStringLiteral("tickTimer"));
+    tickTimer->setInterval(static_cast<int>(Layout::TimerIntervalMs));
+    tickTimer->setTimerType(Qt::PreciseTimer);
+    connect(tickTimer, &QTimer::timeout, this, &MainWindow::onTick);
+
+    // The scene, from the bottom of the drawing order up; later siblings are drawn on top and
+    // receive the mouse first. The pieces that follow the window's size (background, ground,
+    // edge, credit, panel) are placed by layoutScene at the end.
+    background = new TImage(this);
+    background->setObjectName(QStringLiteral("background"));
+    connect(background, &TImage::doubleClicked, this, &MainWindow::togglePanel);
+
+    ground = new TImage(this);
+    ground->setObjectName(QStringLiteral("ground"));
+    ground->setAutoSize(true);
+    ground->setPicture(LoadTransparentPicture(QStringLiteral(":/pictures/ground.bmp")));
+    connect(ground, &TImage::doubleClicked, this, &MainWindow::togglePanel);
+
+    ball = new TImage(this);
+    ball->setObjectName(QStringLiteral("ball"));
+    ball->setAutoSize(true);
+    ball->move(m_model.ballLeft(), m_model.ballTop());
+    ball->setPicture(LoadTransparentPicture(QStringLiteral(":/pictures/ball.bmp")));
+    ball->setCursor(Qt::SizeAllCursor);
+    ball->setMouseTracking(true);
+    ball->setLeftButtonCapturesOnly(true);
+    ball->setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(ball, &TImage::mouseDown, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+                measureScene();
+                m_model.grabBall(x, y);
+            });
+    connect(ball, &TImage::mouseMove, this, [this](Qt::KeyboardModifiers, int x, int y) {
+        measureScene();
+        m_model.dragBall(x, y);
+    });
+    connect(ball, &TImage::mouseUp, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        measureScene();
+        m_model.releaseBall();
+    });
+
+    groundEdge = new TImage(this);
+    groundEdge->setObjectName(QStringLiteral("groundEdge"));
+    groundEdge->setAutoSize(true);
+    groundEdge->setPicture(LoadTransparentPicture(QStringLiteral(":/pictures/edge.bmp")));
+    connect(groundEdge, &TImage::doubleClicked, this, &MainWindow::togglePanel);
+
+    creditLine = new QLabel(this);
+    creditLine->setObjectName(QStringLiteral("creditLine"));
+    creditLine->setFont(LayoutFont(8));
+    {
+        QPalette white = creditLine->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        creditLine->setPalette(white);
+    }
+    creditLine->setText(QStringLiteral("Tyngdlek – ett program för undervisning i mekanik"));
+    creditLine->setGeometry(
+        0, 597, QFontMetrics(creditLine->font()).horizontalAdvance(creditLine->text()), 10);
+
+    panel = new TSidePanel(this);
+    panel->move(592, 16);
+    connect(panel->pauseButton, &QPushButton::clicked, this, &MainWindow::togglePause);
+    connect(panel->bodyList, &TListBox::mouseUp, this, &MainWindow::chooseListedBody);
+    // Bound only now, so that the layout's "0" runs no handler.
+    connect(panel->bounceField, &TIntegerEdit::changed, this, &MainWindow::bounceFieldChanged);
+    connect(panel->bounceField, &TIntegerEdit::keyDown, this, &MainWindow::bounceFieldKeyDown);
+    connect(panel->massField, &TIntegerEdit::changed, this, &MainWindow::massFieldChanged);
+    panel->pauseButton->setFocus();
+
+    dropFromHeightAction = CreateDropFromHeightAction(*this);
+    DescribeSceneForScreenReaders(*this);
+    layoutScene();
+}
+
+void MainWindow::setBackgroundDirectory(const QString& directory) {
+    m_backgroundDir = directory;
+}
+
+int MainWindow::outerHeight() const {
+    return frameGeometry().height();
+}
+
+QString MainWindow::decimalSeparator() const {
+    return fromUtf8(m_model.decimalSeparator());
+}
+
+QString MainWindow::readoutText(Extended value) const {
+    return QString::fromStdString(FormatReadout(value, m_model.decimalSeparator()));
+}
+
+void MainWindow::layoutScene() {
+    const int W = width();
+    const int H = height();
+    // The background fills the client area; floor and credit keep their left and their
+    // distance to the bottom edge; the panel keeps 13 pixels to the right edge.
+    background->setGeometry(0, 0, W, H);
+    ground->move(Layout::GroundLeft, H + Layout::BottomOverhang - ground->height());
+    groundEdge->move(Layout::EdgeLeft, H + Layout::BottomOverhang - groundEdge->height());
+    creditLine->move(0, H + 1 - creditLine->height());
+    panel->move(W - 13 - panel->width(), 16);
+}
+
+void MainWindow::measureScene() {
+    model::SceneMetrics metrics;
+    metrics.clientHeight = height();
+    metrics.outerHeight = outerHeight();
+    metrics.groundLeft = ground->x();
+    metrics.groundWidth = ground->width();
+    metrics.ballHeight = ball->height();
+    m_model.setScene(metrics);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutScene();
+}
+
+bool MainWindow::event(QEvent* event) {
+    // A modal dialog over the window, or another window taking the focus, keeps the mouse
+    // from the ball: a drag ends there as a release would, instead of going on afterwards
+    // with no button held.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate) {
+        measureScene();
+        m_model.endDrag();
+    }
+    return QWidget::event(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        m_model.setDecimalSeparator(SystemDecimalSeparator().toStdString());
+    }
+    QWidget::changeEvent(event);
+}
+
+// --- The model's news ---------------------------------------------------------------------
+
+void MainWindow::ballMoved() {
+    if (ball->x() != m_model.ballLeft() || ball->y() != m_model.ballTop()) {
+        ball->move(m_model.ballLeft(), m_model.ballTop());
+    }
+}
+
+void MainWindow::readoutsChanged(unsigned which) {
+    TReadoutLabel* const labels[4] = {panel->timeReadout, panel->velocityReadout,
+                                      panel->energyReadout, panel->heightReadout};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (which & (1u << i)) {
+            labels[i]->setText(QString::fromStdString(m_model.readoutText(i)));
+        }
+    }
+}
+
+void MainWindow::runningChanged() {
+    if (m_model.running() != tickTimer->isActive()) {
+        if (m_model.running()) {
+            tickTimer->start();
+        } else {
+            tickTimer->stop();
+        }
+    }
+    panel->setRunning(m_model.running());
+}
+
+void MainWindow::settingsChanged() {
+    panel->accelerationReadout->setText(QString::fromStdString(m_model.accelerationText()));
+}
+
+// --- Commands -----------------------------------------------------------------------------
+
+void MainWindow::onTick() {
+    measureScene();
+    m_model.tick();
+}
+
+void MainWindow::startUp() {
+    measureScene();
+    m_model.applyStartScaleAndBody();
+    // A picture that cannot be read is reported by the caller; the start-up ends here.
+    loadBackground(fromUtf8(Bodies[static_cast<std::size_t>(m_model.body())].Background));
+    panel->bodyList->setCurrentRow(m_model.body());
+    m_model.applyStartMotion();
+    panel->bounceField->setText(QString::number(m_model.bouncePercent()));
+    panel->massField->setText(QString::number(m_model.massKg()));
+
+    const TMsgResult answer =
+        Dialogs().MessageBox(QStringLiteral("Skall helskärmsläge inträdas?"), windowTitle(),
+                             TMsgButtons::YesNo, TMsgIcon::None);
+    if (answer == TMsgResult::Yes) {
+        setWindowFlag(Qt::FramelessWindowHint, true);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        move(0, 0);
+        resize(screen.width(), screen.height());
+    }
+
+    measureScene();
+    m_model.start();
+}
+
+void MainWindow::togglePause() {
+    measureScene();
+    m_model.togglePause();
+}
+
+void MainWindow::togglePanel() {
+    panel->setVisible(panel->isHidden());
+}
+
+void MainWindow::loadBackground(const QString& fileName) {
+    QString name = fileName;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.remove(QStringLiteral(" (hypotetiskt)"), Qt::CaseSensitive);
+    const QString path = QDir(m_backgroundDir).filePath(name);
+    if (!QFileInfo(path).isFile()) {
+        return;
+    }
+    // The shown picture is replaced only once the new one has been read completely.
+    background->setPicture(QPixmap::fromImage(LoadPictureFile(path)));
+}
+
+void MainWindow::chooseListedBody() {
+    chooseBody(panel->bodyList->ItemIndex());
+}
+
+void MainWindow::chooseBody(int index) {
+    if (index < 0 || index >= static_cast<int>(Bodies.size())) {
+        return; // nothing is selected: nothing to apply
+    }
+    measureScene();
+    m_model.chooseBody(index);
+    // Looked for again even for the same body: a teacher may just have put the picture there.
+    loadBackground(fromUtf8(Bodies[static_cast<std::size_t>(index)].Background));
+}
+
+void MainWindow::showSettingAnswer(const model::SettingAnswer& answer, TIntegerEdit* field) {
+    if (!answer.message.empty()) {
+        Dialogs().MessageBox(QString::fromStdString(answer.message), windowTitle(), TMsgButtons::Ok,
+                             TMsgIcon::None);
+    }
+    if (field && !answer.fieldText.empty()) {
+        field->setText(QString::fromStdString(answer.fieldText));
+    }
+}
+
+void MainWindow::bounceFieldChanged() {
+    measureScene();
+    showSettingAnswer(m_model.setBouncePercent(StrToInt(panel->bounceField->text())),
+                      panel->bounceField);
+}
+
+void MainWindow::massFieldChanged() {
+    measureScene();
+    showSettingAnswer(m_model.setMass(StrToInt(panel->massField->text())), panel->massField);
+}
+
+void MainWindow::bounceFieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier)) {
+        askForScale();
+    }
+}
+
+void MainWindow::askForScale() {
+    const QString answer =
+        Dialogs().InputBox(windowTitle(), QStringLiteral("Ange antalet bildpunkter per meter:"),
+                           QString::number(m_model.scalePpm()));
+    const int value = StrToInt(answer);
+    measureScene();
+    showSettingAnswer(m_model.setScale(value), nullptr);
+}

@@ -1,0 +1,100 @@
+// The main window: the scene with the falling ball, and the side panel. It shows the program's
+// model and turns the user's input into the model's commands; what the program does lives in
+// the model.
+#pragma once
+
+#include "ProgramModel.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+
+class QAction;
+class QLabel;
+class TImage;
+class TIntegerEdit;
+class TLessonTools;
+class TSidePanel;
+
+class MainWindow : public QWidget, private model::ModelListener {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The pieces of the scene, from the bottom of the drawing order up (each is also the
+    // widget's objectName).
+    QTimer* tickTimer = nullptr;
+    TImage* background = nullptr; // the body's picture, filling the client area
+    TImage* ground = nullptr;     // the strip the ball lands on
+    TImage* ball = nullptr;       // the ball, dragged with the mouse
+    TImage* groundEdge = nullptr; // where the ground ends
+    QLabel* creditLine = nullptr; // the program's name and purpose, bottom left
+    TSidePanel* panel = nullptr;  // the side panel
+    // "Släpp bollen från höjd…", the keyboard's way to place the ball.
+    QAction* dropFromHeightAction = nullptr;
+    // The context menu, export and diagram of the lesson tools.
+    TLessonTools* lessonTools = nullptr;
+
+    model::ProgramModel& model() { return m_model; }
+    const model::ProgramModel& model() const { return m_model; }
+
+    // Start-up: the start settings, the full-screen question, then time runs.
+    void startUp();
+    // One tick of the timer.
+    void onTick();
+    // "Paus" / "Fortsätt".
+    void togglePause();
+    // A body of the list, as a click on it chooses it: its gravity, and its picture if there
+    // is one. An index outside the list chooses nothing.
+    void chooseBody(int index);
+    // A double click on the scene hides or shows the panel.
+    void togglePanel();
+
+    // Where the background pictures are looked for: the executable's directory unless set.
+    QString backgroundDirectory() const { return m_backgroundDir; }
+    void setBackgroundDirectory(const QString& directory);
+    // Shows the background picture of a body's file name, if the file is there.
+    void loadBackground(const QString& fileName);
+
+    // The decimal separator of the readouts, from the user's locale.
+    QString decimalSeparator() const;
+    // The readout text of a value, with the current decimal separator.
+    QString readoutText(Extended value) const;
+
+    // The window's outer height, frame and title bar included.
+    int outerHeight() const;
+    // The scene as the step sees it now.
+    SceneGeometry sceneGeometry() const { return m_model.sceneGeometry(); }
+    // Hands the window's measurements to the model: its size and its frame, which the window
+    // system may add or take away without a resize. Every command that uses the scene calls
+    // it first.
+    void measureScene();
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // model::ModelListener
+    void ballMoved() override;
+    void readoutsChanged(unsigned which) override;
+    void runningChanged() override;
+    void settingsChanged() override;
+
+    void createScene();
+    void layoutScene();
+    void chooseListedBody();
+    void bounceFieldChanged();
+    void massFieldChanged();
+    void bounceFieldKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void askForScale();
+    void showSettingAnswer(const model::SettingAnswer& answer, TIntegerEdit* field);
+
+    model::ProgramModel m_model;
+    QString m_backgroundDir;
+};

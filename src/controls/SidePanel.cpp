@@ -1,0 +1,194 @@
+#include "SidePanel.h"
+
+#include "Accessibility.h"
+#include "CaptionGroup.h"
+#include "Colors.h"
+#include "Fonts.h"
+#include "IntegerEdit.h"
+#include "PanelCaption.h"
+#include "ProgramModel.h"
+#include "ReadoutLabel.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(LayoutFont(13));
+    return label;
+}
+
+// Caption labels end at x = 105; each fits its text.
+QLabel* captionLabel(QWidget* parent, const char* name, const QString& text, int top) {
+    QLabel* label = makeLabel(parent, name, text);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const int width = QFontMetrics(label->font()).horizontalAdvance(text);
+    label->setGeometry(105 - width, top, width, 16);
+    return label;
+}
+
+// Unit labels start at the given left and fit their text.
+QLabel* unitLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+    QLabel* label = makeLabel(parent, name, text);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(left, top, QFontMetrics(label->font()).horizontalAdvance(text), 16);
+    return label;
+}
+
+// Readouts are painted in their group's colour. The style shades a group's inside a little
+// darker than the palette's window colour, so a readout filling itself with that colour stood
+// out as a lighter box; each one paints the group's own face beneath its text.
+TReadoutLabel* readout(QWidget* parent, const char* name, int top) {
+    auto* label = new TReadoutLabel(QStringLiteral("0"), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(LayoutFont(13));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setGeometry(112, top, 65, 13);
+    return label;
+}
+
+TIntegerEdit* integerField(QWidget* parent, const char* name, int top, int max, int maxLength) {
+    auto* field = new TIntegerEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(114, top, 49, 24);
+    field->setMin(0);
+    field->setMax(max);
+    field->setMaxLength(maxLength);
+    field->setText(QStringLiteral("0"));
+    return field;
+}
+
+void nameGroup(TCaptionGroup* group) {
+    group->setAccessibleName(group->CaptionText());
+    // The strip across the top shows the same words; a reader gets them once, as a heading.
+    Accessibility::MakeLive(group->captionPanel(), QAccessible::StaticText, group->CaptionText(),
+                            {});
+}
+
+} // namespace
+
+TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
+    setObjectName(QStringLiteral("panel"));
+    resize(DesignedWidth, DesignedHeight);
+    setFont(LayoutFont(13));
+    setAutoFillBackground(true);
+    {
+        QPalette face = palette();
+        face.setColor(QPalette::Window, ToQColor(clBtnFace));
+        face.setColor(QPalette::WindowText, ToQColor(clWindowText));
+        setPalette(face);
+    }
+
+    panelFrame = new TShape(this);
+    panelFrame->setObjectName(QStringLiteral("panelFrame"));
+    panelFrame->setGeometry(0, 0, DesignedWidth, DesignedHeight);
+    panelFrame->setBrushColor(ToQColor(clBtnFace));
+    panelFrame->setPenColor(ToQColor(clWhite));
+    panelFrame->setPenWidth(2);
+
+    motionGroup = new TCaptionGroup(this);
+    motionGroup->setObjectName(QStringLiteral("motionGroup"));
+    motionGroup->setGeometry(16, 248, 225, 153);
+    motionGroup->setCaptionText(QStringLiteral("Bollens rörelseegenskaper"));
+    timeCaption = captionLabel(motionGroup, "timeCaption", QStringLiteral("Tid ="), 32);
+    timeReadout = readout(motionGroup, "timeReadout", 32);
+    timeUnit = unitLabel(motionGroup, "timeUnit", QStringLiteral("s"), 184, 32);
+    velocityCaption =
+        captionLabel(motionGroup, "velocityCaption", QStringLiteral("Hastighet ="), 56);
+    velocityReadout = readout(motionGroup, "velocityReadout", 56);
+    velocityUnit = unitLabel(motionGroup, "velocityUnit", QStringLiteral("m/s"), 184, 56);
+    energyCaption =
+        captionLabel(motionGroup, "energyCaption", QStringLiteral("Rörelseenergi ="), 80);
+    energyReadout = readout(motionGroup, "energyReadout", 80);
+    energyUnit = unitLabel(motionGroup, "energyUnit", QStringLiteral("J"), 184, 80);
+    accelerationCaption =
+        captionLabel(motionGroup, "accelerationCaption", QStringLiteral("Acceleration ="), 104);
+    accelerationReadout = readout(motionGroup, "accelerationReadout", 104);
+    accelerationUnit = unitLabel(motionGroup, "accelerationUnit", QStringLiteral("m/s²"), 184, 104);
+    heightCaption = captionLabel(motionGroup, "heightCaption", QStringLiteral("Höjd ="), 128);
+    heightReadout = readout(motionGroup, "heightReadout", 128);
+    heightUnit = unitLabel(motionGroup, "heightUnit", QStringLiteral("m"), 184, 128);
+
+    pauseButton = new QPushButton(QStringLiteral("Paus"), this);
+    pauseButton->setObjectName(QStringLiteral("pauseButton"));
+    pauseButton->setGeometry(14, 544, 75, 25);
+
+    bodyGroup = new TCaptionGroup(this);
+    bodyGroup->setObjectName(QStringLiteral("bodyGroup"));
+    bodyGroup->setGeometry(16, 16, 225, 217);
+    bodyGroup->setCaptionText(QStringLiteral("Himlakropp"));
+    bodyList = new TListBox(bodyGroup);
+    bodyList->setObjectName(QStringLiteral("bodyList"));
+    bodyList->setGeometry(8, 32, 209, 169);
+    bodyList->setItemHeight(16);
+    for (const TBody& body : Bodies) {
+        bodyList->addItem(fromUtf8(body.Name));
+    }
+    bodyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    ballGroup = new TCaptionGroup(this);
+    ballGroup->setObjectName(QStringLiteral("ballGroup"));
+    ballGroup->setGeometry(16, 424, 225, 105);
+    ballGroup->setCaptionText(QStringLiteral("Bollens givna egenskaper"));
+    bounceCaption = captionLabel(ballGroup, "bounceCaption", QStringLiteral("Studsfaktor ="), 36);
+    bounceField = integerField(ballGroup, "bounceField", 32, model::MaxBouncePercent, 3);
+    bounceUnit = unitLabel(ballGroup, "bounceUnit", QStringLiteral("%"), 171, 36);
+    massCaption = captionLabel(ballGroup, "massCaption", QStringLiteral("Massa ="), 76);
+    massField = integerField(ballGroup, "massField", 72, model::MaxMassKg, 10);
+    massUnit = unitLabel(ballGroup, "massUnit", QStringLiteral("kg"), 171, 76);
+
+    // Keyboard order: the pause button, the body list, the bounce factor, the mass.
+    setTabOrder(pauseButton, bodyList);
+    setTabOrder(bodyList, bounceField);
+    setTabOrder(bounceField, massField);
+
+    describeForScreenReaders();
+}
+
+void TSidePanel::setRunning(bool running) {
+    const QString text = running ? QStringLiteral("Paus") : QStringLiteral("Fortsätt");
+    if (pauseButton->text() != text) {
+        pauseButton->setText(text);
+    }
+}
+
+void TSidePanel::describeForScreenReaders() {
+    using Accessibility::MakeLive;
+    using Accessibility::MakeReadout;
+
+    setAccessibleName(QStringLiteral("Panelen"));
+    MakeLive(panelFrame, QAccessible::Graphic, QStringLiteral("Panelens bakgrund"), {});
+
+    nameGroup(bodyGroup);
+    bodyList->setAccessibleName(QStringLiteral("Himlakropp"));
+    bodyList->setAccessibleDescription(
+        QStringLiteral("Himlakroppen vars tyngdacceleration bollen faller med"));
+
+    nameGroup(motionGroup);
+    MakeReadout(timeReadout, QStringLiteral("Tid"), timeUnit->text());
+    MakeReadout(velocityReadout, QStringLiteral("Hastighet"), velocityUnit->text());
+    MakeReadout(energyReadout, QStringLiteral("Rörelseenergi"), energyUnit->text());
+    MakeReadout(accelerationReadout, QStringLiteral("Acceleration"), accelerationUnit->text());
+    MakeReadout(heightReadout, QStringLiteral("Höjd"), heightUnit->text());
+
+    nameGroup(ballGroup);
+    bounceCaption->setBuddy(bounceField);
+    bounceField->setAccessibleName(QStringLiteral("Studsfaktor i procent"));
+    bounceField->setAccessibleDescription(
+        QStringLiteral("Den andel av rörelseenergin som bollen behåller vid varje studs, "
+                       "0 till 100"));
+    massCaption->setBuddy(massField);
+    massField->setAccessibleName(QStringLiteral("Massa i kilogram"));
+    massField->setAccessibleDescription(QStringLiteral("Bollens massa, ett heltal större än 0"));
+
+    // Named by its text, "Paus" or "Fortsätt", which says what pressing it does.
+    pauseButton->setAccessibleDescription(QStringLiteral("Stoppar eller startar rörelsen"));
+}
