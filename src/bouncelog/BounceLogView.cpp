@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* parent)
     : QWidget(parent), m_recording(recording) {
     setObjectName(QStringLiteral("bounceLog"));
@@ -43,8 +45,20 @@ void TBounceLogView::setLocale(const QLocale& locale) {
 }
 
 void TBounceLogView::refresh() {
-    const std::vector<lesson::BounceRow>& rows = m_recording.series().rows;
-    m_table->setRowCount(static_cast<int>(rows.size()));
+    const lesson::BounceSeries& series = m_recording.series();
+    const std::vector<lesson::BounceRow>& rows = series.rows;
+    // A row is final once the ball has turned after it and a later bounce came: only the
+    // last row or two change, so a long series costs each look no more than a short one. A
+    // new series, fewer rows or another separator fill the table again.
+    const int count = static_cast<int>(rows.size());
+    if (series.firstTick != m_seriesShown || count < m_rowsShown || m_locale != m_localeShown) {
+        m_rowsShown = 0;
+    }
+    m_seriesShown = series.firstTick;
+    m_localeShown = m_locale;
+    const int from = std::max(0, m_rowsShown - 1);
+    m_rowsShown = count;
+    m_table->setRowCount(count);
     // The same texts as the copied log, with the user's decimal separator.
     const std::string separator = m_locale.decimalPoint().toStdString();
     const auto number = [&separator](Extended value, int decimals) {
@@ -61,7 +75,7 @@ void TBounceLogView::refresh() {
             item->setText(text);
         }
     };
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int r = from; r < count; ++r) {
         const lesson::BounceRow& row = rows[static_cast<std::size_t>(r)];
         set(r, 0, QString::number(row.n));
         set(r, 1, number(row.t, 2));

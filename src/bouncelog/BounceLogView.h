@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <cstdint>
+
 class QPushButton;
 class QTableWidget;
 
@@ -31,6 +33,10 @@ public:
 private:
     const lesson::Recording& m_recording;
     QLocale m_locale;
+    // What the table shows: the series (its first tick), its rows, the separator's locale.
+    std::int64_t m_seriesShown = -1;
+    int m_rowsShown = 0;
+    QLocale m_localeShown;
     QTableWidget* m_table = nullptr;
     QPushButton* m_copy = nullptr;
 };
