@@ -1,7 +1,9 @@
 // Cost of the diagram window's redraws: following the last 20 s, as it does up to 25 times a
-// second while the run goes on, and "Visa allt" over a full hour of recording, which must
-// draw in under 200 ms. Runs on Qt's offscreen platform; "paint" includes rendering the three
-// charts into a picture, as the screen would get them.
+// second while the run goes on, and "Visa allt" over a full hour of recording, whose one
+// redraw should take no more than 100 ms. Runs on Qt's offscreen platform; "paint" includes
+// rendering the three charts into a picture, as the screen would get them. The refresh
+// benchmarks are what the window's timer does 25 times a second: take in the new ticks and
+// redraw only if the view changed.
 #include "DiagramWindow.h"
 #include "LessonStart.h"
 #include "Recording.h"
@@ -100,6 +102,46 @@ void BM_DiagramFollowRedrawAndPaint(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_DiagramFollowRedrawAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the timer does while following: four new ticks taken in, and the view redrawn.
+void BM_DiagramFollowRefreshAndPaint(benchmark::State& bench) {
+    Lesson lesson(60000);
+    Window w(lesson.recording(), false);
+    for (auto _ : bench) {
+        lesson.run(4);
+        w.window.refresh();
+        benchmark::DoNotOptimize(w.window.chartsImage().constBits());
+    }
+}
+BENCHMARK(BM_DiagramFollowRefreshAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the timer does over a whole hour: four new ticks taken in; the view is redrawn (and
+// painted) only when a pixel column has filled, about every 5 s.
+void BM_DiagramShowAllHourRefresh(benchmark::State& bench) {
+    Lesson lesson(lesson::HourOfTicks);
+    Window w(lesson.recording(), true);
+    int painted = 0;
+    for (auto _ : bench) {
+        lesson.run(4);
+        const int before = w.window.redrawCount();
+        w.window.refresh();
+        if (w.window.redrawCount() != before) {
+            benchmark::DoNotOptimize(w.window.chartsImage().constBits());
+            ++painted;
+        }
+    }
+    bench.counters["painted"] = painted;
+}
+BENCHMARK(BM_DiagramShowAllHourRefresh)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Opening the diagram after an hour: every kept tick taken into the curves at once.
+void BM_DiagramOpenAfterAnHour(benchmark::State& bench) {
+    for (auto _ : bench) {
+        Window w(hourOfLesson().recording(), true);
+        benchmark::DoNotOptimize(w.window.redrawCount());
+    }
+}
+BENCHMARK(BM_DiagramOpenAfterAnHour)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_DiagramShowAllHourRedraw(benchmark::State& bench) {
     Window w(hourOfLesson().recording(), true);

@@ -1,6 +1,5 @@
 // Cost of the lesson recording next to the step it records: the time one tick adds, the
 // memory a full hour takes, and the thinning of an hour for the chart.
-#include "Decimate.h"
 #include "Layout.h"
 #include "LessonStart.h"
 #include "MeasurementTable.h"
@@ -201,24 +200,6 @@ void BM_HourMemory(benchmark::State& bench) {
     bench.counters["MB"] = megabytes;
 }
 BENCHMARK(BM_HourMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// "Visa allt" on an hour: all five curves thinned to a chart 1000 pixels wide.
-void BM_DecimateHour(benchmark::State& bench) {
-    lesson::Recording recording;
-    startLesson(recording);
-    fillHour(recording);
-    const double t0 = static_cast<double>(recording.tick(0).t);
-    const double t1 = static_cast<double>(recording.tick(recording.size() - 1).t);
-    std::size_t points = 0;
-    for (auto _ : bench) {
-        const lesson::Curves curves =
-            lesson::Decimate(recording, 0, recording.size(), t0, t1, 1000);
-        points = curves[0].size();
-        benchmark::DoNotOptimize(curves.data());
-    }
-    bench.counters["points"] = static_cast<double>(points);
-}
-BENCHMARK(BM_DecimateHour)->Unit(benchmark::kMillisecond);
 
 // "Spara mätvärden…" of an hour as CSV, into memory.
 void BM_CsvHour(benchmark::State& bench) {

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Measures what the lesson tools cost the running window, under a private Xvfb, side by side
-# with the minimal Qt ticker in one run:
-#   1. the window with the diagram closed: ticks per wall second and CPU beside the ticker,
-#   2. the same with the diagram window open (Ctrl+G) and following the run,
-#   3. optionally a baseline build of the window without the lesson tools, run at the same
+# with the minimal Qt ticker in one run. The window starts with a full hour already recorded
+# (TYNGDLEK_BENCH_RECORDED_SECONDS, read by benchmark builds only), and is measured
+#   1. with the diagram closed: ticks per wall second and CPU beside the ticker,
+#   2. with the diagram window open (Ctrl+G) and following the run,
+#   3. showing the whole hour ("Visa allt", Alt+V),
+#   4. zoomed in with the mouse wheel over the charts,
+#   5. optionally a baseline build of the window without the lesson tools, run at the same
 #      time as 1, so the closed-diagram cost can be held against today's.
+# Every view should keep >= 99.5 ticks per second and the window's CPU <= 2x the ticker's.
 #
 # Usage: bench/lesson-perf.sh PATH/TO/tyngdlek PATH/TO/minimal_ticker [PATH/TO/baseline-tyngdlek]
 # Both programs are built with -DTYNGDLEK_BENCH=ON (minimal_ticker is in build/bench/minimal).
 # The script builds nothing. Needs Xvfb, xdotool, xwininfo, nm and python3. Takes about
-# 2 × INTERVAL + 15 s.
+# 4 × INTERVAL + 30 s.
 #
 # Methods as in bench/window-perf.sh: the simulated time is read from /proc/PID/mem without
 # stopping the program, CPU time is the sum of the threads' schedstat.
@@ -75,9 +79,11 @@ windows_of() {
     return 0
 }
 
+RECORDED_SECONDS=${RECORDED_SECONDS:-3600}
+
 # Starts a window program, answers the start-up question with Nej and prints its pid.
 launch_window() {
-    "$1" >"$WORK/$(basename "$1").$RANDOM.out" 2>&1 &
+    TYNGDLEK_BENCH_RECORDED_SECONDS=$RECORDED_SECONDS "$1" >"$WORK/$(basename "$1").$RANDOM.out" 2>&1 &
     local pid=$! box= win= i
     for i in $(seq 1500); do
         box=$(windows_of "$pid" | head -n 1)
@@ -188,6 +194,20 @@ done
 [[ -n $(visible_window 'Tyngdlek – diagram') ]] || { echo "the diagram did not open" >&2; exit 1; }
 sleep 2
 measure "$MIN_PID" open "$APP_PID" "$APP"
+
+# 3: "Visa allt" (Alt+V in the diagram): the whole recorded hour.
+DIAGRAM=$(visible_window 'Tyngdlek – diagram')
+xdotool windowactivate --sync "$DIAGRAM" 2>/dev/null || xdotool windowfocus --sync "$DIAGRAM"
+xdotool key alt+v
+sleep 2
+measure "$MIN_PID" all "$APP_PID" "$APP"
+
+# 4: zoomed with the wheel over the top chart, to about a sixteenth of the hour.
+eval "$(xdotool getwindowgeometry --shell "$DIAGRAM")"
+xdotool mousemove $((X + 250)) $((Y + 120))
+for _ in 1 2 3 4 5 6 7 8; do xdotool click 4; sleep 0.1; done
+sleep 2
+measure "$MIN_PID" zoomed "$APP_PID" "$APP"
 stop_pid "$APP_PID"
 LOAD_END=$(cut -d' ' -f1-3 /proc/loadavg)
 
@@ -204,17 +224,20 @@ print()
 print(f"{'run':<34}{'ticks/s':>9}{'CPU s':>8}{'ticker CPU s':>14}{'ticker ticks/s':>16}{'ratio':>8}")
 print("-" * 89)
 ratio = {}
-for label, text in (("closed", "tyngdlek, diagram closed"), ("open", "tyngdlek, diagram open"),
-                    ("baseline", "baseline, no lesson tools")):
+views = (("closed", "tyngdlek, diagram closed"), ("open", "diagram open, following"),
+         ("all", "diagram, Visa allt (hour)"), ("zoomed", "diagram, zoomed in"),
+         ("baseline", "baseline, no lesson tools"))
+for label, text in views:
     if label in rows:
         rate, app, minimal, wall, min_rate = rows[label]
         ratio[label] = app / minimal if minimal else float("inf")
         print(f"{text:<34}{rate:>9.2f}{app:>8.3f}{minimal:>14.3f}{min_rate:>16.2f}{ratio[label]:>8.2f}")
 print()
 print(f"{'limit':<60}{'value':>10}{'met':>6}")
-print(f"{'ticks per second with the diagram open >= 99':<60}{rows['open'][0]:>10.2f}{ok(rows['open'][0] >= 99):>6}")
-print(f"{'CPU ratio with the diagram open <= 3':<60}{ratio['open']:>10.2f}{ok(ratio['open'] <= 3):>6}")
-print(f"{'ticks per second with the diagram closed >= 99':<60}{rows['closed'][0]:>10.2f}{ok(rows['closed'][0] >= 99):>6}")
+for label, text in views[:4]:
+    if label in rows:
+        print(f"{'ticks per second, ' + text + ' >= 99.5':<60}{rows[label][0]:>10.2f}{ok(rows[label][0] >= 99.5):>6}")
+        print(f"{'CPU ratio to the ticker, ' + text + ' <= 2':<60}{ratio[label]:>10.2f}{ok(ratio[label] <= 2):>6}")
 if "baseline" in ratio:
     # Both ran at the same time beside the same ticker: their own CPU times compare directly.
     change = rows["closed"][1] / rows["baseline"][1]

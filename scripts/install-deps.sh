@@ -10,9 +10,9 @@ packages=(
     # build
     cmake g++ ninja-build make pkg-config file dpkg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-    # the lesson tools' diagram window; Qt Charts' CMake package needs Qt6OpenGL's, which
-    # Debian's qt6-charts-dev does not pull in
-    qt6-charts-dev libqt6opengl6-dev
+    # the lesson tools' diagram window: QCustomPlot's Qt 6 build (its header comes from
+    # libqcustomplot-dev) and Qt's print support, which it and the diagram's printing use
+    libqcustomplot-dev libqcustomplot2.1-qt6 libqt6printsupport6 qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # fonts: Tahoma-compatible faces from Wine, and a fallback sans-serif
     fonts-wine fonts-dejavu-core

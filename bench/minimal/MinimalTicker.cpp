@@ -1,7 +1,12 @@
 // The smallest Qt program that does the work of one tick of the main window: a 10 ms precise
 // timer moves a 31×31 child one pixel and writes four labels. The window script runs it beside
 // the real program to have a yardstick for the CPU time a tick may cost on this machine.
+//
+// With --print-ticks it also prints "TICKS MILLISECONDS" on standard output every half second
+// (its ticks so far, and the time since its first tick), for a host that cannot read its
+// memory: the Windows test runs it under Wine beside the program and compares tick rates.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -9,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 // Ticks so far, read from outside by the window script to compare tick rates.
 extern "C" {
@@ -80,7 +86,21 @@ int main(int argc, char** argv) {
         labels[3]->setText(QString::number(top * 0.05, 'f', 1));
     });
 
+    QElapsedTimer clock;
+    QTimer report;
+    if (app.arguments().contains(QStringLiteral("--print-ticks"))) {
+        report.setInterval(500);
+        QObject::connect(&report, &QTimer::timeout, [&] {
+            std::printf("%lld %lld\n", tick, clock.elapsed());
+            std::fflush(stdout);
+        });
+    }
+
     window.show();
     timer.start();
+    clock.start();
+    if (app.arguments().contains(QStringLiteral("--print-ticks"))) {
+        report.start();
+    }
     return app.exec();
 }

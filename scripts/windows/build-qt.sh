@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Builds Qt 6.4.2 (qtbase, and Qt Charts when its source can be had) statically for 64-bit
-# Windows, once, from Debian's own source packages with Debian's patches, and keeps it in a
+# Builds Qt 6.4.2 (qtbase with print support) statically for 64-bit Windows, once, from Debian's own source packages with Debian's patches, and keeps it in a
 # cache outside the build tree. Debian's Qt 6.4.2 in /usr serves as the host tools (moc, rcc,
 # uic). Later runs find the cache and return at once.
 #
@@ -17,19 +16,19 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 qt_version=6.4.2
 qtbase_package=qt6-base
-charts_package=qt6-charts
 cache_root=${TYNGDLEK_QT_CACHE:-/var/cache/tyngdlek}
 jobs=${JOBS:-$(nproc)}
 toolchain=$here/mingw-w64-x86_64.cmake
 
-# Only what Tyngdlek uses: Core, Gui, Widgets and the Windows platform plugin. Accessibility
+# Only what Tyngdlek uses: Core, Gui, Widgets, PrintSupport (the diagram's plotting widget
+# includes it, and the diagram prints) and the Windows platform plugin. Accessibility
 # stays on for the screen readers. Debian's +dfsg tarball lacks wintab.h, hence no tablet
 # events; Direct2D stays on because 6.4.2's DirectWrite font database does not link without it.
 qtbase_options=(
     -xplatform win32-g++ -static -static-runtime -release -qt-host-path /usr
     -nomake tests -nomake examples
     -no-opengl -no-dbus -no-icu -no-zstd -no-feature-vulkan
-    -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-testlib
+    -no-feature-sql -no-feature-network -no-feature-testlib
     -no-feature-tabletevent -no-feature-jpeg -no-feature-gif
     -feature-accessibility
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -no-freetype
@@ -62,48 +61,14 @@ esac
 say() { echo "== build-qt: $*" >&2; }
 
 # --- sources ------------------------------------------------------------------------------
-# apt-get source needs a deb-src entry; the script adds its own and removes it again, so the
-# machine's package sources end as they were.
-apt_src=/etc/apt/sources.list.d/tyngdlek-qt-src.sources
-added_src=
-remove_src() {
-    if [ -n "$added_src" ]; then
-        rm -f "$apt_src"
-        apt-get -o DPkg::Lock::Timeout=900 update -qq >/dev/null 2>&1 || true
-        added_src=
-    fi
-}
-trap remove_src EXIT
-
-add_src() {
-    [ -n "$added_src" ] && return 0
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "build-qt.sh: fetching Qt's Debian sources needs root (apt-get update with a deb-src entry)." >&2
-        echo "Run it as root once; later builds use the cache in $cache_root." >&2
-        return 1
-    fi
-    if [ ! -f "$apt_src" ]; then
-        cat >"$apt_src" <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-        added_src=yes
-    fi
-    apt-get -o DPkg::Lock::Timeout=900 update -qq
-}
+# apt-get source needs deb-src entries; they are derived from this machine's own package
+# sources and removed again at the end, so the machine's sources end as they were.
+. "$here/debian-sources.sh"
+trap debian_sources_remove EXIT
 
 # Unpacks a Debian source package into $work and sets FETCHED to its folder; dpkg-source
 # applies the patches of debian/patches (the security fixes among them) as it unpacks. Runs
-# in this shell, not in a $(...), so that the deb-src entry it adds is removed at the end.
+# in this shell, not in a $(...), so that the deb-src entries it adds are removed at the end.
 FETCHED=
 fetch() {
     local package=$1 dir
@@ -112,7 +77,7 @@ fetch() {
     mkdir -p "$work"
     dir=$(find "$work" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n1)
     if [ -z "$dir" ]; then
-        add_src || return 1
+        debian_sources_add || return 1
         (cd "$work" && apt-get source -q "$package" >&2) || return 1
         dir=$(find "$work" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n1)
         if [ -z "$dir" ]; then
@@ -152,32 +117,6 @@ if [ ! -f "$prefix/.qtbase-complete" ]; then
     say "qtbase built in $(($(date +%s) - start)) s"
 fi
 
-# --- Qt Charts ----------------------------------------------------------------------------
-# Built into the same prefix; without its source (a mirror that lacks it) Qt stays usable for
-# everything but Charts, and the next run tries again.
-if [ ! -f "$prefix/.charts-complete" ]; then
-    if fetch "$charts_package"; then
-        src=$FETCHED
-        rm -rf "$work/build-charts"
-        mkdir -p "$work/build-charts"
-        start=$(date +%s)
-        (
-            cd "$work/build-charts"
-            "$prefix/bin/qt-configure-module" "$src" -- -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain"
-            cmake --build . --parallel "$jobs"
-            cmake --install .
-        )
-        mkdir -p "$prefix/licenses/qtcharts"
-        cp "$src"/LICENSES/* "$prefix/licenses/qtcharts/" 2>/dev/null || cp "$src"/LICENSE* "$prefix/licenses/qtcharts/"
-        cp "$src/debian/copyright" "$prefix/licenses/qtcharts/debian-copyright"
-        echo "$charts_package $(dpkg-parsechangelog -l "$src/debian/changelog" -S Version) $(($(date +%s) - start)) s" \
-            >"$prefix/.charts-complete"
-        say "Qt Charts built in $(($(date +%s) - start)) s"
-    else
-        say "WARNING: the source of $charts_package could not be fetched; Qt for Windows has no Qt Charts"
-    fi
-fi
-
-remove_src
+debian_sources_remove
 rm -rf "$work"
 echo "$prefix"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # `make windows`: the 64-bit Windows programs, the zip and the installer, cross-built here.
 #
-# Qt for Windows comes from scripts/windows/build-qt.sh (built once, then cached). Results in
+# Qt for Windows comes from scripts/windows/build-qt.sh (built once, then cached), QCustomPlot
+# from Debian's source package (fetched once into the same cache). Results in
 # build-windows/ (or $WINDOWS_BUILD_DIR):
 #   tyngdlek.exe, tyngdlek-sim.exe        static, stripped: no DLLs beside them
+#   minimal_ticker.exe                     the test's yardstick for the tick rate (not shipped)
 #   Tyngdlek-<version>-win64.zip          both programs, Swedish README, licences, Qt's texts
 #   Tyngdlek-<version>-setup.exe          NSIS installer, per user, Swedish
 set -euo pipefail
@@ -23,6 +25,28 @@ done
 start=$(date +%s)
 qt=$(bash scripts/windows/build-qt.sh | tail -n1)
 
+# QCustomPlot, which draws the diagram, from Debian's source package (with Debian's patches):
+# its qcustomplot.cpp is compiled into the programs. Fetched once into the cache beside Qt.
+cache_root=${TYNGDLEK_QT_CACHE:-/var/cache/tyngdlek}
+qcp=$cache_root/qcustomplot-source
+if [ ! -f "$qcp/.complete" ]; then
+    . scripts/windows/debian-sources.sh
+    trap debian_sources_remove EXIT
+    debian_sources_add
+    fetch_dir=$(mktemp -d "$cache_root/qcustomplot-fetch.XXXXXX")
+    (cd "$fetch_dir" && apt-get source -q qcustomplot >&2)
+    unpacked=$(find "$fetch_dir" -mindepth 1 -maxdepth 1 -type d -name 'qcustomplot-*' | head -n1)
+    if [ -z "$unpacked" ] || [ ! -f "$unpacked/qcustomplot.cpp" ]; then
+        echo "make windows: Debian's qcustomplot source has no qcustomplot.cpp" >&2
+        exit 1
+    fi
+    rm -rf "$qcp"
+    mv "$unpacked" "$qcp"
+    rm -rf "$fetch_dir"
+    echo "qcustomplot $(dpkg-parsechangelog -l "$qcp/debian/changelog" -S Version)" >"$qcp/.complete"
+    debian_sources_remove
+fi
+
 # The program's own build, with Qt's toolchain file chained to ours (never to the path the
 # toolchain had when Qt was built, which may be another checkout). Debian's rcc, the host
 # tool, compresses with zstd, which this Qt was built without. -static: the C++ runtime and
@@ -32,15 +56,18 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_AUTORCC_OPTIONS=--no-zstd -DCMAKE_EXE_LINKER_FLAGS=-static \
+    -DTYNGDLEK_QCUSTOMPLOT_SOURCE="$qcp" -DTYNGDLEK_MINIMAL_TICKER=ON \
     -DTYNGDLEK_TESTS=OFF ${CMAKE_FLAGS:-} >"$out/configure.log" || {
     cat "$out/configure.log" >&2
     exit 1
 }
-cmake --build "$out" -j "$jobs" --target tyngdlek tyngdlek-sim
+cmake --build "$out" -j "$jobs" --target tyngdlek tyngdlek-sim minimal_ticker
 
 version=$(sed -n 's/^project(Tyngdlek VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 $mingw-strip -o "$out/tyngdlek.exe" "$out/src/app/tyngdlek.exe"
 $mingw-strip -o "$out/tyngdlek-sim.exe" "$out/src/tools/sim/tyngdlek-sim.exe"
+# The yardstick `make test-windows` runs beside the program; not shipped.
+$mingw-strip -o "$out/minimal_ticker.exe" "$out/bench/minimal/minimal_ticker.exe"
 
 # What both the zip and the installer carry, in one folder.
 stage=$out/stage/Tyngdlek-$version
@@ -50,16 +77,19 @@ cp "$out/tyngdlek.exe" "$out/tyngdlek-sim.exe" "$stage/"
 # Windows programs read these with Notepad: CRLF line ends, UTF-8 with a byte-order mark.
 crlf() { printf '\357\273\277' >"$2" && sed 's/$/\r/' "$1" >>"$2"; }
 qtbase_version=$(cut -d' ' -f2 "$qt/.qtbase-complete")
-sed -e "s/@VERSION@/$version/" -e "s/@QTBASE@/$qtbase_version/" packaging/windows/LASMIG.txt \
+qcustomplot_version=$(cut -d' ' -f2 "$qcp/.complete")
+sed -e "s/@VERSION@/$version/" -e "s/@QTBASE@/$qtbase_version/" \
+    -e "s/@QCUSTOMPLOT@/$qcustomplot_version/" packaging/windows/LASMIG.txt \
     >"$out/LASMIG.txt"
 crlf "$out/LASMIG.txt" "$stage/LÄSMIG.txt"
 crlf /usr/share/common-licenses/GPL-3 "$stage/licenser/GPL-3.txt"
-for f in "$qt"/licenses/qtbase/* "$qt"/licenses/qtcharts/*; do
+for f in "$qt"/licenses/qtbase/*; do
     [ -f "$f" ] || continue
     name=$(basename "$f")
-    [ "$(basename "$(dirname "$f")")" = qtcharts ] && name=qtcharts-$name
     crlf "$f" "$stage/licenser/qt/${name%.txt}.txt"
 done
+# QCustomPlot is GPL-3 like the program; its copyright notice goes with it.
+crlf "$qcp/debian/copyright" "$stage/licenser/qcustomplot-copyright.txt"
 # Qt's own texts in Swedish (standard buttons, context menus), found beside the program.
 cp /usr/share/qt6/translations/qt_sv.qm "$stage/translations/"
 

@@ -1,25 +1,23 @@
 #include "DiagramWindow.h"
 
-#include "MeasurementTable.h"
+#include "BounceLogView.h"
 #include "SaveQuestion.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
-#include <QChart>
-#include <QChartView>
-#include <QClipboard>
-#include <QDir>
+#include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
+
+#include <qcustomplot.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,26 +32,23 @@ const QString& windowCaption() {
     return text;
 }
 
-// The current body's curves in full colour; earlier bodies' in the same hue, paler.
-QColor quantityColour(Quantity quantity) {
-    switch (quantity) {
-    case Quantity::Height:
-        return QColor(0x1f, 0x5f, 0xbf);
-    case Quantity::Velocity:
-        return QColor(0x1b, 0x8a, 0x3a);
-    case Quantity::KineticEnergy:
-        return QColor(0xd0, 0x3a, 0x1f);
-    case Quantity::PotentialEnergy:
-        return QColor(0x1f, 0x5f, 0xbf);
-    case Quantity::TotalEnergy:
-        return QColor(0x20, 0x20, 0x20);
-    }
-    return Qt::black;
-}
+// One colour per body, the same in every chart, far enough apart to tell on a projector.
+QColor bodyColour(int body) {
+    static const QColor colours[] = {
+        QColor(0x7a, 0x7a, 0x7a), // Merkurius
+        QColor(0xc0, 0x8a, 0x00), // Venus
+        QColor(0x1f, 0x5f, 0xbf), // Tellus
+        QColor(0x6a, 0x3d, 0x9a), // Tellus/Månen
+        QColor(0xc0, 0x20, 0x20), // Mars
+        QColor(0x8c, 0x56, 0x2b), // Jupiter
+        QColor(0x1b, 0x8a, 0x3a), // Saturnus
+        QColor(0x00, 0x8b, 0x8b), // Uranus
+        QColor(0x2b, 0x2b, 0x9a), // Neptunus
+        QColor(0xd0, 0x3a, 0x90), // Pluto
+    };
 
-QColor paler(QColor colour) {
-    const auto mix = [](int c) { return c + (255 - c) * 3 / 5; };
-    return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
+    constexpr int count = static_cast<int>(std::size(colours));
+    return colours[std::clamp(body, 0, count - 1)];
 }
 
 QString quantityName(Quantity quantity) {
@@ -72,20 +67,48 @@ QString quantityName(Quantity quantity) {
     return {};
 }
 
-// The quantities of each of the three charts, top to bottom.
-const std::vector<Quantity>& plotQuantities(int plot) {
-    static const std::vector<Quantity> quantities[3] = {
-        {Quantity::Height},
-        {Quantity::Velocity},
-        {Quantity::KineticEnergy, Quantity::PotentialEnergy, Quantity::TotalEnergy},
-    };
-    return quantities[plot];
+// The chart each quantity is drawn in, top to bottom.
+int chartOf(Quantity quantity) {
+    switch (quantity) {
+    case Quantity::Height:
+        return 0;
+    case Quantity::Velocity:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+// In the energy chart the body gives the colour and the line tells the energies apart. One
+// pixel wide: a wider pen is drawn as an outline filled in, which costs an hour's view forty
+// times as much (diagram_bench).
+QPen curvePen(int body, Quantity quantity) {
+    QPen pen(bodyColour(body));
+    pen.setWidth(1);
+    if (quantity == Quantity::PotentialEnergy) {
+        pen.setStyle(Qt::DashLine);
+    } else if (quantity == Quantity::TotalEnergy) {
+        pen.setStyle(Qt::DashDotLine);
+        pen.setColor(bodyColour(body).darker(140));
+    }
+    return pen;
+}
+
+QString fixed(const QLocale& locale, double value, int decimals) {
+    return locale.toString(value, 'f', decimals);
+}
+
+// The smallest of 1, 2 or 5 times a power of ten that is at least `least` (> 0).
+double roundStep(double least) {
+    const double magnitude = std::pow(10.0, std::floor(std::log10(least)));
+    const double mantissa = least / magnitude;
+    return magnitude * (mantissa <= 1 ? 1 : mantissa <= 2 ? 2 : mantissa <= 5 ? 5 : 10);
 }
 
 } // namespace
 
 TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* saveData,
-                               QAction* clearData)
+                               QAction* clearData, QAction* pause)
     : QWidget(nullptr, Qt::Window), m_recording(recording) {
     setObjectName(QStringLiteral("DiagramWindow"));
     // The main window alone decides when the program ends.
@@ -93,53 +116,134 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     setWindowTitle(windowCaption());
     resize(DesignedSize);
 
-    m_chartsArea = new QWidget(this);
-    m_chartsArea->setObjectName(QStringLiteral("charts"));
-    auto* chartsLayout = new QVBoxLayout(m_chartsArea);
-    chartsLayout->setContentsMargins(0, 0, 0, 0);
-    chartsLayout->setSpacing(0);
-    m_plots[0] = makePlot(QStringLiteral("Höjd h (m)"), false);
-    m_plots[1] = makePlot(QStringLiteral("Hastighet v (m/s)"), false);
-    m_plots[2] = makePlot(QStringLiteral("Energi (J)"), true);
-    for (Plot& plot : m_plots) {
-        chartsLayout->addWidget(plot.legend);
-        chartsLayout->addWidget(plot.view, 1);
+    m_plot = new QCustomPlot(this);
+    m_plot->setObjectName(QStringLiteral("charts"));
+    m_plot->setMinimumSize(300, 360);
+    // One widget, three charts stacked, each with its legend above it; the three share the
+    // left and right margins, so their time axes line up whatever the width of the labels.
+    m_plot->plotLayout()->clear();
+    m_plot->plotLayout()->setRowSpacing(0);
+    auto* margins = new QCPMarginGroup(m_plot);
+    const QString titles[3] = {QStringLiteral("Höjd h (m)"),
+                               QStringLiteral("Hastighet v (m/s,\npositiv nedåt)"),
+                               QStringLiteral("Energi (J)")};
+    for (int i = 0; i < 3; ++i) {
+        auto* legend = new QCPLegend;
+        m_plot->plotLayout()->addElement(2 * i, 0, legend);
+        legend->setLayer(QStringLiteral("legend"));
+        legend->setBorderPen(Qt::NoPen);
+        legend->setBrush(Qt::NoBrush);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+        legend->setWrap(i == 2 ? 3 : 6);
+        legend->setIconSize(18, 10);
+        legend->setMargins(QMargins(4, 0, 4, 0));
+        legend->setSelectableParts(QCPLegend::spNone);
+        m_legends[static_cast<std::size_t>(i)] = legend;
+
+        auto* rect = new QCPAxisRect(m_plot);
+        m_plot->plotLayout()->addElement(2 * i + 1, 0, rect);
+        rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
+        rect->axis(QCPAxis::atLeft)->setLabel(titles[i]);
+        if (i == 2) {
+            rect->axis(QCPAxis::atBottom)->setLabel(QStringLiteral("Tid t (s)"));
+        }
+        // Wheel and drag move the time only: every chart shows the same stretch of time.
+        rect->setRangeDrag(Qt::Horizontal);
+        rect->setRangeZoom(Qt::Horizontal);
+        QCPAxis* time = rect->axis(QCPAxis::atBottom);
+        connect(time, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+                [this, i](const QCPRange& range) {
+                    if (m_settingRange) {
+                        return;
+                    }
+                    // The user moved the time axis: the view is theirs until "Följ" or
+                    // "Visa allt", and the other charts go along.
+                    m_settingRange = true;
+                    for (int j = 0; j < 3; ++j) {
+                        if (j != i) {
+                            chart(j)->axis(QCPAxis::atBottom)->setRange(range);
+                        }
+                    }
+                    m_settingRange = false;
+                    if (m_view != View::Chosen) {
+                        m_view = View::Chosen;
+                        updateViewButtons();
+                    }
+                    chooseDetail();
+                    fitValueAxes();
+                    fillLegends();
+                });
+        auto* cursor = new QCPItemStraightLine(m_plot);
+        cursor->setClipAxisRect(rect);
+        cursor->point1->setAxes(time, rect->axis(QCPAxis::atLeft));
+        cursor->point2->setAxes(time, rect->axis(QCPAxis::atLeft));
+        cursor->setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DotLine));
+        cursor->setVisible(false);
+        m_cursor[static_cast<std::size_t>(i)] = cursor;
+        m_rects[static_cast<std::size_t>(i)] = rect;
     }
-    m_plots[0].bounces = new QScatterSeries(m_plots[0].chart);
-    m_plots[0].bounces->setName(QStringLiteral("Studs"));
-    m_plots[0].bounces->setMarkerSize(8);
-    m_plots[0].bounces->setColor(QColor(0xe0, 0x90, 0x10));
-    m_plots[0].bounces->setBorderColor(QColor(0x80, 0x50, 0x00));
-    m_plots[0].chart->addSeries(m_plots[0].bounces);
-    m_plots[0].bounces->attachAxis(m_plots[0].x);
-    m_plots[0].bounces->attachAxis(m_plots[0].y);
+    for (int i = 0; i < 3; ++i) {
+        m_plot->plotLayout()->setRowStretchFactor(2 * i, 0.001);
+        m_plot->plotLayout()->setRowStretchFactor(2 * i + 1, 1);
+    }
+    m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    m_plot->setNoAntialiasingOnDrag(true);
+    m_plot->setNotAntialiasedElements(QCP::aeAll);
+    m_plot->setAntialiasedElements(QCP::aeAxes | QCP::aeLegend | QCP::aeItems);
 
-    // The bounce log beside the charts.
-    auto* logLabel = new QLabel(QStringLiteral("Studslogg"), this);
-    m_table = new QTableWidget(0, 5, this);
-    m_table->setObjectName(QStringLiteral("bounceTable"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("n"), QStringLiteral("Tid (s)"),
-                                        QStringLiteral("hₙ (m)"), QStringLiteral("h₀·kⁿ (m)"),
-                                        QStringLiteral("Kvot (%)")});
-    m_table->verticalHeader()->setVisible(false);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->setMinimumWidth(330);
-    logLabel->setBuddy(m_table);
-    auto* copyLog = new QPushButton(QStringLiteral("Kopiera studslogg"), this);
-    copyLog->setObjectName(QStringLiteral("btnCopyBounceLog"));
-    connect(copyLog, &QPushButton::clicked, this, &TDiagramWindow::copyBounceLog);
+    m_bounces =
+        m_plot->addGraph(chart(0)->axis(QCPAxis::atBottom), chart(0)->axis(QCPAxis::atLeft));
+    m_bounces->setName(QStringLiteral("Studs"));
+    m_bounces->setLineStyle(QCPGraph::lsNone);
+    m_bounces->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(0x80, 0x50, 0x00),
+                                               QColor(0xe0, 0x90, 0x10), 8));
+    m_bounces->removeFromLegend();
+    // The marks on a layer of their own above the curves, which come and go with the bodies.
+    m_plot->addLayer(QStringLiteral("marks"), m_plot->layer(QStringLiteral("main")),
+                     QCustomPlot::limAbove);
+    m_bounces->setLayer(QStringLiteral("marks"));
+    // The curves and the marks on paint buffers of their own: while following, mostly only
+    // they change, and only they are drawn again; axes, grid and legends when they change.
+    m_plot->layer(QStringLiteral("main"))->setMode(QCPLayer::lmBuffered);
+    m_plot->layer(QStringLiteral("marks"))->setMode(QCPLayer::lmBuffered);
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(logLabel);
-    side->addWidget(m_table, 1);
-    side->addWidget(copyLog);
+    // The values at the pointer, read off the curves.
+    m_readout = new QLabel(this);
+    m_readout->setObjectName(QStringLiteral("pointerReadout"));
+    m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_readout->setWordWrap(true);
+    m_readout->setText(QStringLiteral("Peka i diagrammet för att läsa av värdena."));
+    connect(m_plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
+        const QCPAxisRect* rect = chart(0);
+        if (event->position().x() >= rect->left() && event->position().x() <= rect->right()) {
+            showValuesAt(rect->axis(QCPAxis::atBottom)->pixelToCoord(event->position().x()));
+        }
+    });
+
+    m_log = new TBounceLogView(recording, this);
+    m_log->setMinimumWidth(300);
 
     // The commands under the charts.
-    m_showAll = new QPushButton(QStringLiteral("Visa allt"), this);
+    m_follow = new QPushButton(QStringLiteral("&Följ"), this);
+    m_follow->setObjectName(QStringLiteral("btnFollow"));
+    m_follow->setToolTip(QStringLiteral("Visa de senaste 20 sekunderna medan bollen rör sig"));
+    m_follow->setCheckable(true);
+    connect(m_follow, &QPushButton::clicked, this, [this] { setView(View::Follow); });
+    m_showAll = new QPushButton(QStringLiteral("&Visa allt"), this);
     m_showAll->setObjectName(QStringLiteral("btnShowAll"));
     m_showAll->setCheckable(true);
-    connect(m_showAll, &QPushButton::toggled, this, [this] { redraw(); });
+    connect(m_showAll, &QPushButton::clicked, this,
+            [this](bool on) { setView(on ? View::All : View::Follow); });
+    auto* printButton = new QPushButton(QStringLiteral("Skriv ut…"), this);
+    printButton->setObjectName(QStringLiteral("btnPrint"));
+    printButton->setToolTip(QStringLiteral("Diagrammen och studsloggen på ett A4-ark (Ctrl+P)"));
+    connect(printButton, &QPushButton::clicked, this, &TDiagramWindow::print);
+    auto* printAction = new QAction(QStringLiteral("Skriv ut…"), this);
+    printAction->setObjectName(QStringLiteral("actPrint"));
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printAction->setShortcutContext(Qt::WindowShortcut);
+    connect(printAction, &QAction::triggered, this, &TDiagramWindow::print);
+    addAction(printAction);
     auto* saveImageButton = new QPushButton(QStringLiteral("Spara diagram som bild…"), this);
     saveImageButton->setObjectName(QStringLiteral("btnSaveImage"));
     connect(saveImageButton, &QPushButton::clicked, this, &TDiagramWindow::saveImage);
@@ -152,387 +256,473 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     // The main window's shortcuts work here too.
     addAction(saveData);
 
-    auto* commands = new QHBoxLayout;
-    commands->addWidget(m_showAll);
-    commands->addStretch(1);
-    commands->addWidget(saveImageButton);
-    commands->addWidget(saveDataButton);
-    commands->addWidget(clearButton);
+    auto* views = new QHBoxLayout;
+    if (pause) {
+        auto* pauseButton = new QPushButton(pause->text(), this);
+        pauseButton->setObjectName(QStringLiteral("btnPause"));
+        connect(pauseButton, &QPushButton::clicked, pause, &QAction::trigger);
+        connect(pause, &QAction::changed, pauseButton,
+                [pauseButton, pause] { pauseButton->setText(pause->text()); });
+        views->addWidget(pauseButton);
+    }
+    views->addWidget(m_follow);
+    views->addWidget(m_showAll);
+    views->addStretch(1);
+    views->addWidget(printButton);
+    auto* files = new QHBoxLayout;
+    files->addWidget(saveImageButton);
+    files->addWidget(saveDataButton);
+    files->addWidget(clearButton);
+    m_commands = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_commands->addLayout(views, 1);
+    m_commands->addLayout(files);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_chartsArea, 1);
-    top->addLayout(side);
+    auto* chartsColumn = new QVBoxLayout;
+    chartsColumn->addWidget(m_plot, 1);
+    chartsColumn->addWidget(m_readout);
+    m_top = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_top->addLayout(chartsColumn, 3);
+    m_top->addWidget(m_log, 0);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(commands);
+    layout->addLayout(m_top, 1);
+    layout->addLayout(m_commands);
+    arrangeFor(width());
 
     m_timer.setInterval(RefreshIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &TDiagramWindow::refresh);
     applyLocale();
+    updateViewButtons();
 }
 
 TDiagramWindow::~TDiagramWindow() = default;
 
-TDiagramWindow::Plot TDiagramWindow::makePlot(const QString& yTitle, bool timeTitle) {
-    Plot plot;
-    plot.chart = new QChart;
-    plot.chart->setMargins(QMargins(4, 4, 4, 4));
-    // The chart's own legend cannot share a fixed plot area; a label above it names the curves.
-    plot.chart->legend()->hide();
-    plot.legend = new QLabel(m_chartsArea);
-    plot.legend->setTextFormat(Qt::RichText);
-    plot.legend->setWordWrap(true); // a long legend takes two lines, not the table's width
-    plot.legend->setContentsMargins(92, 2, 4, 0);
-    plot.x = new QValueAxis(plot.chart);
-    plot.x->setLabelFormat(QStringLiteral("%.1f"));
-    if (timeTitle) {
-        plot.x->setTitleText(QStringLiteral("Tid t (s)"));
+QTableWidget* TDiagramWindow::bounceTable() const {
+    return m_log->table();
+}
+
+std::vector<QCPGraph*> TDiagramWindow::curves(int index) const {
+    std::vector<QCPGraph*> result;
+    for (const Stretch& stretch : m_stretches) {
+        for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+            if (chartOf(static_cast<Quantity>(q)) == index) {
+                result.push_back(stretch.graphs[q]);
+            }
+        }
     }
-    plot.y = new QValueAxis(plot.chart);
-    plot.y->setTitleText(yTitle);
-    plot.y->setLabelFormat(QStringLiteral("%.1f"));
-    plot.chart->addAxis(plot.x, Qt::AlignBottom);
-    plot.chart->addAxis(plot.y, Qt::AlignLeft);
-    plot.view = new QChartView(plot.chart, m_chartsArea);
-    plot.view->setRenderHint(QPainter::Antialiasing, false);
-    connect(plot.chart, &QChart::geometryChanged, this, &TDiagramWindow::alignPlots);
-    return plot;
+    return result;
 }
 
-void TDiagramWindow::addCurve(Plot& plot, std::size_t segment, Quantity quantity,
-                              const QString& name, QColor colour, bool inLegend) {
-    auto* series = new QLineSeries(plot.chart);
-    series->setName(name);
-    QPen pen(colour);
-    pen.setWidthF(1.5);
-    series->setPen(pen);
-    plot.chart->addSeries(series);
-    series->attachAxis(plot.x);
-    series->attachAxis(plot.y);
-    plot.curves.push_back({segment, quantity, series, inLegend});
+TDiagramWindow::Stretch TDiagramWindow::makeStretch(const lesson::BodySegment& segment,
+                                                    std::int64_t firstTick) {
+    Stretch stretch;
+    stretch.body = segment.body;
+    stretch.bodyName = segment.bodyName;
+    stretch.firstTick = firstTick;
+    stretch.fedTo = firstTick;
+    for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+        const auto quantity = static_cast<Quantity>(q);
+        QCPAxisRect* rect = chart(chartOf(quantity));
+        QCPGraph* graph =
+            m_plot->addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
+        graph->setPen(curvePen(segment.body, quantity));
+        const QString body = QString::fromStdString(segment.bodyName);
+        graph->setName(chartOf(quantity) == 2
+                           ? QStringLiteral("%1 – %2").arg(quantityName(quantity), body)
+                           : body);
+        graph->removeFromLegend();
+        // Curves hold every tick; while drawing, QCustomPlot thins what falls on one pixel
+        // column to its extremes.
+        graph->setAdaptiveSampling(true);
+        stretch.graphs[q] = graph;
+        stretch.every[q] = graph->data();
+        stretch.thinned[q] = QSharedPointer<QCPGraphDataContainer>::create();
+    }
+    return stretch;
 }
 
-void TDiagramWindow::rebuildCurves() {
+void TDiagramWindow::dropStretch(Stretch& stretch) {
+    for (QCPGraph*& graph : stretch.graphs) {
+        m_plot->removeGraph(graph);
+        graph = nullptr;
+    }
+}
+
+bool TDiagramWindow::takeIn() {
+    const std::uint64_t revision = m_recording.revision();
+    if (revision == m_takenRevision) {
+        return false;
+    }
+    m_takenRevision = revision;
+    const std::int64_t first = m_recording.firstTick();
     const std::vector<lesson::BodySegment> segments = m_recording.bodySegments();
-    for (Plot& plot : m_plots) {
-        for (Curve& curve : plot.curves) {
-            plot.chart->removeSeries(curve.series);
-            delete curve.series;
-        }
-        plot.curves.clear();
-    }
-    m_bodiesBuilt.clear();
-    for (std::size_t s = 0; s < segments.size(); ++s) {
-        const QString body = QString::fromStdString(segments[s].bodyName);
-        m_bodiesBuilt.push_back(segments[s].bodyName);
-        const bool current = s + 1 == segments.size();
-        for (int p = 0; p < 3; ++p) {
-            for (Quantity quantity : plotQuantities(p)) {
-                const QColor colour =
-                    current ? quantityColour(quantity) : paler(quantityColour(quantity));
-                // Of an earlier body's energies only the sum enters the legend, so that the
-                // legend stays short.
-                const bool energy = p == 2;
-                const QString name =
-                    energy ? QStringLiteral("%1 – %2").arg(quantityName(quantity), body) : body;
-                const bool inLegend = current || !energy || quantity == Quantity::TotalEnergy;
-                addCurve(m_plots[p], s, quantity, name, colour, inLegend);
+
+    // Each body stretch of the recording continues the curves made for it, if any: the same
+    // body, beginning inside what the curves hold (older ticks may have been dropped from a
+    // full recording). A stretch that begins where the curves end began after "Rensa".
+    std::vector<Stretch> kept;
+    kept.reserve(segments.size());
+    std::vector<bool> used(m_stretches.size(), false);
+    for (const lesson::BodySegment& segment : segments) {
+        const std::int64_t begin = first + static_cast<std::int64_t>(segment.first);
+        const std::int64_t end = first + static_cast<std::int64_t>(segment.last);
+        Stretch* match = nullptr;
+        for (std::size_t k = 0; k < m_stretches.size() && !match; ++k) {
+            Stretch& old = m_stretches[k];
+            const bool inside =
+                old.firstTick <= begin &&
+                (begin < old.fedTo || (begin == old.fedTo && old.firstTick == old.fedTo));
+            if (!used[k] && old.body == segment.body && old.bodyName == segment.bodyName &&
+                inside) {
+                used[k] = true;
+                match = &old;
             }
         }
-    }
-    // The bounce markers stay on top of the curves.
-    QChart* heights = m_plots[0].chart;
-    heights->removeSeries(m_plots[0].bounces);
-    heights->addSeries(m_plots[0].bounces);
-    m_plots[0].bounces->attachAxis(m_plots[0].x);
-    m_plots[0].bounces->attachAxis(m_plots[0].y);
-    m_builtOnce = true;
-    fillLegends();
-}
-
-std::pair<std::size_t, std::size_t> TDiagramWindow::ticksWithin(std::size_t first, std::size_t last,
-                                                                double t0, double t1) const {
-    // Time only grows from tick to tick, so the range is found by halving.
-    const auto timeAt = [this](std::size_t i) {
-        return static_cast<double>(m_recording.tick(i).t);
-    };
-    std::size_t lo = first;
-    std::size_t hi = last;
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (timeAt(mid) < t0) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
+        Stretch stretch = match ? *match : makeStretch(segment, begin);
+        if (stretch.firstTick < begin && segment.first < segment.last) {
+            const double from = static_cast<double>(m_recording.tick(segment.first).t);
+            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+                stretch.every[q]->removeBefore(from);
+                stretch.thinned[q]->removeBefore(from);
+            }
+            stretch.firstTick = begin;
         }
-    }
-    std::size_t begin = lo;
-    hi = last;
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (timeAt(mid) <= t1) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    std::size_t end = lo;
-    if (begin > first) {
-        --begin;
-    }
-    if (end < last) {
-        ++end;
-    }
-    return {begin, end};
-}
-
-void TDiagramWindow::alignPlots() {
-    // One time axis for all three: the plot areas share their left and right edges, whatever
-    // the width of each chart's value labels.
-    constexpr qreal left = 92;
-    constexpr qreal right = 22;
-    constexpr qreal top = 10;
-    for (int i = 0; i < 3; ++i) {
-        QChart* chart = m_plots[i].chart;
-        const qreal bottom = i == 2 ? 52 : 28; // the last chart carries the time axis' title
-        const QRectF area(left, top, chart->size().width() - left - right,
-                          chart->size().height() - top - bottom);
-        if (area.width() > 10 && area.height() > 10 && chart->plotArea() != area) {
-            chart->setPlotArea(area);
-        }
-    }
-}
-
-void TDiagramWindow::fillLegends() {
-    for (int p = 0; p < 3; ++p) {
-        Plot& plot = m_plots[p];
-        plot.legendNames.clear();
-        QString html;
-        const auto entry = [&](const QString& name, QColor colour, const QString& mark) {
-            plot.legendNames << name;
-            html += QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3&nbsp;&nbsp;&nbsp; ")
-                        .arg(colour.name(), mark, name.toHtmlEscaped());
-        };
-        for (const Curve& curve : plot.curves) {
-            if (curve.inLegend) {
-                entry(curve.series->name(), curve.series->pen().color(), QStringLiteral("■"));
+        const std::int64_t from = std::max(stretch.fedTo, begin);
+        if (from < end) {
+            std::array<QVector<QCPGraphData>, lesson::QuantityCount> points;
+            std::array<QVector<QCPGraphData>, lesson::QuantityCount> thinned;
+            for (auto& list : points) {
+                list.reserve(static_cast<qsizetype>(end - from));
+            }
+            for (std::int64_t n = from; n < end; ++n) {
+                const lesson::PlotValues values =
+                    m_recording.plotValues(static_cast<std::size_t>(n - first));
+                const double second = std::floor(values.t / ThinnedSeconds) * ThinnedSeconds;
+                const bool newSecond = second != stretch.openSecond;
+                for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+                    const double value = lesson::ValueOf(values, static_cast<Quantity>(q));
+                    points[q].append(QCPGraphData(values.t, value));
+                    // A second's extremes, in the order they came, once the second is over.
+                    Extremes& open = stretch.open[q];
+                    if (newSecond) {
+                        if (stretch.openSecond >= 0) {
+                            const bool lowFirst = open.tLow <= open.tHigh;
+                            thinned[q].append(QCPGraphData(lowFirst ? open.tLow : open.tHigh,
+                                                           lowFirst ? open.low : open.high));
+                            if (open.tLow != open.tHigh) {
+                                thinned[q].append(QCPGraphData(lowFirst ? open.tHigh : open.tLow,
+                                                               lowFirst ? open.high : open.low));
+                            }
+                        }
+                        open = {values.t, value, values.t, value};
+                    } else if (value < open.low) {
+                        open.low = value;
+                        open.tLow = values.t;
+                    } else if (value > open.high) {
+                        open.high = value;
+                        open.tHigh = values.t;
+                    }
+                }
+                stretch.openSecond = second;
+                m_lastTime = values.t;
+            }
+            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+                stretch.every[q]->add(points[q], true);
+                stretch.thinned[q]->add(thinned[q], true);
             }
         }
-        if (plot.bounces) {
-            entry(plot.bounces->name(), plot.bounces->color(), QStringLiteral("●"));
+        stretch.fedTo = std::max(stretch.fedTo, end);
+        kept.push_back(stretch);
+    }
+    for (std::size_t k = 0; k < m_stretches.size(); ++k) {
+        if (!used[k]) {
+            dropStretch(m_stretches[k]);
         }
-        plot.legend->setText(html);
     }
-}
-
-QStringList TDiagramWindow::legendNames(int index) const {
-    return m_plots[index].legendNames;
-}
-
-double TDiagramWindow::roundStep(double least) {
-    const double magnitude = std::pow(10.0, std::floor(std::log10(least)));
-    const double mantissa = least / magnitude;
-    return magnitude * (mantissa <= 1 ? 1 : mantissa <= 2 ? 2 : mantissa <= 5 ? 5 : 10);
-}
-
-void TDiagramWindow::fitValueAxis(QValueAxis& axis, double low, double high) {
-    if (!(low <= high)) {
-        low = 0;
-        high = 1;
+    m_stretches = std::move(kept);
+    if (m_recording.empty()) {
+        m_lastTime = 0;
     }
-    // The range stays while it holds the values and they fill more than a third of it, so
-    // that the scale does not twitch with every redraw.
-    const double span = axis.max() - axis.min();
-    if (low >= axis.min() && high <= axis.max() && (high - low) * 3 > span) {
+    updateBounceMarks();
+    m_log->refresh();
+    m_dirty = true;
+    return true;
+}
+
+void TDiagramWindow::updateBounceMarks() {
+    const std::vector<std::size_t> marks = m_recording.bounceMarks();
+    // Marks come with a bounce and go with old ticks or a clear: most looks find them as they
+    // were, and the chart keeps its points.
+    const std::int64_t first = m_recording.firstTick();
+    const std::int64_t oldest =
+        marks.empty() ? 0 : first + static_cast<std::int64_t>(marks.front());
+    if (marks.size() == m_marksTaken && oldest == m_oldestMark) {
         return;
     }
-    if (high - low < 1e-9) {
-        low -= 1;
-        high += 1;
+    QVector<QCPGraphData> points;
+    points.reserve(static_cast<qsizetype>(marks.size()));
+    for (const std::size_t index : marks) {
+        const lesson::PlotValues values = m_recording.plotValues(index);
+        points.append(QCPGraphData(values.t, values.h));
     }
-    // Round ends: about five steps of 1, 2 or 5 times a power of ten.
-    const double raw = (high - low) / 5;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double mantissa = raw / magnitude;
-    const double step = magnitude * (mantissa <= 1   ? 1
-                                     : mantissa <= 2 ? 2
-                                     : mantissa <= 5 ? 5
-                                                     : 10);
-    const double from = std::floor(low / step) * step;
-    const double to = std::ceil(high / step) * step;
-    axis.setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
-    axis.setRange(from, to);
+    m_bounces->data()->set(points, true);
+    m_marksTaken = marks.size();
+    m_oldestMark = oldest;
 }
 
-int TDiagramWindow::plotColumns() const {
-    const int width = static_cast<int>(m_plots[0].chart->plotArea().width());
-    return std::max(width, 100);
+std::pair<double, double> TDiagramWindow::viewRange() const {
+    if (m_recording.empty()) {
+        return {0.0, FollowSeconds};
+    }
+    const double first = static_cast<double>(m_recording.tick(0).t);
+    const double last = m_lastTime;
+    if (m_view == View::All) {
+        return {first, std::max(last, first + 1.0)};
+    }
+    if (last - first < FollowSeconds) {
+        return {first, first + FollowSeconds};
+    }
+    // The axis moves on in whole seconds: between two steps only the curves grow.
+    const double t1 = std::ceil(last - 1e-9);
+    return {t1 - FollowSeconds, t1};
 }
 
-bool TDiagramWindow::showsAll() const {
-    return m_showAll->isChecked();
-}
-
-void TDiagramWindow::setShowAll(bool all) {
-    m_showAll->setChecked(all);
-}
-
-QChart* TDiagramWindow::chart(int index) const {
-    return m_plots[index].chart;
+void TDiagramWindow::setTimeRange(double t0, double t1) {
+    m_settingRange = true;
+    for (QCPAxisRect* rect : m_rects) {
+        rect->axis(QCPAxis::atBottom)->setRange(t0, t1);
+    }
+    m_settingRange = false;
 }
 
 void TDiagramWindow::refresh() {
-    // One chart per call, in turn: no single redraw holds up the ticking window for long.
-    const std::uint64_t revision = m_recording.revision();
-    for (int k = 0; k < 3; ++k) {
-        const int p = (m_nextPlot + k) % 3;
-        if (!m_plots[p].drawn || m_plots[p].drawnRevision != revision) {
-            draw(p);
-            m_nextPlot = (p + 1) % 3;
+    emit looking();
+    if (!takeIn() && !m_dirty) {
+        return;
+    }
+    const QCPRange shown = chart(0)->axis(QCPAxis::atBottom)->range();
+    const double column = shown.size() / std::max(chart(0)->width(), 100);
+    switch (m_view) {
+    case View::Follow:
+        // The curves grow by a few pixels a redraw, 12 times a second: as smooth to the eye
+        // as 25, at half the cost to the ticking window beside.
+        if (m_lastTime >= m_drawnTo &&
+            m_lastTime - m_drawnTo < std::max(column, FollowStepSeconds) && m_drawnTo >= 0) {
             return;
         }
+        break;
+    case View::All:
+        // A whole-hour view moves on when a pixel column has filled, not with every tick.
+        // Older ticks leave a full recording at the same pace as new ones come.
+        if (m_recording.empty() || m_lastTime - m_drawnTo >= column || m_lastTime < m_drawnTo ||
+            std::abs(static_cast<double>(m_recording.tick(0).t) - shown.lower) >= column) {
+            break;
+        }
+        return;
+    case View::Chosen:
+        // New ticks beyond the chosen stretch change nothing shown.
+        if (m_drawnTo >= shown.upper && m_lastTime >= m_drawnTo) {
+            return;
+        }
+        break;
     }
+    draw();
 }
 
 void TDiagramWindow::redraw() {
-    draw(-1);
+    takeIn();
+    draw();
 }
 
-void TDiagramWindow::draw(int only) {
+void TDiagramWindow::draw() {
     ++m_redraws;
-    const std::vector<lesson::BodySegment> segments = m_recording.bodySegments();
-    bool rebuild = !m_builtOnce || segments.size() != m_bodiesBuilt.size();
-    for (std::size_t s = 0; !rebuild && s < segments.size(); ++s) {
-        rebuild = segments[s].bodyName != m_bodiesBuilt[s];
+    m_dirty = false;
+    m_drawnTo = m_lastTime;
+    const auto ranges = [this] {
+        std::array<QCPRange, 4> r{chart(0)->axis(QCPAxis::atBottom)->range(), {}, {}, {}};
+        for (int i = 0; i < 3; ++i) {
+            r[static_cast<std::size_t>(i) + 1] = chart(i)->axis(QCPAxis::atLeft)->range();
+        }
+        return r;
+    };
+    const std::array<QCPRange, 4> before = ranges();
+    if (m_view != View::Chosen) {
+        const auto [t0, t1] = viewRange();
+        setTimeRange(t0, t1);
     }
-    if (rebuild) {
-        rebuildCurves();
-        only = -1; // every chart has new curves to fill
+    chooseDetail();
+    fitValueAxes();
+    const bool legendsChanged = fillLegends();
+    if (ranges() == before && !legendsChanged && m_plotted) {
+        // Only the curves grew: their layers are drawn again, the rest is kept.
+        m_plot->layer(QStringLiteral("main"))->replot();
+        m_plot->layer(QStringLiteral("marks"))->replot();
+        return;
     }
+    m_plotted = true;
+    m_plot->replot(QCustomPlot::rpQueuedReplot);
+}
 
-    double t0 = 0;
-    double t1 = FollowSeconds;
-    if (!m_recording.empty()) {
-        const double first = static_cast<double>(m_recording.tick(0).t);
-        const double last = static_cast<double>(m_recording.tick(m_recording.size() - 1).t);
-        if (showsAll()) {
-            t0 = first;
-            t1 = std::max(last, first + 1.0);
-        } else if (last - first < FollowSeconds) {
-            t0 = first;
-            t1 = first + FollowSeconds;
-        } else {
-            // The axis moves on in whole seconds: between two steps only the curves grow,
-            // which costs the charts far less than moving every curve and label.
-            t1 = std::ceil(last - 1e-9);
-            t0 = t1 - FollowSeconds;
+void TDiagramWindow::chooseDetail() {
+    const double secondsPerPixel =
+        chart(0)->axis(QCPAxis::atBottom)->range().size() / std::max(chart(0)->width(), 1);
+    const bool thin = secondsPerPixel >= ThinnedSeconds;
+    for (Stretch& stretch : m_stretches) {
+        if (stretch.showsThinned != thin) {
+            stretch.showsThinned = thin;
+            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+                stretch.graphs[q]->setData(thin ? stretch.thinned[q] : stretch.every[q]);
+            }
         }
     }
-    // The whole recording is thinned to the pixel columns; the last 20 s, redrawn while the
-    // run goes on, to a column of every few pixels, which the eye cannot tell apart and which
-    // keeps the redraws cheap for the ticking window beside.
-    const int columns =
-        showsAll() ? plotColumns() : std::max(plotColumns() / FollowPixelsPerColumn, 50);
+}
 
-    // Each segment is thinned once for all its curves.
-    std::vector<lesson::Curves> thinned(segments.size());
-    for (std::size_t s = 0; s < segments.size(); ++s) {
-        const auto [first, last] = ticksWithin(segments[s].first, segments[s].last, t0, t1);
-        if (first < last) {
-            thinned[s] = lesson::Decimate(m_recording, first, last, t0, t1, columns);
-        }
-    }
-    for (int p = 0; p < 3; ++p) {
-        if (only >= 0 && p != only) {
-            continue;
-        }
-        Plot& plot = m_plots[p];
-        plot.drawn = true;
-        plot.drawnRevision = m_recording.revision();
+void TDiagramWindow::fitValueAxes() {
+    const QCPRange time = chart(0)->axis(QCPAxis::atBottom)->range();
+    for (int i = 0; i < 3; ++i) {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
-        std::vector<QList<QPointF>> lists;
-        lists.reserve(plot.curves.size());
-        for (Curve& curve : plot.curves) {
-            const std::vector<lesson::PlotPoint>& source =
-                thinned[curve.segment][static_cast<std::size_t>(curve.quantity)];
-            QList<QPointF>& points = lists.emplace_back();
-            points.reserve(static_cast<qsizetype>(source.size()));
-            for (const lesson::PlotPoint& p : source) {
-                if (std::isfinite(p.value)) {
-                    points.append(QPointF(p.t, p.value));
-                    if (p.t >= t0 && p.t <= t1) {
-                        low = std::min(low, p.value);
-                        high = std::max(high, p.value);
-                    }
+        for (QCPGraph* graph : curves(i)) {
+            bool found = false;
+            const QCPRange range = graph->getValueRange(found, QCP::sdBoth, time);
+            if (found) {
+                low = std::min(low, range.lower);
+                high = std::max(high, range.upper);
+            }
+        }
+        QCPAxis* axis = chart(i)->axis(QCPAxis::atLeft);
+        if (!(low <= high)) {
+            low = 0;
+            high = 1;
+        }
+        // The range stays while it holds the values and they fill more than a third of it,
+        // so that the scale does not twitch with every redraw.
+        const QCPRange now = axis->range();
+        if (low >= now.lower && high <= now.upper && (high - low) * 3 > now.size()) {
+            continue;
+        }
+        // A still ball's curve is flat: a small span around it rather than its jitter
+        // blown up to fill the chart.
+        const double least = std::max(std::abs(high), std::abs(low)) * 1e-3 + 1e-9;
+        if (high - low < least) {
+            const double middle = (high + low) / 2;
+            low = middle - std::max(least, 0.5);
+            high = middle + std::max(least, 0.5);
+        }
+        const double step = roundStep((high - low) / 5);
+        axis->setRange(std::floor(low / step) * step, std::ceil(high / step) * step);
+    }
+}
+
+bool TDiagramWindow::fillLegends() {
+    bool changed = false;
+    // One entry per body whose curves lie in the time shown (per body and energy in the
+    // energy chart), in the order the bodies came; the bounces when any is shown.
+    const QCPRange time = chart(0)->axis(QCPAxis::atBottom)->range();
+    for (int i = 0; i < 3; ++i) {
+        QCPLegend* legend = m_legends[static_cast<std::size_t>(i)];
+        std::vector<QCPGraph*> wanted;
+        std::vector<std::string> named;
+        for (const Stretch& stretch : m_stretches) {
+            QCPGraph* height = stretch.graphs[0];
+            bool found = false;
+            const QCPRange keys = height->getKeyRange(found);
+            const bool shown = found && keys.upper >= time.lower && keys.lower <= time.upper;
+            const bool last = &stretch == &m_stretches.back();
+            if ((!shown && !last) ||
+                std::find(named.begin(), named.end(), stretch.bodyName) != named.end()) {
+                continue;
+            }
+            named.push_back(stretch.bodyName);
+            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+                if (chartOf(static_cast<Quantity>(q)) == i) {
+                    wanted.push_back(stretch.graphs[q]);
                 }
             }
         }
-        // Every change of an axis makes the chart lay out each curve anew: the axes change
-        // first and only when they must, then each curve takes its points once.
-        if (plot.x->min() != t0 || plot.x->max() != t1) {
-            // Time labels at whole steps (5 s while following), whatever the range's ends.
-            plot.x->setTickType(QValueAxis::TicksDynamic);
-            plot.x->setTickAnchor(0);
-            plot.x->setTickInterval(roundStep((t1 - t0) / 4));
-            plot.x->setRange(t0, t1);
+        if (i == 0 && !m_bounces->data()->isEmpty()) {
+            wanted.push_back(m_bounces);
         }
-        fitValueAxis(*plot.y, low, high);
-        for (std::size_t c = 0; c < plot.curves.size(); ++c) {
-            plot.curves[c].series->replace(lists[c]);
+        bool same = legend->itemCount() == static_cast<int>(wanted.size());
+        for (int k = 0; same && k < legend->itemCount(); ++k) {
+            auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(k));
+            same = item && item->plottable() == wanted[static_cast<std::size_t>(k)];
         }
-    }
-    if (only > 0) {
-        return; // the bounce marks and the log go with the height chart
-    }
-    QList<QPointF> marks;
-    for (const std::size_t index : m_recording.bounceMarks()) {
-        const lesson::PlotValues values = m_recording.plotValues(index);
-        if (values.t >= t0 && values.t <= t1) {
-            marks.append(QPointF(values.t, values.h));
+        if (same) {
+            continue;
+        }
+        changed = true;
+        legend->clearItems();
+        for (QCPGraph* graph : wanted) {
+            legend->addItem(new QCPPlottableLegendItem(legend, graph));
         }
     }
-    m_plots[0].bounces->replace(marks);
-    fillTable();
+    return changed;
 }
 
-void TDiagramWindow::fillTable() {
-    const std::vector<lesson::BounceRow>& rows = m_recording.series().rows;
-    m_table->setRowCount(static_cast<int>(rows.size()));
-    // The same texts as the copied log, with the user's decimal separator.
-    const std::string separator = m_locale.decimalPoint().toStdString();
-    const auto number = [&separator](Extended value, int decimals) {
-        return QString::fromStdString(lesson::FormatFixed(value, decimals, separator));
-    };
-    const auto set = [this](int row, int column, const QString& text) {
-        QTableWidgetItem* item = m_table->item(row, column);
-        if (!item) {
-            item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_table->setItem(row, column, item);
+QStringList TDiagramWindow::legendNames(int index) const {
+    QStringList names;
+    const QCPLegend* legend = m_legends[static_cast<std::size_t>(index)];
+    for (int k = 0; k < legend->itemCount(); ++k) {
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(k))) {
+            names << item->plottable()->name();
         }
-        if (item->text() != text) {
-            item->setText(text);
-        }
-    };
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const lesson::BounceRow& row = rows[static_cast<std::size_t>(r)];
-        set(r, 0, QString::number(row.n));
-        set(r, 1, number(row.t, 2));
-        // Until the ball has turned, the highest point so far is not yet h_n: a pupil would
-        // read a ratio that climbs while the ball rises, so both cells stay empty meanwhile.
-        set(r, 2, row.reachedTop ? number(row.hTop, 3) : QString());
-        set(r, 3, number(row.hIdeal, 3));
-        set(r, 4, row.reachedTop ? number(row.ratio, 1) : QString());
     }
+    return names;
+}
+
+void TDiagramWindow::showValuesAt(double t) {
+    if (m_recording.empty()) {
+        return;
+    }
+    std::size_t index = m_recording.firstIndexAtOrAfter(static_cast<Extended>(t));
+    if (index == m_recording.size() ||
+        (index > 0 && t - static_cast<double>(m_recording.tick(index - 1).t) <
+                          static_cast<double>(m_recording.tick(index).t) - t)) {
+        index = index == 0 ? 0 : index - 1;
+    }
+    const lesson::PlotValues v = m_recording.plotValues(index);
+    m_readout->setText(QStringLiteral("t = %1 s   h = %2 m   v = %3 m/s   Ek = %4 J   "
+                                      "Ep = %5 J   E = %6 J")
+                           .arg(fixed(m_locale, v.t, 2), fixed(m_locale, v.h, 3),
+                                fixed(m_locale, v.v, 3), fixed(m_locale, v.eKin, 2),
+                                fixed(m_locale, v.ePot, 2), fixed(m_locale, v.eTotal, 2)));
+    for (QCPItemStraightLine* cursor : m_cursor) {
+        cursor->point1->setCoords(v.t, 0);
+        cursor->point2->setCoords(v.t, 1);
+        cursor->setVisible(true);
+    }
+    m_plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+QString TDiagramWindow::pointerReadout() const {
+    return m_cursor[0]->visible() ? m_readout->text() : QString();
+}
+
+void TDiagramWindow::setView(View view) {
+    if (view != m_view) {
+        m_view = view;
+        // Following shows the values' newest stretch; a cursor left from before would stand
+        // somewhere else.
+        for (QCPItemStraightLine* cursor : m_cursor) {
+            cursor->setVisible(false);
+        }
+    }
+    updateViewButtons();
+    redraw();
+}
+
+void TDiagramWindow::updateViewButtons() {
+    m_follow->setChecked(m_view == View::Follow);
+    m_showAll->setChecked(m_view == View::All);
 }
 
 void TDiagramWindow::applyLocale() {
     m_locale = QLocale();
-    for (Plot& plot : m_plots) {
-        plot.chart->setLocalizeNumbers(true);
-        plot.chart->setLocale(m_locale);
-    }
+    // "2,500" on an axis reads as two and a half where a comma is the decimal sign: whole
+    // numbers go without group separators.
+    m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
+    m_plot->setLocale(m_locale);
+    m_log->setLocale(m_locale);
 }
 
 void TDiagramWindow::changeEvent(QEvent* event) {
@@ -543,8 +733,40 @@ void TDiagramWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+void TDiagramWindow::arrangeFor(int width) {
+    const bool compact = width < CompactBelowWidth;
+    const auto topDirection = compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_top->direction() != topDirection) {
+        m_top->setDirection(topDirection);
+        m_commands->setDirection(topDirection);
+        // Under the charts the log takes what a few rows need; beside them, their height.
+        m_log->setMaximumHeight(compact ? 170 : QWIDGETSIZE_MAX);
+        m_log->setMinimumWidth(compact ? 0 : 300);
+    }
+}
+
+void TDiagramWindow::resizeEvent(QResizeEvent* event) {
+    arrangeFor(width());
+    QWidget::resizeEvent(event);
+}
+
+void TDiagramWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TDiagramWindow::placeAt(const QRect& place) {
+    arrangeFor(place.width());
+    resize(place.size());
+    move(place.topLeft());
+}
+
 void TDiagramWindow::fitInto(const QRect& available) {
     const QSize room = available.size() - FrameAllowance;
+    arrangeFor(std::min(room.width(), DesignedSize.width()));
     resize(DesignedSize.boundedTo(room).expandedTo(minimumSizeHint()));
     // Kept where it is while its frame fits in the work area, else moved in, at worst to the
     // work area's top left.
@@ -568,7 +790,120 @@ void TDiagramWindow::hideEvent(QHideEvent* event) {
 }
 
 QImage TDiagramWindow::chartsImage() {
-    return m_chartsArea->grab().toImage();
+    return m_plot->toPixmap().toImage();
+}
+
+QString TDiagramWindow::setupHeading() const {
+    const lesson::Settings& settings = m_recording.settings();
+    return QStringLiteral("Tyngdlek – %1, studsfaktor %2 %, massa %3 kg – %4")
+        .arg(QString::fromStdString(settings.bodyName),
+             m_locale.toString(static_cast<double>(settings.k * 100), 'g', 6),
+             m_locale.toString(static_cast<double>(settings.m), 'g', 10),
+             m_locale.toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+namespace {
+constexpr int HeadingHeight = 34;
+constexpr int LogWidth = 400;
+} // namespace
+
+QSize TDiagramWindow::pageSize() const {
+    const bool log = m_log->table()->rowCount() > 0;
+    return QSize(m_plot->width() + (log ? LogWidth : 0), m_plot->height() + HeadingHeight);
+}
+
+void TDiagramWindow::paintPage(QCPPainter& painter, QSize size) {
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    QFont heading = font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.2);
+    painter.setFont(heading);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(8, 0, size.width() - 16, HeadingHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, setupHeading());
+
+    const QTableWidget* table = m_log->table();
+    const bool log = table->rowCount() > 0;
+    const int chartsWidth = size.width() - (log ? LogWidth : 0);
+    painter.save();
+    painter.translate(0, HeadingHeight);
+    m_plot->toPainter(&painter, chartsWidth, size.height() - HeadingHeight);
+    painter.restore();
+    if (!log) {
+        return;
+    }
+    // The bounce log beside the charts, as the table shows it.
+    painter.setFont(font());
+    const int rowHeight = painter.fontMetrics().height() + 4;
+    const int columnWidth = (LogWidth - 16) / table->columnCount();
+    int y = HeadingHeight + 8;
+    const auto row = [&](const auto& text, bool bold) {
+        QFont f = font();
+        f.setBold(bold);
+        painter.setFont(f);
+        for (int c = 0; c < table->columnCount(); ++c) {
+            painter.drawText(
+                QRect(chartsWidth + 8 + c * columnWidth, y, columnWidth - 6, rowHeight),
+                Qt::AlignRight | Qt::AlignVCenter, text(c));
+        }
+        y += rowHeight;
+    };
+    painter.setFont(font());
+    painter.drawText(QRect(chartsWidth + 8, y, LogWidth - 16, rowHeight), Qt::AlignLeft,
+                     QStringLiteral("Studslogg"));
+    y += rowHeight;
+    row([table](int c) { return table->horizontalHeaderItem(c)->text(); }, true);
+    for (int r = 0; r < table->rowCount() && y + rowHeight <= size.height(); ++r) {
+        row(
+            [table, r](int c) {
+                const QTableWidgetItem* item = table->item(r, c);
+                return item ? item->text() : QString();
+            },
+            false);
+    }
+}
+
+QImage TDiagramWindow::pictureImage() {
+    redraw();
+    QImage image(pageSize(), QImage::Format_RGB32);
+    QCPPainter painter(&image);
+    paintPage(painter, image.size());
+    painter.end();
+    return image;
+}
+
+bool TDiagramWindow::printTo(QPrinter& printer) {
+    redraw();
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QCPPainter painter;
+    if (!painter.begin(&printer)) {
+        Dialogs().MessageBox(QStringLiteral("Diagrammet kunde inte skrivas ut."), windowCaption(),
+                             TMsgButtons::Ok, TMsgIcon::Error);
+        return false;
+    }
+    // The page drawn as a screen of the page's proportions, scaled to the paper.
+    const QRect paper = painter.viewport();
+    const QSize wanted = pageSize();
+    const double scale = std::min(static_cast<double>(paper.width()) / wanted.width(),
+                                  static_cast<double>(paper.height()) / wanted.height());
+    painter.scale(scale, scale);
+    paintPage(painter, QSize(static_cast<int>(paper.width() / scale),
+                             static_cast<int>(paper.height() / scale)));
+    painter.end();
+    return true;
+}
+
+void TDiagramWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(setupHeading());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Skriv ut diagrammet"));
+    if (dialog.exec() == QDialog::Accepted) {
+        printTo(printer);
+    }
 }
 
 bool TDiagramWindow::saveImage() {
@@ -580,7 +915,7 @@ bool TDiagramWindow::saveImage() {
                             QByteArray bytes;
                             QBuffer buffer(&bytes);
                             buffer.open(QIODevice::WriteOnly);
-                            chartsImage().save(&buffer, "PNG");
+                            pictureImage().save(&buffer, "PNG");
                             return bytes;
                         }}};
     request.failureText = QStringLiteral("Diagrammet kunde inte sparas som\n%1\n\n%2");
@@ -589,9 +924,5 @@ bool TDiagramWindow::saveImage() {
 }
 
 void TDiagramWindow::copyBounceLog() {
-    lesson::ExportOptions options;
-    options.format = lesson::TableFormat::Tab;
-    options.decimalSeparator = m_locale.decimalPoint().toStdString();
-    QApplication::clipboard()->setText(
-        QString::fromStdString(lesson::BounceLogText(m_recording, options)));
+    m_log->copy();
 }

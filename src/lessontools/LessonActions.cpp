@@ -17,6 +17,8 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     actCopyData = makeAction("actCopyData", QStringLiteral("Kopiera mätvärden"));
     actClearData = makeAction("actClearData", QStringLiteral("Rensa mätvärden"));
     actAbout = makeAction("actAbout", QStringLiteral("Om Tyngdlek"));
+    actPause = makeAction("actPause", QStringLiteral("Paus"));
+    actPause->setShortcut(QKeySequence(Qt::Key_Pause));
     actSceneMenu = makeAction("actSceneMenu", QStringLiteral("Meny"));
     actSceneMenu->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     connect(actSceneMenu, &QAction::triggered, this, &TLessonActions::popupFromKeyboard);
@@ -96,12 +98,15 @@ bool TLessonActions::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString TLessonActions::aboutText() {
+    // Broken by hand at a reading width: the message box keeps a line whole up to three
+    // quarters of the screen, which for this text was one line 1254 px wide.
     return QStringLiteral("Tyngdlek %1\n"
                           "Ett program för undervisning i mekanik.\n\n"
-                          "Licens: GNU General Public License, version 3 eller senare "
+                          "Licens: GNU General Public License, version 3 eller senare\n"
                           "(GPL-3.0-or-later).\n\n"
-                          "Välj en himlakropp i listan och dra bollen med musen för att släppa "
-                          "den från en annan höjd. Högerklicka på scenen för diagram, studslogg "
-                          "och mätvärden att spara eller kopiera till ett kalkylprogram.")
+                          "Välj en himlakropp i listan och dra bollen med musen för att\n"
+                          "släppa den från en annan höjd. Högerklicka på scenen för\n"
+                          "diagram, studslogg och mätvärden att spara eller kopiera till\n"
+                          "ett kalkylprogram.")
         .arg(QCoreApplication::applicationVersion());
 }

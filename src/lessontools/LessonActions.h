@@ -23,6 +23,9 @@ public:
     QAction* actCopyData = nullptr;  // "Kopiera mätvärden"
     QAction* actClearData = nullptr; // "Rensa mätvärden"
     QAction* actAbout = nullptr;     // "Om Tyngdlek"
+    // "Paus" or "Fortsätt" as the simulation stands, Pause key: the pause button's command,
+    // for the windows beside the main window.
+    QAction* actPause = nullptr;
     // Opens the menu from the keyboard (Shift+F10); not itself an entry of the menu.
     QAction* actSceneMenu = nullptr;
 

@@ -14,24 +14,24 @@
 #include <QMimeData>
 #include <QScreen>
 
-#if TYNGDLEK_HAS_DIAGRAM
+#include "DiagramPlacement.h"
 #include "DiagramWindow.h"
-#else
-// A build whose Qt has no Charts module has no diagram window; the type is only named.
-class TDiagramWindow : public QWidget {};
-#endif
+
+#include <QPushButton>
 
 TLessonTools::TLessonTools(QWidget* window, QWidget* panel, QWidget* ball,
                            model::ProgramModel& model)
-    : QObject(window), m_window(window), m_model(model) {
+    : QObject(window), m_window(window), m_panel(panel), m_ball(ball), m_model(model) {
     setObjectName(QStringLiteral("lessonTools"));
     m_actions = new TLessonActions(window, panel, ball);
     connect(m_actions->actDiagram, &QAction::triggered, this, &TLessonTools::OpenDiagram);
-#if !TYNGDLEK_HAS_DIAGRAM
-    // Nothing to open: the command is neither shown nor reachable by its shortcut.
-    m_actions->actDiagram->setVisible(false);
-    m_actions->actDiagram->setEnabled(false);
-#endif
+    // The pause command beside the panel's button: the same button pressed.
+    connect(m_actions->actPause, &QAction::triggered, this, [this] {
+        if (auto* pause = m_panel->findChild<QPushButton*>(QStringLiteral("pauseButton"))) {
+            pause->click();
+        }
+        showRunning();
+    });
     connect(m_actions->actSaveData, &QAction::triggered, this, &TLessonTools::SaveMeasurements);
     connect(m_actions->actCopyData, &QAction::triggered, this, &TLessonTools::CopyMeasurements);
     connect(m_actions->actClearData, &QAction::triggered, this, &TLessonTools::ClearMeasurements);
@@ -47,6 +47,11 @@ TLessonTools::TLessonTools(QWidget* window, QWidget* panel, QWidget* ball,
 }
 
 TLessonTools::~TLessonTools() = default;
+
+void TLessonTools::showRunning() {
+    m_actions->actPause->setText(m_model.running() ? QStringLiteral("Paus")
+                                                   : QStringLiteral("Fortsätt"));
+}
 
 void TLessonTools::addSceneAction(QAction* action) {
     m_actions->addSceneAction(action);
@@ -78,18 +83,59 @@ QByteArray TLessonTools::measurements(bool csv) {
 }
 
 void TLessonTools::OpenDiagram() {
-#if TYNGDLEK_HAS_DIAGRAM
+#if TYNGDLEK_BENCH_HOOKS
+    // Benchmark builds only (bench/lesson-perf.sh): before the diagram first opens, a lesson
+    // of the given length is run and recorded at once, the ball put back near the top every
+    // 30 s, so the diagram can be measured over a full hour without waiting an hour.
+    if (!m_diagram) {
+        const qint64 seconds = qgetenv("TYNGDLEK_BENCH_RECORDED_SECONDS").toLongLong();
+        for (qint64 n = 1; n <= seconds * 100; ++n) {
+            m_model.tick();
+            if (n % 3000 == 0) {
+                m_model.placeBall(m_ball->x(), 72);
+            }
+        }
+    }
+#endif
     if (!m_diagram) {
         m_diagram = std::make_unique<TDiagramWindow>(m_model.recording(), m_actions->actSaveData,
-                                                     m_actions->actClearData);
-        m_diagram->fitInto(m_window->screen()->availableGeometry());
+                                                     m_actions->actClearData, m_actions->actPause);
+        // The program's commands and their shortcuts work from the diagram too.
+        m_diagram->addActions(m_window->actions());
+        // The pause button there says what the simulation does, however it was paused.
+        connect(m_diagram.get(), &TDiagramWindow::looking, this, &TLessonTools::showRunning);
+    }
+    showRunning();
+    if (!m_diagram->isVisible()) {
+        placeDiagram();
     }
     // A minimised diagram comes back as it was before, maximised or not.
     m_diagram->setWindowState(m_diagram->windowState() & ~Qt::WindowMinimized);
     m_diagram->show();
     m_diagram->raise();
     m_diagram->activateWindow();
-#endif
+}
+
+void TLessonTools::placeDiagram() {
+    const QRect available = m_window->screen()->availableGeometry();
+    DiagramPlacementInput in;
+    in.available = available;
+    in.mainFrame = m_window->frameGeometry();
+    const QPoint ball = m_ball->mapToGlobal(QPoint(0, 0));
+    in.ballColumn = QRect(ball.x(), available.top(), m_ball->width(), available.height());
+    in.panel = QRect(m_panel->mapToGlobal(QPoint(0, 0)), m_panel->size());
+    in.designed = TDiagramWindow::DesignedSize;
+    in.least = TDiagramWindow::CompactSize;
+    in.frame = TDiagramWindow::FrameAllowance;
+    const std::optional<DiagramPlacement> placed = PlaceDiagram(in);
+    if (!placed) {
+        m_diagram->fitInto(available);
+        return;
+    }
+    if (placed->mainTo) {
+        m_window->move(*placed->mainTo);
+    }
+    m_diagram->placeAt(placed->diagram);
 }
 
 bool TLessonTools::SaveMeasurements() {

@@ -45,7 +45,14 @@ public:
     TDiagramWindow* diagram() const { return m_diagram.get(); }
 
 private:
+    // Sizes and places the diagram so that the ball's path and the panel stay in sight.
+    void placeDiagram();
+    // The pause command's text as the simulation stands.
+    void showRunning();
+
     QWidget* m_window;
+    QWidget* m_panel;
+    QWidget* m_ball;
     model::ProgramModel& m_model;
     TLessonActions* m_actions = nullptr;
     std::unique_ptr<TDiagramWindow> m_diagram;

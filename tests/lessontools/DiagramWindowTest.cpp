@@ -1,34 +1,39 @@
 #include "LessonTestSupport.h"
 
+#include "BounceLogView.h"
 #include "DiagramWindow.h"
 #include "MeasurementTable.h"
 
 #include <QApplication>
-#include <QChart>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QLineSeries>
-#include <QScatterSeries>
+#include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
-#include <QValueAxis>
+#include <QTimer>
+
+#include <qcustomplot.h>
 
 namespace {
 
-QLineSeries* curveNamed(QChart* chart, const QString& name) {
-    for (QAbstractSeries* series : chart->series()) {
-        if (series->name() == name) {
-            return qobject_cast<QLineSeries*>(series);
+QCPGraph* curveNamed(const TDiagramWindow& d, int chart, const QString& name) {
+    for (QCPGraph* graph : d.curves(chart)) {
+        if (graph->name() == name) {
+            return graph;
         }
     }
     return nullptr;
 }
 
-QString axisTitle(QChart* chart, Qt::Orientation orientation) {
-    const QList<QAbstractAxis*> axes = chart->axes(orientation);
-    return axes.isEmpty() ? QString() : axes.front()->titleText();
+QCPAxis* timeAxis(const TDiagramWindow& d, int chart) {
+    return d.chart(chart)->axis(QCPAxis::atBottom);
+}
+
+QCPAxis* valueAxis(const TDiagramWindow& d, int chart) {
+    return d.chart(chart)->axis(QCPAxis::atLeft);
 }
 
 } // namespace
@@ -57,46 +62,48 @@ TEST_F(DiagramWindowTest, ThreeChartsOnOneTimeAxisWithSwedishTitles) {
     TDiagramWindow& d = openDiagram(f);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Tyngdlek – diagram"));
     EXPECT_TRUE(d.isWindow());
-    EXPECT_EQ(axisTitle(d.chart(0), Qt::Vertical), QStringLiteral("Höjd h (m)"));
-    EXPECT_EQ(axisTitle(d.chart(1), Qt::Vertical), QStringLiteral("Hastighet v (m/s)"));
-    EXPECT_EQ(axisTitle(d.chart(2), Qt::Vertical), QStringLiteral("Energi (J)"));
-    EXPECT_EQ(axisTitle(d.chart(2), Qt::Horizontal), QStringLiteral("Tid t (s)"));
+    EXPECT_EQ(valueAxis(d, 0)->label(), QStringLiteral("Höjd h (m)"));
+    // The velocity's sign as the panel shows it: downward is positive.
+    EXPECT_EQ(valueAxis(d, 1)->label(), QStringLiteral("Hastighet v (m/s,\npositiv nedåt)"));
+    EXPECT_EQ(valueAxis(d, 2)->label(), QStringLiteral("Energi (J)"));
+    EXPECT_EQ(timeAxis(d, 2)->label(), QStringLiteral("Tid t (s)"));
+    EXPECT_EQ(d.plot()->locale().decimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(d.plot()->locale().toString(2500.0, 'g', 6), QStringLiteral("2500"));
     for (int i = 0; i < 3; ++i) {
-        auto* x = qobject_cast<QValueAxis*>(d.chart(i)->axes(Qt::Horizontal).front());
         // The first 20 s are shown while the run is shorter.
-        EXPECT_DOUBLE_EQ(x->min(), 0.01);
-        EXPECT_DOUBLE_EQ(x->max(), 20.01);
-        EXPECT_TRUE(d.chart(i)->localizeNumbers());
-        EXPECT_EQ(d.chart(i)->locale().decimalPoint(), QStringLiteral(","));
+        EXPECT_DOUBLE_EQ(timeAxis(d, i)->range().lower, 0.01);
+        EXPECT_DOUBLE_EQ(timeAxis(d, i)->range().upper, 20.01);
+        // The three time axes line up: the plot areas share their left and right edges.
+        EXPECT_EQ(d.chart(i)->left(), d.chart(0)->left());
+        EXPECT_EQ(d.chart(i)->right(), d.chart(0)->right());
     }
     EXPECT_EQ(d.legendNames(2), QStringList({QStringLiteral("Rörelseenergi – Tellus"),
                                              QStringLiteral("Lägesenergi – Tellus"),
                                              QStringLiteral("Summa – Tellus")}));
 
-    // Every tick's energies: kinetic as the panel, potential m·a·h, and their sum (the whole
-    // run of 3 s spans more pixel columns than it has ticks, so every tick is drawn).
+    // Every tick's energies: kinetic as the panel, potential m·a·h, and their sum.
     d.setShowAll(true);
     const lesson::Recording& r = f.lessonTools->recording();
-    QLineSeries* kinetic = curveNamed(d.chart(2), QStringLiteral("Rörelseenergi – Tellus"));
-    QLineSeries* potential = curveNamed(d.chart(2), QStringLiteral("Lägesenergi – Tellus"));
-    QLineSeries* total = curveNamed(d.chart(2), QStringLiteral("Summa – Tellus"));
+    QCPGraph* kinetic = curveNamed(d, 2, QStringLiteral("Rörelseenergi – Tellus"));
+    QCPGraph* potential = curveNamed(d, 2, QStringLiteral("Lägesenergi – Tellus"));
+    QCPGraph* total = curveNamed(d, 2, QStringLiteral("Summa – Tellus"));
     ASSERT_TRUE(kinetic && potential && total);
-    ASSERT_EQ(kinetic->count(), 300);
+    ASSERT_EQ(kinetic->dataCount(), 300);
     for (int i = 0; i < 300; i += 37) {
         const lesson::TickRecord tick = r.tick(static_cast<std::size_t>(i));
-        EXPECT_DOUBLE_EQ(kinetic->at(i).y(), static_cast<double>(tick.E));
-        EXPECT_NEAR(potential->at(i).y(), static_cast<double>(10 * 9.78L * tick.h), 1e-9);
-        EXPECT_NEAR(total->at(i).y(), kinetic->at(i).y() + potential->at(i).y(), 1e-9);
+        EXPECT_DOUBLE_EQ(kinetic->data()->at(i)->value, static_cast<double>(tick.E));
+        EXPECT_NEAR(potential->data()->at(i)->value, static_cast<double>(10 * 9.78L * tick.h),
+                    1e-9);
+        EXPECT_NEAR(total->data()->at(i)->value,
+                    kinetic->data()->at(i)->value + potential->data()->at(i)->value, 1e-9);
     }
     // The bounces are marked on the height chart where they happened.
-    QScatterSeries* bounces = nullptr;
-    for (QAbstractSeries* s : d.chart(0)->series()) {
-        bounces = bounces ? bounces : qobject_cast<QScatterSeries*>(s);
-    }
-    ASSERT_NE(bounces, nullptr);
-    ASSERT_EQ(static_cast<std::size_t>(bounces->count()), r.bounceMarks().size());
-    ASSERT_GT(bounces->count(), 0);
-    EXPECT_DOUBLE_EQ(bounces->at(0).x(), static_cast<double>(r.tick(r.bounceMarks()[0]).t));
+    QCPGraph* bounces = d.bounceMarks();
+    ASSERT_EQ(static_cast<std::size_t>(bounces->dataCount()), r.bounceMarks().size());
+    ASSERT_GT(bounces->dataCount(), 0);
+    EXPECT_DOUBLE_EQ(bounces->data()->at(0)->key,
+                     static_cast<double>(r.tick(r.bounceMarks()[0]).t));
+    EXPECT_EQ(bounces->valueAxis(), valueAxis(d, 0));
 }
 
 // While the run goes on, the diagram changes at most 25 times a second, whatever the tick
@@ -115,7 +122,7 @@ TEST_F(DiagramWindowTest, ItRedrawsFromATimerNotPerTick) {
     const int redraws = d.redrawCount() - before;
     EXPECT_GE(redraws, 1);
     EXPECT_LE(redraws, 25 * elapsed / 1000 + 1) << "in " << elapsed << " ms";
-    // Each chart catches up once with the last tick; after that, nothing new, nothing redrawn.
+    // The charts catch up once with the last tick; after that, nothing new, nothing redrawn.
     QTest::qWait(4 * TDiagramWindow::RefreshIntervalMs);
     const int settled = d.redrawCount();
     QTest::qWait(4 * TDiagramWindow::RefreshIntervalMs);
@@ -136,59 +143,222 @@ TEST_F(DiagramWindowTest, ItOpensInsideTheWorkAreaOfTheScreen) {
     EXPECT_LE(d.height(), available.height() - TDiagramWindow::FrameAllowance.height());
 }
 
-TEST_F(DiagramWindowTest, AnEarlierBodyStaysPalerUntilCleared) {
+// Each body keeps one colour in every chart, and the legend names each body once, however
+// often it came back.
+TEST_F(DiagramWindowTest, EachBodyHasOneColourAndOneLegendEntry) {
     MainWindow& f = startStill();
+    const auto choose = [&](int body) {
+        const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(body));
+        QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
+        ASSERT_EQ(SimState.a, BodyGravity[static_cast<std::size_t>(body)]);
+    };
     ticks(f, 100);
-    // Tellus/Månen chosen with the mouse.
-    const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(3));
-    QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
-    ASSERT_EQ(SimState.a, BodyGravity[3]);
+    choose(4); // Mars
+    ticks(f, 100);
+    choose(2); // Tellus
+    ticks(f, 100);
+    choose(4); // Mars again
     ticks(f, 100);
     TDiagramWindow& d = openDiagram(f);
+    d.setShowAll(true);
+    const QString mars = f.panel->bodyList->item(4)->text();
     EXPECT_EQ(d.legendNames(0),
-              QStringList({QStringLiteral("Tellus"), QStringLiteral("Tellus/Månen"),
-                           QStringLiteral("Studs")}));
-    QLineSeries* earlier = curveNamed(d.chart(0), QStringLiteral("Tellus"));
-    QLineSeries* current = curveNamed(d.chart(0), QStringLiteral("Tellus/Månen"));
-    ASSERT_TRUE(earlier && current);
-    EXPECT_EQ(earlier->count(), 100);
-    EXPECT_EQ(current->count(), 100);
-    EXPECT_GT(earlier->pen().color().lightness(), current->pen().color().lightness());
-    EXPECT_EQ(d.legendNames(2), QStringList({QStringLiteral("Summa – Tellus"),
-                                             QStringLiteral("Rörelseenergi – Tellus/Månen"),
-                                             QStringLiteral("Lägesenergi – Tellus/Månen"),
-                                             QStringLiteral("Summa – Tellus/Månen")}));
+              QStringList({QStringLiteral("Tellus"), mars, QStringLiteral("Studs")}));
+    EXPECT_EQ(d.legendNames(2),
+              QStringList(
+                  {QStringLiteral("Rörelseenergi – Tellus"), QStringLiteral("Lägesenergi – Tellus"),
+                   QStringLiteral("Summa – Tellus"), QStringLiteral("Rörelseenergi – ") + mars,
+                   QStringLiteral("Lägesenergi – ") + mars, QStringLiteral("Summa – ") + mars}));
+    // Both of Mars' stretches, in every chart, in one colour; Tellus' in another.
+    QColor marsColour;
+    QColor tellusColour;
+    for (int chart = 0; chart < 3; ++chart) {
+        for (QCPGraph* graph : d.curves(chart)) {
+            QColor& colour = graph->name().endsWith(mars) ? marsColour : tellusColour;
+            // The sum is drawn darker, in its body's hue.
+            const QColor hue = graph->name().startsWith(QStringLiteral("Summa"))
+                                   ? graph->pen().color().lighter(140)
+                                   : graph->pen().color();
+            if (!colour.isValid()) {
+                colour = hue;
+            }
+            EXPECT_EQ(hue.hue(), colour.hue()) << graph->name().toStdString();
+        }
+    }
+    EXPECT_NE(marsColour.hue(), tellusColour.hue());
+
+    // Following the last 20 s, only Mars is in view: the legend names only Mars.
+    ticks(f, 2500);
+    d.setShowAll(false);
+    EXPECT_EQ(d.legendNames(0), QStringList({mars, QStringLiteral("Studs")}));
 
     QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnClearData")), Qt::LeftButton);
     ticks(f, 5);
     d.redraw();
-    EXPECT_EQ(d.legendNames(0),
-              QStringList({QStringLiteral("Tellus/Månen"), QStringLiteral("Studs")}));
+    EXPECT_EQ(d.legendNames(0), QStringList({mars}));
+    EXPECT_EQ(d.curves(0).front()->dataCount(), 5);
 }
 
-TEST_F(DiagramWindowTest, ShowAllThinsALongRunToTheColumnsOfTheChart) {
+TEST_F(DiagramWindowTest, ShowAllShowsTheWholeRunWithItsHighestPoint) {
     MainWindow& f = startStill();
     ticks(f, 6000); // a minute
     TDiagramWindow& d = openDiagram(f);
-    QLineSeries* height = curveNamed(d.chart(0), QStringLiteral("Tellus"));
+    QCPGraph* height = curveNamed(d, 0, QStringLiteral("Tellus"));
     ASSERT_NE(height, nullptr);
-    auto* x = qobject_cast<QValueAxis*>(d.chart(0)->axes(Qt::Horizontal).front());
-    EXPECT_DOUBLE_EQ(x->max() - x->min(), TDiagramWindow::FollowSeconds);
-    EXPECT_NEAR(x->max(), 60.0, 1e-9);
+    EXPECT_DOUBLE_EQ(timeAxis(d, 0)->range().size(), TDiagramWindow::FollowSeconds);
+    EXPECT_NEAR(timeAxis(d, 0)->range().upper, 60.0, 1e-9);
 
     QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnShowAll")), Qt::LeftButton);
     EXPECT_TRUE(d.showsAll());
-    EXPECT_NEAR(x->min(), 0.01, 1e-9);
-    EXPECT_NEAR(x->max(), 60.0, 1e-9);
-    const int columns = static_cast<int>(d.chart(0)->plotArea().width());
-    EXPECT_LE(height->count(), 2 * std::max(columns, 100) + 2);
-    EXPECT_GT(height->count(), 100);
-    // The highest point of the run is kept by the thinning.
-    double highest = 0;
-    for (const QPointF& p : height->points()) {
-        highest = std::max(highest, p.y());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(timeAxis(d, i)->range().lower, 0.01, 1e-9);
+        EXPECT_NEAR(timeAxis(d, i)->range().upper, 60.0, 1e-9);
     }
-    EXPECT_DOUBLE_EQ(highest, static_cast<double>(f.lessonTools->recording().tick(0).h));
+    EXPECT_EQ(height->dataCount(), 6000);
+    // The highest point of the run lies inside the value axis.
+    EXPECT_GE(valueAxis(d, 0)->range().upper,
+              static_cast<double>(f.lessonTools->recording().tick(0).h));
+    // The time axis has labels along it, not one for the whole run.
+    QVector<double> ticksShown;
+    QVector<QString> labels;
+    timeAxis(d, 0)->ticker()->generate(timeAxis(d, 0)->range(), d.plot()->locale(), 'g', 6,
+                                       ticksShown, nullptr, &labels);
+    EXPECT_GE(labels.size(), 4);
+}
+
+// "Visa allt" over a long run moves on when a pixel column has filled, not with every tick:
+// between, the redraws the timer asks for cost nothing.
+TEST_F(DiagramWindowTest, AWholeRunViewRedrawsOnlyWhenAColumnHasFilled) {
+    MainWindow& f = startStill();
+    ticks(f, 30000); // five minutes
+    TDiagramWindow& d = openDiagram(f);
+    d.setShowAll(true);
+    const double column = timeAxis(d, 0)->range().size() / d.chart(0)->width();
+    const int ticksPerColumn = static_cast<int>(std::ceil(column / 0.01));
+    ASSERT_GT(ticksPerColumn, 8);
+    const int before = d.redrawCount();
+    ticks(f, 4);
+    d.refresh();
+    EXPECT_EQ(d.redrawCount(), before);
+    ticks(f, ticksPerColumn);
+    d.refresh();
+    EXPECT_EQ(d.redrawCount(), before + 1);
+    EXPECT_NEAR(timeAxis(d, 0)->range().upper,
+                static_cast<double>(
+                    f.lessonTools->recording().tick(f.lessonTools->recording().size() - 1).t),
+                1e-9);
+}
+
+// A view of more than a second per pixel column draws from each second's extremes: a long
+// run draws from two points a second, its peaks kept; zoomed in again, from every tick.
+TEST_F(DiagramWindowTest, ALongViewDrawsFromEachSecondsExtremes) {
+    MainWindow& f = startStill();
+    ticks(f, 100000); // 1000 s
+    TDiagramWindow& d = openDiagram(f);
+    d.setShowAll(true);
+    ASSERT_GE(timeAxis(d, 0)->range().size() / d.chart(0)->width(), TDiagramWindow::ThinnedSeconds);
+    const lesson::Recording& r = f.lessonTools->recording();
+    QCPGraph* height = curveNamed(d, 0, QStringLiteral("Tellus"));
+    QCPGraph* velocity = curveNamed(d, 1, QStringLiteral("Tellus"));
+    ASSERT_TRUE(height && velocity);
+    EXPECT_LE(height->dataCount(), 2 * 1000);
+    EXPECT_GE(height->dataCount(), 1000);
+    // Each second's lowest and highest velocity are points of the thinned curve.
+    for (const int second : {3, 4, 250}) {
+        double low = 1e300;
+        double high = -1e300;
+        // The chart's times are doubles: a second's ticks are those whose double time lies
+        // in it.
+        for (std::size_t i = r.firstIndexAtOrAfter(second - 1); i < r.size(); ++i) {
+            const lesson::PlotValues v = r.plotValues(i);
+            if (v.t >= second + 1) {
+                break;
+            }
+            if (v.t >= second) {
+                low = std::min(low, v.v);
+                high = std::max(high, v.v);
+            }
+        }
+        bool lowFound = false;
+        bool highFound = false;
+        for (auto p = velocity->data()->findBegin(second, false);
+             p != velocity->data()->constEnd() && p->key < second + 1; ++p) {
+            lowFound = lowFound || p->value == low;
+            highFound = highFound || p->value == high;
+        }
+        EXPECT_TRUE(lowFound) << "second " << second << " lowest " << low;
+        EXPECT_TRUE(highFound) << "second " << second << " highest " << high;
+    }
+    double highest = 0;
+    for (auto p = height->data()->constBegin(); p != height->data()->constEnd(); ++p) {
+        highest = std::max(highest, p->value);
+    }
+    EXPECT_DOUBLE_EQ(highest, static_cast<double>(r.tick(0).h));
+
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnFollow")), Qt::LeftButton);
+    EXPECT_EQ(height->dataCount(), 100000);
+}
+
+// The wheel zooms the time of all three charts, a drag moves it, and "Följ" returns to the
+// running ball.
+TEST_F(DiagramWindowTest, WheelAndDragChooseTheTimeAndFollowReturns) {
+    MainWindow& f = startStill();
+    ticks(f, 3000);
+    TDiagramWindow& d = openDiagram(f);
+    const QPoint middle = d.chart(1)->rect().center();
+    QWheelEvent wheel(middle, d.plot()->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(d.plot(), &wheel);
+    EXPECT_EQ(d.view(), TDiagramWindow::View::Chosen);
+    const QCPRange zoomed = timeAxis(d, 1)->range();
+    EXPECT_LT(zoomed.size(), TDiagramWindow::FollowSeconds);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(timeAxis(d, i)->range(), zoomed);
+    }
+    QTest::mousePress(d.plot(), Qt::LeftButton, {}, middle);
+    QTest::mouseMove(d.plot(), middle + QPoint(100, 0));
+    QTest::mouseRelease(d.plot(), Qt::LeftButton, {}, middle + QPoint(100, 0));
+    EXPECT_LT(timeAxis(d, 0)->range().upper, zoomed.upper);
+    EXPECT_NEAR(timeAxis(d, 0)->range().size(), zoomed.size(), 1e-9);
+    // New ticks leave a chosen stretch where it is.
+    const QCPRange chosen = timeAxis(d, 0)->range();
+    ticks(f, 100);
+    d.refresh();
+    EXPECT_EQ(timeAxis(d, 0)->range(), chosen);
+
+    auto* follow = d.findChild<QPushButton*>(QStringLiteral("btnFollow"));
+    ASSERT_TRUE(follow && follow->isVisible());
+    QTest::mouseClick(follow, Qt::LeftButton);
+    EXPECT_EQ(d.view(), TDiagramWindow::View::Follow);
+    EXPECT_NEAR(timeAxis(d, 0)->range().upper, 31.0, 1e-9); // 3100 ticks
+    EXPECT_DOUBLE_EQ(timeAxis(d, 0)->range().size(), TDiagramWindow::FollowSeconds);
+}
+
+// The pointer over a chart reads the values of the nearest tick off the curves.
+TEST_F(DiagramWindowTest, ThePointerReadsTheValuesOffTheCurves) {
+    MainWindow& f = startStill();
+    ticks(f, 1000);
+    TDiagramWindow& d = openDiagram(f);
+    EXPECT_EQ(d.pointerReadout(), QString());
+    const double t = 4.0;
+    const int x = static_cast<int>(std::lround(timeAxis(d, 0)->coordToPixel(t)));
+    QTest::mouseMove(d.plot(), QPoint(x, d.chart(0)->rect().center().y()));
+    const lesson::Recording& r = f.lessonTools->recording();
+    const double shownT = d.pointerReadout()
+                              .section(QStringLiteral(" s"), 0, 0)
+                              .mid(4)
+                              .replace(QLatin1Char(','), QLatin1Char('.'))
+                              .toDouble();
+    EXPECT_NEAR(shownT, t, 0.011);
+    const std::size_t index = r.firstIndexAtOrAfter(static_cast<Extended>(shownT - 0.001));
+    const lesson::PlotValues v = r.plotValues(index);
+    QLocale sv(QLocale::Swedish, QLocale::Sweden);
+    sv.setNumberOptions(QLocale::OmitGroupSeparator);
+    EXPECT_TRUE(
+        d.pointerReadout().contains(QStringLiteral("h = %1 m").arg(sv.toString(v.h, 'f', 3))))
+        << d.pointerReadout().toStdString();
+    EXPECT_TRUE(
+        d.pointerReadout().contains(QStringLiteral("E = %1 J").arg(sv.toString(v.eTotal, 'f', 2))));
 }
 
 TEST_F(DiagramWindowTest, TheBounceLogShowsTheCurrentSeriesAndCopiesIt) {
@@ -238,9 +408,22 @@ TEST_F(DiagramWindowTest, TheBounceLogShowsTheCurrentSeriesAndCopiesIt) {
     EXPECT_EQ(risingLine[4], QString());
 }
 
+// The bounce log is a widget of its own, usable without the charts.
+TEST_F(DiagramWindowTest, TheBounceLogStandsOnItsOwn) {
+    MainWindow& f = startStill();
+    ticks(f, 800);
+    TBounceLogView log(f.lessonTools->recording(), nullptr);
+    log.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    log.refresh();
+    const std::vector<lesson::BounceRow>& rows = f.lessonTools->recording().series().rows;
+    ASSERT_EQ(log.table()->rowCount(), static_cast<int>(rows.size()));
+    EXPECT_EQ(log.table()->item(0, 1)->text(),
+              QString::fromStdString(lesson::FormatFixed(rows[0].t, 2, ".")));
+}
+
 TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
     MainWindow& f = startStill();
-    ticks(f, 200);
+    ticks(f, 800); // with a bounce in the log
     TDiagramWindow& d = openDiagram(f);
     const QString file = backgrounds.filePath(QStringLiteral("diagram.png"));
     dialogs.saveAnswers = {{file, 0}};
@@ -249,7 +432,10 @@ TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
     EXPECT_EQ(dialogs.saves[0].filters, QStringList{QStringLiteral("PNG-bild (*.png)")});
     QImage saved;
     ASSERT_TRUE(saved.load(file, "PNG"));
-    EXPECT_EQ(saved.size(), d.chartsImage().size());
+    EXPECT_EQ(saved.size(), d.pictureImage().size());
+    // A heading above the charts, and the bounce log beside them.
+    EXPECT_GT(saved.height(), d.chartsImage().height());
+    EXPECT_GT(saved.width(), d.chartsImage().width());
     EXPECT_TRUE(dialogs.messages.empty());
 
     dialogs.saveAnswers = {{backgrounds.path(), 0}}; // a folder
@@ -257,6 +443,51 @@ TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tyngdlek – diagram"));
     EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Error);
+}
+
+// The picture and the printed page name the set-up: body, bounce factor, mass and date.
+TEST_F(DiagramWindowTest, PictureAndPageNameTheSetUp) {
+    MainWindow& f = startStill();
+    ticks(f, 10);
+    TDiagramWindow& d = openDiagram(f);
+    const QString heading = d.setupHeading();
+    EXPECT_TRUE(heading.contains(QStringLiteral("Tellus"))) << heading.toStdString();
+    EXPECT_TRUE(heading.contains(QStringLiteral("studsfaktor 81 %"))) << heading.toStdString();
+    EXPECT_TRUE(heading.contains(QStringLiteral("massa 10 kg"))) << heading.toStdString();
+    EXPECT_TRUE(heading.contains(QDate::currentDate().toString(Qt::ISODate)))
+        << heading.toStdString();
+}
+
+// Ctrl+P asks for the printer; the page is A4 in landscape with the charts and the log.
+TEST_F(DiagramWindowTest, CtrlPPrintsOnOneA4PageInLandscape) {
+    MainWindow& f = startStill();
+    ticks(f, 800);
+    TDiagramWindow& d = openDiagram(f);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QString asked;
+    QTimer::singleShot(300, &d, [&asked] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            asked = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    QTest::keyClick(d.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(asked, QStringLiteral("Skriv ut diagrammet"));
+
+    const QString file = backgrounds.filePath(QStringLiteral("diagram.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    ASSERT_TRUE(d.printTo(printer));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1) << bytes.size();
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(DiagramWindowTest, CtrlSSavesTheMeasurementsFromTheDiagramToo) {
@@ -272,4 +503,40 @@ TEST_F(DiagramWindowTest, CtrlSSavesTheMeasurementsFromTheDiagramToo) {
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(lines(saved.readAll()).size(), 11u);
+}
+
+// The program's commands work from the diagram as from the main window; Esc closes it.
+TEST_F(DiagramWindowTest, TheProgramsCommandsWorkFromTheDiagramAndEscClosesIt) {
+    MainWindow& f = startStill();
+    TDiagramWindow& d = openDiagram(f);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+
+    // Ctrl+H asks for the height to drop the ball from.
+    QTest::keyClick(d.windowHandle(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.inputs.size(), 1u);
+
+    // The Pause key, and the diagram's own pause button, pause and resume the simulation.
+    ASSERT_TRUE(f.tickTimer->isActive());
+    QTest::keyClick(d.windowHandle(), Qt::Key_Pause);
+    EXPECT_FALSE(f.tickTimer->isActive());
+    auto* pause = d.findChild<QPushButton*>(QStringLiteral("btnPause"));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->text(), QStringLiteral("Fortsätt"));
+    QTest::mouseClick(pause, Qt::LeftButton);
+    EXPECT_TRUE(f.tickTimer->isActive());
+    EXPECT_EQ(pause->text(), QStringLiteral("Paus"));
+    EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Paus"));
+
+    // Shift+F10 opens the scene's menu.
+    QTest::keyClick(d.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu(f)->isVisible(); }, 2000));
+    menu(f)->close();
+
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTest::keyClick(d.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.tickTimer->isActive());
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QListWidget>
 
 namespace {
@@ -98,6 +99,12 @@ TEST_F(SceneMenuTest, ItsCommandsAreChosenWithTheMouse) {
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Om Tyngdlek"));
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("GPL-3.0-or-later")));
     EXPECT_TRUE(dialogs.messages[0].text.contains(QCoreApplication::applicationVersion()));
+    // Lines of a readable length: at most 70 characters and 560 px in the dialog's font.
+    const QFontMetrics metrics(QApplication::font("QLabel"));
+    for (const QString& line : dialogs.messages[0].text.split(QLatin1Char('\n'))) {
+        EXPECT_LE(line.size(), 70) << line.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(line), 560) << line.toStdString();
+    }
 }
 
 TEST_F(SceneMenuTest, ShiftF10OpensItWhateverHasFocus) {

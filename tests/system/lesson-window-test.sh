@@ -218,6 +218,13 @@ if DIAGRAM=$(wait_named 'Tyngdlek – diagram' 15); then
             shown_and_active "$DIAGRAM"
     done
     xs_shot "$SHOTS/diagram-restored.png"
+    # Esc closes it; Ctrl+G in the main window opens it again.
+    xs_focus "$DIAGRAM" || true
+    timeout 5 xdotool key Escape
+    check "Escape closes the diagram" gone_named 'Tyngdlek – diagram' 10
+    xs_focus "$MAIN" || true
+    timeout 5 xdotool key ctrl+g
+    DIAGRAM=$(wait_named 'Tyngdlek – diagram' 15) || fail "Ctrl+G opens the diagram again"
     # 4. Closing it through the window manager stops nothing.
     xs_focus "$DIAGRAM" || true
     timeout 5 xdotool key alt+F4

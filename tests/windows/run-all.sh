@@ -8,7 +8,8 @@
 # 2. tyngdlek-sim.exe under Wine prints byte for byte what the Linux tyngdlek-sim prints;
 # 3. the installer installs for the user and the uninstaller leaves nothing;
 # 4. installed in a folder whose name has an "å", tyngdlek.exe runs in a real window under
-#    Wine (Xvfb, openbox), with its picture, readouts, the real pointer and Alt+F4;
+#    Wine (Xvfb, openbox), with its picture, readouts, the real pointer, its tick rate beside
+#    the minimal ticker's, the diagram window (Ctrl+G) and Alt+F4;
 #    screenshots go to BUILD-WINDOWS-FOLDER/screenshots.
 # Prints one PASS or FAIL line per check; exits non-zero when any failed.
 set -u
@@ -42,7 +43,8 @@ finish() {
 trap 'finish; exit $?' EXIT
 trap 'fail "interrupted"; exit 1' INT TERM
 
-for f in "$WINDIR/tyngdlek.exe" "$WINDIR/tyngdlek-sim.exe" "$ZIP" "$SETUP" "$LINUX_SIM"; do
+W_TICKER=$WINDIR/minimal_ticker.exe
+for f in "$WINDIR/tyngdlek.exe" "$WINDIR/tyngdlek-sim.exe" "$W_TICKER" "$ZIP" "$SETUP" "$LINUX_SIM"; do
     [[ -f $f ]] || {
         fail "$f exists (run make windows and make build first)"
         exit 1

@@ -48,12 +48,13 @@ static_check() {
 
     name=Tyngdlek-$version
     expected=$(printf '%s\n' "$name/LÄSMIG.txt" "$name/licenser/GPL-3.txt" \
+        "$name/licenser/qcustomplot-copyright.txt" \
         "$name/translations/qt_sv.qm" "$name/tyngdlek-sim.exe" "$name/tyngdlek.exe" | sort)
     local listing
     listing=$(python3 -c 'import sys, zipfile
 for i in zipfile.ZipFile(sys.argv[1]).infolist():
     if not i.is_dir(): print(i.filename)' "$zip" | sort)
-    check "the zip holds the programs, LÄSMIG.txt, the licence and Qt's Swedish texts" \
+    check "the zip holds the programs, LÄSMIG.txt, the licences and Qt's Swedish texts" \
         test "$(grep -v '/licenser/qt/' <<<"$listing")" = "$expected"
     check "the zip holds Qt's licence texts" grep -q "^$name/licenser/qt/LGPL-3.0-only.txt$" <<<"$listing"
     check "the zip marks its names as UTF-8 (LÄSMIG.txt on Windows' own unzip)" \

@@ -109,6 +109,41 @@ w_ticks_per_second() {
         'BEGIN{printf "%.1f", (n3 - n1) / (t3 - t1)}'
 }
 
+# Visible window named exactly $1 (up to $2 s); prints its id.
+w_wait_named() {
+    local end=$((SECONDS + ${2:-10})) id
+    while ((SECONDS < end)); do
+        id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.3
+    done
+    return 1
+}
+
+# The diagram window $1 in screenshot $2 shows curves in each of its three charts: pixels of
+# Pluto's colour (the body the ball last fell on) in the top, middle and bottom third of the
+# charts.
+w_charts_drawn() {
+    local win=$1 shot=$2 info x y w h band counts=()
+    info=$(timeout 5 xwininfo -id "$win") || {
+        fail "windowed: the diagram's geometry can be read"
+        return
+    }
+    x=$(awk '/Absolute upper-left X:/{print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/{print $4}' <<<"$info")
+    w=$(awk '/^ *Width:/{print $2}' <<<"$info")
+    h=$(awk '/^ *Height:/{print $2}' <<<"$info")
+    # The charts fill roughly the upper 80 % of the window.
+    band=$((h * 8 / 10 / 3))
+    for i in 0 1 2; do
+        counts+=("$(convert "$shot" -crop "${w}x${band}+${x}+$((y + i * band))" +repage \
+            -fill black -fuzz 12% +opaque '#d03a90' -fill white -opaque '#d03a90' \
+            -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null || echo 0)")
+    done
+    check "windowed: the diagram under Wine draws curves in all three charts (pixels per chart: ${counts[*]})" \
+        test "${counts[0]:-0}" -gt 150 -a "${counts[1]:-0}" -gt 150 -a "${counts[2]:-0}" -gt 150
+}
+
 window_check() {
     local exe=$1 folder=$2 sim=$3
     SHOTS=$4
@@ -155,13 +190,23 @@ window_check() {
 
         # Pause, choose Pluto, drag the ball to top 100 with the real pointer, let go, and time
         # its falls. The rate comes from screenshots taken a tenth of a second or so apart, so
-        # one reading can miss by about a per cent, and on a busy host Wine's timer runs late
-        # for a minute or more now and then (fresh-clone runs read 94-98 while the same build
-        # read 99.2-100 before and after): a reading below the mark is taken again from a new
-        # drop, up to five readings, before it counts as a failure. All readings are printed,
-        # with the share of the processor the host took away meanwhile (steal time).
-        local outer rate rates=() attempt steal0 steal1
+        # one reading can miss by about a per cent. A busy host makes Wine's timers run late for
+        # every program alike, so the rate is held against the minimal Qt ticker's, built for
+        # Windows too and run under Wine at the same time (it prints its own ticks and clock):
+        # the program keeps up if it ticks at least 98 % as often as the ticker. A reading below
+        # is taken again from a new drop, up to five readings. All readings are printed, with
+        # the share of the processor the host took away meanwhile (steal time).
+        local outer rate rates=() attempt steal0 steal1 ticker_pid ratio=
         outer=$((XS_CH + XS_FRAME_TOP + XS_FRAME_BOTTOM))
+        ("$WP_WINE" "$W_TICKER" --print-ticks >"$XS_TMP/ticker.log" 2>"$XS_TMP/ticker.err") &
+        ticker_pid=$!
+        local ticker_win
+        if ticker_win=$(w_wait_named MinimalTicker 60); then
+            # Beneath the program's window: the ball is read from the screen.
+            xs_focus "$W_MAIN" || true
+        else
+            fail "windowed: the minimal ticker runs under Wine beside the program"
+        fi
         steal0=$(awk '/^cpu /{t=0; for (i = 2; i <= NF; i++) t += $i; print $9, t}' /proc/stat)
         for attempt in 1 2 3 4 5; do
             xs_pointer $((p + 14 + 37)) "$W_PAUSE_Y" && timeout 5 xdotool click 1
@@ -187,19 +232,43 @@ window_check() {
                     test "$(xs_ball_top)" = 100
             fi
             xs_pointer $((p + 14 + 37)) "$W_PAUSE_Y" && timeout 5 xdotool click 1 # "Fortsätt"
+            local before after ticker_rate
+            before=$(tail -n 1 "$XS_TMP/ticker.log" 2>/dev/null)
             rate=$(w_ticks_per_second "$sim" "$outer" 100)
-            rates+=("$rate")
+            after=$(tail -n 1 "$XS_TMP/ticker.log" 2>/dev/null)
+            ticker_rate=$(awk -v a="$before" -v b="$after" 'BEGIN{split(a, x, " "); split(b, y, " ");
+                if (y[2] > x[2]) printf "%.1f", 1000 * (y[1] - x[1]) / (y[2] - x[2]); else print "none"}')
+            rates+=("$rate/$ticker_rate")
             ((attempt == 1)) && xs_shot "$SHOTS/wine-running.png"
-            [[ $rate =~ ^[0-9.]+$ ]] && awk -v r="$rate" 'BEGIN{exit !(r >= 99)}' && break
+            ratio=""
+            if [[ $rate =~ ^[0-9.]+$ && $ticker_rate =~ ^[0-9.]+$ ]]; then
+                ratio=$(awk -v r="$rate" -v m="$ticker_rate" 'BEGIN{printf "%.3f", r / m}')
+                awk -v q="$ratio" 'BEGIN{exit !(q >= 0.98)}' && break
+            fi
         done
+        xs_stop_pid "$ticker_pid"
         steal1=$(awk '/^cpu /{t=0; for (i = 2; i <= NF; i++) t += $i; print $9, t}' /proc/stat)
         local stolen
         stolen=$(awk -v a="$steal0" -v b="$steal1" 'BEGIN{split(a, x, " "); split(b, y, " ");
             d = y[2] - x[2]; printf "%.1f", (d > 0 ? 100 * (y[1] - x[1]) / d : 0)}')
-        if [[ $rate =~ ^[0-9.]+$ ]] && awk -v r="$rate" 'BEGIN{exit !(r >= 99)}'; then
-            pass "windowed: the simulation runs at ${rates[*]} ticks per second (at least 99; host steal ${stolen} %)"
+        if [[ -n $ratio ]] && awk -v q="$ratio" 'BEGIN{exit !(q >= 0.98)}'; then
+            pass "windowed: the simulation keeps up with the minimal ticker beside it (ticks/s program/ticker: ${rates[*]}; ratio $ratio >= 0.98; host steal ${stolen} %)"
         else
-            fail "windowed: the simulation runs at least 99 ticks per second (measured: ${rates[*]}; host steal ${stolen} %)"
+            fail "windowed: the simulation ticks at least 98 % as often as the minimal ticker beside it (ticks/s program/ticker: ${rates[*]}; host steal ${stolen} %)"
+        fi
+
+        # Ctrl+G opens the diagram, with its three charts drawn.
+        xs_focus "$W_MAIN" || true
+        timeout 5 xdotool key ctrl+g
+        local diagram
+        if diagram=$(w_wait_named 'Tyngdlek – diagram' 30); then
+            pass "windowed: Ctrl+G opens the diagram window"
+            sleep 3
+            xs_shot "$SHOTS/wine-diagram.png"
+            w_charts_drawn "$diagram" "$SHOTS/wine-diagram.png"
+        else
+            fail "windowed: Ctrl+G opens the diagram window"
+            xs_shot "$SHOTS/wine-no-diagram.png"
         fi
         w_close windowed "$W_MAIN"
     fi

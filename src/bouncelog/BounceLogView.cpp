@@ -1,0 +1,96 @@
+#include "BounceLogView.h"
+
+#include "MeasurementTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* parent)
+    : QWidget(parent), m_recording(recording) {
+    setObjectName(QStringLiteral("bounceLog"));
+    auto* caption = new QLabel(QStringLiteral("Studslogg"), this);
+    m_table = new QTableWidget(0, 5, this);
+    m_table->setObjectName(QStringLiteral("bounceTable"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("n"), QStringLiteral("Tid (s)"),
+                                        QStringLiteral("hₙ (m)"), QStringLiteral("h₀·kⁿ (m)"),
+                                        QStringLiteral("Kvot (%)")});
+    m_table->verticalHeader()->setVisible(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    caption->setBuddy(m_table);
+    m_copy = new QPushButton(QStringLiteral("Kopiera studslogg"), this);
+    m_copy->setObjectName(QStringLiteral("btnCopyBounceLog"));
+    connect(m_copy, &QPushButton::clicked, this, &TBounceLogView::copy);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_copy);
+}
+
+void TBounceLogView::setLocale(const QLocale& locale) {
+    if (m_locale == locale) {
+        return;
+    }
+    m_locale = locale;
+    refresh();
+}
+
+void TBounceLogView::refresh() {
+    const lesson::BounceSeries& series = m_recording.series();
+    const std::vector<lesson::BounceRow>& rows = series.rows;
+    // A row is final once the ball has turned after it and a later bounce came: only the
+    // last row or two change, so a long series costs each look no more than a short one. A
+    // new series, fewer rows or another separator fill the table again.
+    const int count = static_cast<int>(rows.size());
+    if (series.firstTick != m_seriesShown || count < m_rowsShown || m_locale != m_localeShown) {
+        m_rowsShown = 0;
+    }
+    m_seriesShown = series.firstTick;
+    m_localeShown = m_locale;
+    const int from = std::max(0, m_rowsShown - 1);
+    m_rowsShown = count;
+    m_table->setRowCount(count);
+    // The same texts as the copied log, with the user's decimal separator.
+    const std::string separator = m_locale.decimalPoint().toStdString();
+    const auto number = [&separator](Extended value, int decimals) {
+        return QString::fromStdString(lesson::FormatFixed(value, decimals, separator));
+    };
+    const auto set = [this](int row, int column, const QString& text) {
+        QTableWidgetItem* item = m_table->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_table->setItem(row, column, item);
+        }
+        if (item->text() != text) {
+            item->setText(text);
+        }
+    };
+    for (int r = from; r < count; ++r) {
+        const lesson::BounceRow& row = rows[static_cast<std::size_t>(r)];
+        set(r, 0, QString::number(row.n));
+        set(r, 1, number(row.t, 2));
+        // Until the ball has turned, the highest point so far is not yet h_n: a pupil would
+        // read a ratio that climbs while the ball rises, so both cells stay empty meanwhile.
+        set(r, 2, row.reachedTop ? number(row.hTop, 3) : QString());
+        set(r, 3, number(row.hIdeal, 3));
+        set(r, 4, row.reachedTop ? number(row.ratio, 1) : QString());
+    }
+}
+
+void TBounceLogView::copy() {
+    lesson::ExportOptions options;
+    options.format = lesson::TableFormat::Tab;
+    options.decimalSeparator = m_locale.decimalPoint().toStdString();
+    QApplication::clipboard()->setText(
+        QString::fromStdString(lesson::BounceLogText(m_recording, options)));
+}

@@ -1,0 +1,42 @@
+// The bounce log of the current series as a table, with a button that copies it as
+// tab-separated text for a spreadsheet. It reads the recording when told to; it has no timer
+// of its own, so the window that shows it decides how often that is.
+#pragma once
+
+#include "Recording.h"
+
+#include <QLocale>
+#include <QWidget>
+
+#include <cstdint>
+
+class QPushButton;
+class QTableWidget;
+
+class TBounceLogView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Reads `recording`, which must outlive the view.
+    TBounceLogView(const lesson::Recording& recording, QWidget* parent);
+
+    // Brings the table up to date with the recording's current series.
+    void refresh();
+    // Puts the bounce log as tab-separated text on the clipboard.
+    void copy();
+    // The numbers' decimal separator follows this locale (the user's by default).
+    void setLocale(const QLocale& locale);
+
+    QTableWidget* table() const { return m_table; }
+    QPushButton* copyButton() const { return m_copy; }
+
+private:
+    const lesson::Recording& m_recording;
+    QLocale m_locale;
+    // What the table shows: the series (its first tick), its rows, the separator's locale.
+    std::int64_t m_seriesShown = -1;
+    int m_rowsShown = 0;
+    QLocale m_localeShown;
+    QTableWidget* m_table = nullptr;
+    QPushButton* m_copy = nullptr;
+};
