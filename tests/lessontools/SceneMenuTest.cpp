@@ -220,8 +220,9 @@ TEST_F(SceneMenuTest, CtrlGAndDiagramBringBackAMinimisedDiagram) {
             QTest::mousePress(&f, Qt::RightButton, {}, QPoint(100, 300));
             QTest::mouseRelease(&f, Qt::RightButton, {}, QPoint(100, 300));
             ASSERT_TRUE(menu(f)->isVisible());
-            QTest::mouseClick(menu(f), Qt::LeftButton, {},
-                              menu(f)->actionGeometry(f.lessonTools->actions()->actDiagram).center());
+            QTest::mouseClick(
+                menu(f), Qt::LeftButton, {},
+                menu(f)->actionGeometry(f.lessonTools->actions()->actDiagram).center());
         }
         EXPECT_EQ(diagram->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), c.after);
         EXPECT_TRUE(diagram->isVisible());
