@@ -1,6 +1,9 @@
 #include "ProgramModel.h"
 
+#include "Extended.h"
+#if TYNGDLEK_X87_EXTENDED
 #include "X87Precision.h"
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -194,9 +197,11 @@ bool ProgramModel::tick() {
     if (!running_) {
         return false;
     }
+#if TYNGDLEK_X87_EXTENDED
     // A library loaded since the last tick (a printer or graphics driver) may have set the
     // x87 unit to 53 bits.
     EnsureX87ExtendedPrecision();
+#endif
     const SceneGeometry scene = sceneGeometry();
     SimStep(state_, scene, *this, lastStep_);
     if (recordingOn()) {
