@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace model {
 
@@ -102,10 +103,19 @@ std::optional<Extended> ParseHeight(std::string_view typed, std::string_view dec
     number += fraction;
     number += '0';
     double value = 0;
+#if defined(__cpp_lib_to_chars)
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec != std::errc() || !std::isfinite(value)) {
         return std::nullopt;
     }
+#else
+    // A standard library without from_chars for doubles (Emscripten's libc++ 14); its C
+    // library's numeric locale is always "C", and its strtod rounds correctly.
+    value = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+#endif
     return negative ? -static_cast<Extended>(value) : static_cast<Extended>(value);
 }
 
