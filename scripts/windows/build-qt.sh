@@ -96,15 +96,26 @@ if [ ! -f "$prefix/.qtbase-complete" ]; then
     say "Qt $qt_version for Windows (x86_64-w64-mingw32) into $prefix"
     fetch "$qtbase_package"
     src=$FETCHED
-    # A configure run in an old build folder keeps the old feature switches: start afresh.
-    rm -rf "$work/build-qtbase" "$prefix"
-    mkdir -p "$work/build-qtbase"
+    # The work folder is named by the same key as the prefix, so a build folder found there was
+    # configured with these very options: an interrupted build (a session that ended, a machine
+    # switched off) goes on where it stopped instead of starting the hour again. A configure
+    # that did not finish leaves no build.ninja, and then the folder starts afresh.
+    rm -rf "$prefix"
+    if [ ! -f "$work/build-qtbase/build.ninja" ]; then
+        rm -rf "$work/build-qtbase"
+        mkdir -p "$work/build-qtbase"
+        (
+            cd "$work/build-qtbase"
+            "$src/configure" -prefix "$prefix" "${qtbase_options[@]}" "${ccache_option[@]}" -- \
+                -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+                -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+        )
+    else
+        say "going on with the interrupted build in $work/build-qtbase"
+    fi
     start=$(date +%s)
     (
         cd "$work/build-qtbase"
-        "$src/configure" -prefix "$prefix" "${qtbase_options[@]}" "${ccache_option[@]}" -- \
-            -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
         cmake --build . --parallel "$jobs"
         cmake --install .
     )
