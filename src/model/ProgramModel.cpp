@@ -365,6 +365,10 @@ Extended ProgramModel::highestDrop() const {
 DropAnswer ProgramModel::dropFromHeight(std::string_view typed) {
     DropAnswer answer;
     if (trimmed(typed).empty()) {
+        answer.message =
+            "Ingen höjd angiven. Skriv bollens höjd över marken i meter, mellan 0 och ";
+        answer.message += tenthsDown(highestDrop(), separator_);
+        answer.message += " m.";
         return answer;
     }
     const std::int64_t groundTop = restingTop();

@@ -60,7 +60,7 @@ struct SettingAnswer {
 // The answer to "Släpp bollen från höjd…".
 struct DropAnswer {
     bool dropped = false; // the ball now rests at the height typed
-    std::string message;  // a refusal to show (empty when dropped, or when nothing was asked)
+    std::string message;  // a refusal to show (empty when dropped)
 };
 
 // What a front end hears. Each call comes after the model has changed; read the state then.
@@ -154,7 +154,8 @@ public:
     // Puts the ball at rest with its top-left corner at (left, top), as a drag does.
     void placeBall(std::int64_t left, std::int64_t top);
     // "Släpp bollen från höjd…": a height above the ground as typed, in metres, with the
-    // decimal separator or a point. Empty text asks nothing and does nothing.
+    // decimal separator or a point. An empty answer (OK on an empty box) is refused with what
+    // is expected; a cancelled question never reaches the model.
     DropAnswer dropFromHeight(std::string_view typed);
     // The highest height a drop takes, m.
     Extended highestDrop() const;

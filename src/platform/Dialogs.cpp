@@ -183,15 +183,20 @@ TMsgResult QtDialogs::MessageBox(const QString& text, const QString& caption, TM
     return box.answer();
 }
 
-QString QtDialogs::InputBox(const QString& caption, const QString& prompt,
-                            const QString& defaultText) {
+QString TDialogs::InputBox(const QString& caption, const QString& prompt,
+                           const QString& defaultText) {
+    QString value = defaultText;
+    return InputQuery(caption, prompt, value) ? value : defaultText;
+}
+
+bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value) {
     QDialog dialog;
     dialog.setWindowTitle(caption);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(prompt, &dialog);
     auto* edit = new QLineEdit(&dialog);
     edit->setMaxLength(InputMaxLength);
-    edit->setText(defaultText);
+    edit->setText(value);
     edit->selectAll();
     label->setBuddy(edit);
     auto* buttons = new QDialogButtonBox(&dialog);
@@ -204,10 +209,11 @@ QString QtDialogs::InputBox(const QString& caption, const QString& prompt,
     layout->addWidget(edit);
     layout->addWidget(buttons);
     edit->setFocus();
-    if (dialog.exec() == QDialog::Accepted) {
-        return edit->text();
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
     }
-    return defaultText;
+    value = edit->text();
+    return true;
 }
 
 TSaveAnswer QtDialogs::SaveFile(const QString& caption, const QString& suggestedPath,
@@ -261,18 +267,21 @@ TMsgResult ScriptedDialogs::MessageBox(const QString& text, const QString& capti
     return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Ok;
 }
 
-QString ScriptedDialogs::InputBox(const QString& caption, const QString& prompt,
-                                  const QString& defaultText) {
-    inputs.push_back({caption, prompt, defaultText});
+bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value) {
+    inputs.push_back({caption, prompt, value});
     if (whileOpen) {
         whileOpen();
     }
-    if (!inputAnswers.empty()) {
-        QString answer = inputAnswers.front();
-        inputAnswers.erase(inputAnswers.begin());
-        return answer.left(QtDialogs::InputMaxLength);
+    if (inputAnswers.empty()) {
+        return false;
     }
-    return defaultText;
+    const std::optional<QString> answer = inputAnswers.front();
+    inputAnswers.erase(inputAnswers.begin());
+    if (!answer) {
+        return false;
+    }
+    value = answer->left(QtDialogs::InputMaxLength);
+    return true;
 }
 
 TSaveAnswer ScriptedDialogs::SaveFile(const QString& caption, const QString& suggestedPath,

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -28,9 +29,12 @@ public:
     // A modal message box; returns the button that closed it (Ok for an OK-only box).
     virtual TMsgResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                                   TMsgIcon icon) = 0;
-    // A modal input box: the edited text after OK, the default text after Cancel or close.
-    virtual QString InputBox(const QString& caption, const QString& prompt,
-                             const QString& defaultText) = 0;
+    // A modal input box starting with `value`: true and the edited text in `value` after OK;
+    // false, `value` untouched, after Cancel or close. An empty OK is an answer of its own.
+    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+    // The same box for questions where Cancel means "keep it as it is": the edited text after
+    // OK, the default text after Cancel or close.
+    QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText);
     // A modal save-file question offering the file types `filters` ("CSV (*.csv)"), the first
     // one chosen, starting at `suggestedPath`. A path without an extension gets the one of the
     // chosen type. The question itself asks before an existing file is replaced.
@@ -55,8 +59,7 @@ class QtDialogs final : public TDialogs {
 public:
     TMsgResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                           TMsgIcon icon) override;
-    QString InputBox(const QString& caption, const QString& prompt,
-                     const QString& defaultText) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
                          const QStringList& filters) override;
 
@@ -93,15 +96,15 @@ public:
 
     TMsgResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                           TMsgIcon icon) override;
-    QString InputBox(const QString& caption, const QString& prompt,
-                     const QString& defaultText) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
                          const QStringList& filters) override;
 
-    // Answers used in order; when empty, a message box answers No (Yes/No) or Ok, an input box
-    // returns its default text and a save question an empty path, as Cancel would.
+    // Answers used in order (an input answer of std::nullopt is Cancel); when empty, a message
+    // box answers No (Yes/No) or Ok, an input box is cancelled and a save question answers an
+    // empty path, as Cancel would.
     std::vector<TMsgResult> messageAnswers;
-    std::vector<QString> inputAnswers;
+    std::vector<std::optional<QString>> inputAnswers;
     std::vector<TSaveAnswer> saveAnswers;
     // Run while a box is "open", before it answers: lets a test watch the program go on
     // behind a modal box.

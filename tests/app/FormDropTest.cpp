@@ -4,6 +4,7 @@
 
 #include <QAction>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -173,17 +174,38 @@ TEST_F(DropTest, HeightsOutsideTheSceneAreRefusedAndTheBallStays) {
     }
 }
 
-TEST_F(DropTest, CancelChangesNothing) {
-    for (const bool running : {true, false}) {
-        MainWindow& f = startStill(running);
-        SimState.v = 2;
-        const Placement before = Placement::of(f);
-        dialogs.messages.clear();
-        f.dropFromHeightAction->trigger(); // no answer queued: the box returns its empty default
-        EXPECT_TRUE(dialogs.messages.empty());
-        EXPECT_EQ(Placement::of(f), before);
-        EXPECT_EQ(SimState.v, 2.0L);
-        form.reset();
+TEST_F(DropTest, CancelChangesNothingAndAnEmptyAnswerSaysWhatIsExpected) {
+    struct Case {
+        std::optional<QString> answer; // std::nullopt: Cancel
+        const char* message;           // nullptr: no message
+    };
+    const Case cases[] = {
+        {std::nullopt, nullptr},
+        {QString(), "Ingen höjd angiven. Skriv bollens höjd över marken i meter, mellan 0 och "
+                    "27,2 m."},
+        {QStringLiteral("   "), "Ingen höjd angiven. Skriv bollens höjd över marken i meter, "
+                                "mellan 0 och 27,2 m."},
+    };
+    for (const Case& c : cases) {
+        for (const bool running : {true, false}) {
+            SCOPED_TRACE(c.answer ? "OK '" + c.answer->toStdString() + "'" : "Cancel");
+            MainWindow& f = startStill(running);
+            SimState.v = 2;
+            const Placement before = Placement::of(f);
+            dialogs.messages.clear();
+            dialogs.inputAnswers = {c.answer};
+            f.dropFromHeightAction->trigger();
+            if (c.message) {
+                ASSERT_EQ(dialogs.messages.size(), 1u);
+                EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(c.message));
+            } else {
+                EXPECT_TRUE(dialogs.messages.empty());
+            }
+            EXPECT_EQ(Placement::of(f), before);
+            EXPECT_EQ(SimState.v, 2.0L);
+            EXPECT_EQ(f.tickTimer->isActive(), running);
+            form.reset();
+        }
     }
 }
 

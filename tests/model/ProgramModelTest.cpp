@@ -273,8 +273,9 @@ TEST(ProgramModel, ADropFromATypedHeight) {
     }
 }
 
-TEST(ProgramModel, AnEmptyOrCancelledDropAsksAndRecordsNothing) {
+TEST(ProgramModel, AnEmptyDropSaysWhatIsExpectedAndRecordsNothing) {
     Started run;
+    run.program.setDecimalSeparator(",");
     run.ticks(10);
     const std::int32_t top = run.program.ballTop();
     run.program.beginQuestion();
@@ -282,7 +283,8 @@ TEST(ProgramModel, AnEmptyOrCancelledDropAsksAndRecordsNothing) {
     const model::DropAnswer answer = run.program.dropFromHeight("  ");
     run.program.endQuestion();
     EXPECT_FALSE(answer.dropped);
-    EXPECT_TRUE(answer.message.empty());
+    EXPECT_EQ(answer.message, "Ingen höjd angiven. Skriv bollens höjd över marken i meter, "
+                              "mellan 0 och 27,2 m.");
     EXPECT_EQ(run.program.ballTop(), top);
     EXPECT_TRUE(run.program.running());
     EXPECT_EQ(run.events(), std::vector<EventKind>{EventKind::Start});

@@ -17,3 +17,19 @@ check() {
         return 1
     fi
 }
+
+# For scripts that also source xsession.sh: on exit, end what xs_* started and fail the script
+# when a check failed; an interrupt counts as a failure.
+checks_end_session_on_exit() {
+    trap checks_finish_session EXIT
+    trap 'fail "interrupted"; exit 1' INT TERM
+}
+checks_finish_session() {
+    local status=$?
+    xs_cleanup
+    if ((failures > 0)); then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    exit "$status"
+}

@@ -15,8 +15,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$HERE/xsession.sh"
 # shellcheck source=checks.sh
 source "$HERE/checks.sh"
-trap 'xs_cleanup; ((failures == 0)) || { echo "$failures check(s) failed"; exit 1; }' EXIT
-trap 'fail "interrupted"; exit 1' INT TERM
+checks_end_session_on_exit
 
 xs_need_tools || {
     fail "the tools for the diagram test are installed"
@@ -33,15 +32,6 @@ PANEL_RIGHT_GAP=13
 LEAST_W=440
 LEAST_H=560
 
-wait_named() {
-    local end=$((SECONDS + ${2:-10})) id
-    while ((SECONDS < end)); do
-        id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.2
-    done
-    return 1
-}
 
 # "left top right bottom" (exclusive) of window $1's frame on the screen.
 frame_of() {
@@ -87,7 +77,7 @@ one_screen() {
     sleep 1
     xs_focus "$main" || true
     timeout 5 xdotool key ctrl+g
-    if ! diagram=$(wait_named 'Tyngdlek – diagram' 15); then
+    if ! diagram=$(xs_wait_named 'Tyngdlek – diagram' 15); then
         fail "$label: Ctrl+G opens the diagram"
         xs_cleanup
         return

@@ -16,17 +16,7 @@ source "$HERE/xsession.sh"
 
 # shellcheck source=checks.sh
 source "$HERE/checks.sh"
-finish() {
-    local status=$?
-    xs_cleanup
-    if ((failures > 0)); then
-        echo "$failures check(s) failed"
-        exit 1
-    fi
-    exit "$status"
-}
-trap finish EXIT
-trap 'fail "interrupted"; exit 1' INT TERM
+checks_end_session_on_exit
 
 xs_need_tools xclip || {
     fail "the tools for the lesson window test are installed"
@@ -55,29 +45,10 @@ scene_is_dark_at() {
     (($(brightness_at $(($1 + 20)) $(($2 + 6))) < 60))
 }
 
-# Visible windows named exactly $1 (up to $2 s); prints the first.
-wait_named() {
-    local end=$((SECONDS + ${2:-10})) id
-    while ((SECONDS < end)); do
-        id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.2
-    done
-    return 1
-}
 
 # The title the window manager shows (_NET_WM_NAME) of window $1.
 shown_title() {
     timeout 5 xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p'
-}
-
-gone_named() {
-    local end=$((SECONDS + ${2:-10}))
-    while ((SECONDS < end)); do
-        [[ -z $(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]] && return 0
-        sleep 0.2
-    done
-    return 1
 }
 
 # The ICCCM state of window $1: Normal, Iconic (minimised) or Withdrawn.
@@ -193,7 +164,7 @@ sleep 0.5
 # 3. Ctrl+G opens the diagram window, titled exactly "Tyngdlek – diagram".
 xs_focus "$MAIN" || true
 timeout 5 xdotool key ctrl+g
-if DIAGRAM=$(wait_named 'Tyngdlek – diagram' 15); then
+if DIAGRAM=$(xs_wait_named 'Tyngdlek – diagram' 15); then
     pass "Ctrl+G opens the diagram window"
     title=$(shown_title "$DIAGRAM")
     check "its title bar shows exactly \"Tyngdlek – diagram\" (saw \"$title\")" \
@@ -221,15 +192,15 @@ if DIAGRAM=$(wait_named 'Tyngdlek – diagram' 15); then
     # Esc closes it; Ctrl+G in the main window opens it again.
     xs_focus "$DIAGRAM" || true
     timeout 5 xdotool key Escape
-    check "Escape closes the diagram" gone_named 'Tyngdlek – diagram' 10
+    check "Escape closes the diagram" xs_wait_gone 'Tyngdlek – diagram' 10
     xs_focus "$MAIN" || true
     timeout 5 xdotool key ctrl+g
-    DIAGRAM=$(wait_named 'Tyngdlek – diagram' 15) || fail "Ctrl+G opens the diagram again"
+    DIAGRAM=$(xs_wait_named 'Tyngdlek – diagram' 15) || fail "Ctrl+G opens the diagram again"
     # 4. Closing it through the window manager stops nothing.
     xs_focus "$DIAGRAM" || true
     timeout 5 xdotool key alt+F4
-    check "Alt+F4 closes the diagram" gone_named 'Tyngdlek – diagram' 10
-    check "the main window is still there" test -n "$(wait_named Tyngdlek 5)"
+    check "Alt+F4 closes the diagram" xs_wait_gone 'Tyngdlek – diagram' 10
+    check "the main window is still there" test -n "$(xs_wait_named Tyngdlek 5)"
     check "the ball goes on falling" ball_moves
 else
     fail "Ctrl+G opens the diagram window"
@@ -245,7 +216,7 @@ mkdir -p "$PIPE_DIR"
 mkfifo "$PIPE_DIR/rör.csv"
 xs_focus "$MAIN" || true
 timeout 5 xdotool key ctrl+s
-if SAVE=$(wait_named 'Spara mätvärden' 15); then
+if SAVE=$(xs_wait_named 'Spara mätvärden' 15); then
     xs_focus "$SAVE" || true
     sleep 0.5
     timeout 5 xdotool key ctrl+a

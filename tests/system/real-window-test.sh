@@ -19,17 +19,7 @@ source "$HERE/xsession.sh"
 # shellcheck source=checks.sh
 source "$HERE/checks.sh"
 
-finish() {
-    local status=$?
-    xs_cleanup
-    if ((failures > 0)); then
-        echo "$failures check(s) failed"
-        exit 1
-    fi
-    exit "$status"
-}
-trap finish EXIT
-trap 'fail "interrupted"; exit 1' INT TERM
+checks_end_session_on_exit
 
 xs_need_tools || {
     fail "the tools for the real-window test are installed"

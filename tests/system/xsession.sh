@@ -104,6 +104,30 @@ xs_named_windows() {
     timeout 5 xdotool search --onlyvisible --name '^Tyngdlek$' 2>/dev/null
 }
 
+# Waits up to $2 s (default 10) for a visible window named exactly $1; prints the first.
+xs_wait_named() {
+    local end=$((SECONDS + ${2:-10})) id
+    while ((SECONDS < end)); do
+        id=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [[ -n $id ]] && {
+            echo "$id"
+            return 0
+        }
+        sleep 0.2
+    done
+    return 1
+}
+
+# Waits up to $2 s (default 10) until no visible window is named exactly $1.
+xs_wait_gone() {
+    local end=$((SECONDS + ${2:-10}))
+    while ((SECONDS < end)); do
+        [[ -z $(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # Width and height of a window.
 xs_window_size() {
     timeout 5 xwininfo -id "$1" 2>/dev/null |

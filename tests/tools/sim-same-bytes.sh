@@ -24,23 +24,4 @@ shift 2
     exit 2
 }
 
-args=()
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-for line in "${SIM_SCENARIOS[@]}"; do
-    eval "args=($line)"
-    env -i PATH="$PATH" LC_ALL=C "$reference" "${args[@]}" >"$tmp/r.out" 2>"$tmp/r.err"
-    rstatus=$?
-    env -i PATH="$PATH" LC_ALL=C "$@" "${args[@]}" >"$tmp/o.out" 2>"$tmp/o.err"
-    ostatus=$?
-    if [[ $ostatus == "$rstatus" ]] && cmp -s "$tmp/o.out" "$tmp/r.out" &&
-        cmp -s "$tmp/o.err" "$tmp/r.err" && [[ -s $tmp/r.out || -s $tmp/r.err ]]; then
-        pass "$label tyngdlek-sim $line: same bytes ($(wc -c <"$tmp/r.out") bytes, status $rstatus)"
-    else
-        fail "$label tyngdlek-sim $line: same bytes (status $ostatus, reference $rstatus)"
-        diff <(od -c "$tmp/r.out") <(od -c "$tmp/o.out") | head -n 8 | sed 's/^/    /'
-        diff "$tmp/r.err" "$tmp/o.err" | head -n 4 | sed 's/^/    /'
-    fi
-done
-echo "== $label: $failures of ${#SIM_SCENARIOS[@]} set-ups differ"
-((failures == 0))
+sim_same_bytes "$label" "$reference" env -i PATH="$PATH" LC_ALL=C "$@"

@@ -2,7 +2,8 @@
 # The reference set-ups of tyngdlek-sim: every build of it (Windows under Wine, the software
 # 80-bit type, ARM64 under qemu, WebAssembly under Node.js) prints byte for byte what the
 # Linux x86-64 build prints for each of them. The exact columns (--precise, 21 digits) show
-# any difference in the arithmetic. Sourced; sets SIM_SCENARIOS.
+# any difference in the arithmetic. Sourced; sets SIM_SCENARIOS and defines sim_same_bytes
+# (which reports through checks.sh's pass and fail).
 
 # One scenario a line, in shell quoting.
 # shellcheck disable=SC2034 # used by the scripts that source this
@@ -49,3 +50,34 @@ SIM_SCENARIOS=(
     "--ticks"
     "--separator ''"
 )
+
+# sim_same_bytes LABEL REFERENCE-SIM COMMAND...: runs every set-up with the reference build (in
+# the "C" locale, an otherwise empty environment) and with COMMAND... (the set-up's arguments
+# added after it; a shell function, such as a Wine runner, may stand first) and compares
+# standard output, standard error and exit status byte for byte. One PASS or FAIL line a
+# set-up, with the first differences shown; status 1 when any set-up differs.
+sim_same_bytes() {
+    local label=$1 reference=$2 line tmp rstatus ostatus differ=0
+    shift 2
+    local args=()
+    tmp=$(mktemp -d)
+    for line in "${SIM_SCENARIOS[@]}"; do
+        eval "args=($line)"
+        env -i PATH="$PATH" LC_ALL=C "$reference" "${args[@]}" >"$tmp/r.out" 2>"$tmp/r.err"
+        rstatus=$?
+        "$@" "${args[@]}" >"$tmp/o.out" 2>"$tmp/o.err"
+        ostatus=$?
+        if [[ $ostatus == "$rstatus" ]] && cmp -s "$tmp/o.out" "$tmp/r.out" &&
+            cmp -s "$tmp/o.err" "$tmp/r.err" && [[ -s $tmp/r.out || -s $tmp/r.err ]]; then
+            pass "$label tyngdlek-sim $line: same bytes ($(wc -c <"$tmp/r.out") bytes, status $rstatus)"
+        else
+            fail "$label tyngdlek-sim $line: same bytes (status $ostatus, reference $rstatus)"
+            diff <(od -c "$tmp/r.out") <(od -c "$tmp/o.out") | head -n 8 | sed 's/^/    /'
+            diff "$tmp/r.err" "$tmp/o.err" | head -n 4 | sed 's/^/    /'
+            differ=$((differ + 1))
+        fi
+    done
+    rm -rf "$tmp"
+    echo "== $label: $differ of ${#SIM_SCENARIOS[@]} set-ups differ"
+    ((differ == 0))
+}

@@ -5,28 +5,13 @@
 #
 # sim_compare WINDOWS-EXE LINUX-EXE
 
-# The reference set-ups, shared with the other builds' comparisons.
+# The reference set-ups and their comparison, shared with the other builds.
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/sim-scenarios.sh"
 
 sim_compare() {
-    local winexe=$1 linexe=$2 line args wstatus lstatus tmp failed=0
+    local winexe=$1 linexe=$2 tmp failed=0
     tmp=$(mktemp -d)
-    for line in "${SIM_SCENARIOS[@]}"; do
-        eval "args=($line)"
-        wp_run "$winexe" "${args[@]}" >"$tmp/w.out" 2>"$tmp/w.err"
-        wstatus=$?
-        env -i PATH="$PATH" LC_ALL=C "$linexe" "${args[@]}" >"$tmp/l.out" 2>"$tmp/l.err"
-        lstatus=$?
-        if [[ $wstatus == "$lstatus" ]] && cmp -s "$tmp/w.out" "$tmp/l.out" &&
-            cmp -s "$tmp/w.err" "$tmp/l.err" && [[ -s $tmp/l.out || -s $tmp/l.err ]]; then
-            pass "tyngdlek-sim $line: same bytes as on Linux ($(wc -c <"$tmp/l.out") bytes, status $lstatus)"
-        else
-            fail "tyngdlek-sim $line: same bytes as on Linux (status Windows $wstatus, Linux $lstatus)"
-            diff <(od -c "$tmp/l.out") <(od -c "$tmp/w.out") | head -n 8 | sed 's/^/    /'
-            diff "$tmp/l.err" "$tmp/w.err" | head -n 4 | sed 's/^/    /'
-            failed=1
-        fi
-    done
+    sim_same_bytes Windows "$linexe" wp_run "$winexe" || failed=1
 
     # The decimal separator from the regional settings: Swedish on both sides gives a comma.
     if locale -a 2>/dev/null | grep -qix 'sv_SE.utf8'; then

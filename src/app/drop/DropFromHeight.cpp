@@ -44,8 +44,11 @@ QAction* CreateDropFromHeightAction(MainWindow& window) {
 void DropBallFromHeight(MainWindow& window) {
     model::ProgramModel& model = window.model();
     const HoldWhileAsking hold(model);
-    const QString answer = Dialogs().InputBox(
-        window.windowTitle(), QStringLiteral("Ange bollens höjd över marken i meter:"), QString());
+    QString answer;
+    if (!Dialogs().InputQuery(window.windowTitle(),
+                              QStringLiteral("Ange bollens höjd över marken i meter:"), answer)) {
+        return; // cancelled: nothing happened, nothing to record
+    }
     window.measureScene();
     const model::DropAnswer dropped = model.dropFromHeight(answer.toStdString());
     if (!dropped.message.empty()) {
