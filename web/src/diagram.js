@@ -1,0 +1,285 @@
+// The diagram: height, velocity and the energies of the recording over one time axis, on a
+// canvas of the page's own (a chart library would weigh more than the page itself). Each body
+// has one colour; in the energy chart the kinetic energy is drawn solid, the potential energy
+// dashed and their sum dotted; the bounces of the bounce log are marked on the height curve.
+// "Följ" shows the last 20 s, "Visa allt" the whole recording.
+
+const FollowSeconds = 20;
+const Stride = 6; // t, h, v, kinetic, potential, total
+const BodyColours = [
+  '#8c564b', '#d4a017', '#1f77b4', '#7f7f7f', '#d62728',
+  '#ff7f0e', '#bcbd22', '#17becf', '#3949ab', '#9467bd',
+];
+
+// The recording's plotted values, kept in step with the model's ring a few ticks at a time.
+export class PlotData {
+  constructor(program) {
+    this.program = program;
+    this.values = new Float64Array(Stride * 4096);
+    this.count = 0;
+    this.firstTick = 1;
+    this.revision = -1;
+    this.segments = [];
+    this.marks = [];
+  }
+
+  // Fetches what was recorded since the last call; true when anything changed.
+  sync() {
+    const program = this.program;
+    const revision = program.recordingRevision();
+    if (revision === this.revision) return false;
+    this.revision = revision;
+    const count = program.recordedCount();
+    const firstTick = program.firstRecordedTick();
+    const dropped = firstTick - this.firstTick;
+    if (count === 0 || dropped < 0 || dropped > this.count) {
+      this.count = 0; // cleared, or more went than we hold: read everything again
+    } else if (dropped > 0) {
+      this.values.copyWithin(0, dropped * Stride, this.count * Stride);
+      this.count -= dropped;
+    }
+    this.firstTick = firstTick;
+    // The last tick kept may have been read before its bounce row was known; read it again.
+    const from = Math.max(0, Math.min(this.count, count) - 1);
+    if (count * Stride > this.values.length) {
+      const grown = new Float64Array(Math.max(count * Stride, this.values.length * 2));
+      grown.set(this.values.subarray(0, from * Stride));
+      this.values = grown;
+    }
+    const chunk = 65536;
+    for (let i = from; i < count; i += chunk) {
+      const view = program.plotValues(i, Math.min(chunk, count - i));
+      this.values.set(view, i * Stride);
+    }
+    this.count = count;
+    this.segments = program.bodySegments();
+    this.marks = program.bounceMarks();
+    return true;
+  }
+
+  t(i) { return this.values[i * Stride]; }
+  value(i, q) { return this.values[i * Stride + q]; }
+}
+
+function niceStep(span, pixels) {
+  const wanted = span / Math.max(1, pixels / 60);
+  const power = Math.pow(10, Math.floor(Math.log10(wanted)));
+  for (const m of [1, 2, 5, 10]) {
+    if (m * power >= wanted) return m * power;
+  }
+  return 10 * power;
+}
+
+function formatTick(value, step, separator) {
+  const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
+  const text = Math.abs(value) < step / 1e6 ? '0' : value.toFixed(Math.min(decimals, 6));
+  return text.replace('.', separator).replace('-', '−');
+}
+
+export class Diagram {
+  constructor(canvas, data, bodies, separator) {
+    this.canvas = canvas;
+    this.data = data;
+    this.bodies = bodies;
+    this.separator = separator;
+    this.follow = true;
+    this.dirty = true;
+    this.charts = [
+      { title: 'Höjd h (m)', quantities: [[1, []]], marks: true },
+      { title: 'Hastighet v (m/s, positiv nedåt)', quantities: [[2, []]] },
+      { title: 'Energi (J)', quantities: [[3, []], [4, [6, 4]], [5, [1.5, 3]]] },
+    ];
+  }
+
+  setFollow(follow) {
+    if (this.follow !== follow) {
+      this.follow = follow;
+      this.dirty = true;
+    }
+  }
+
+  // The time range in view, s.
+  range() {
+    const data = this.data;
+    if (data.count === 0) return [0, FollowSeconds];
+    const last = data.t(data.count - 1);
+    if (this.follow) {
+      const from = Math.max(data.t(0), last - FollowSeconds);
+      return [from, Math.max(from + FollowSeconds, last)];
+    }
+    const first = data.t(0);
+    return [first, Math.max(last, first + 0.01)];
+  }
+
+  // First index at or after time t (binary search: t never goes back).
+  indexAt(t) {
+    const data = this.data;
+    let lo = 0;
+    let hi = data.count;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (data.t(mid) < t) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  }
+
+  draw() {
+    const canvas = this.canvas;
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const g = canvas.getContext('2d');
+    g.setTransform(ratio, 0, 0, ratio, 0, 0);
+    const w = canvas.clientWidth;
+    const h = canvas.clientHeight;
+    g.fillStyle = '#ffffff';
+    g.fillRect(0, 0, w, h);
+    const [t0, t1] = this.range();
+    const first = Math.max(0, this.indexAt(t0) - 1);
+    const last = Math.min(this.data.count, this.indexAt(t1) + 1);
+    const chartHeight = (h - 24) / this.charts.length;
+    this.charts.forEach((chart, n) => {
+      this.drawChart(g, chart, { x: 58, y: n * chartHeight + 4, w: w - 70, h: chartHeight - 22 },
+        t0, t1, first, last, n === this.charts.length - 1);
+    });
+    this.dirty = false;
+  }
+
+  drawChart(g, chart, box, t0, t1, first, last, withTimeAxis) {
+    const data = this.data;
+    // The value range of the quantities in view.
+    let lo = Infinity;
+    let hi = -Infinity;
+    for (const [q] of chart.quantities) {
+      for (let i = first; i < last; ++i) {
+        const v = data.value(i, q);
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+      }
+    }
+    if (!(lo <= hi)) { lo = 0; hi = 1; }
+    if (hi - lo < 1e-9) { hi += 0.5; lo -= 0.5; }
+    const pad = (hi - lo) * 0.05;
+    lo -= pad;
+    hi += pad;
+    const x = (t) => box.x + ((t - t0) / (t1 - t0)) * box.w;
+    const y = (v) => box.y + box.h - ((v - lo) / (hi - lo)) * box.h;
+
+    g.font = '11px Tahoma, "DejaVu Sans", sans-serif';
+    g.strokeStyle = '#c8c8c8';
+    g.lineWidth = 1;
+    g.fillStyle = '#000000';
+    g.textAlign = 'right';
+    g.textBaseline = 'middle';
+    const yStep = niceStep(hi - lo, box.h * 1.6);
+    for (let v = Math.ceil(lo / yStep) * yStep; v <= hi; v += yStep) {
+      const py = Math.round(y(v)) + 0.5;
+      g.beginPath();
+      g.moveTo(box.x, py);
+      g.lineTo(box.x + box.w, py);
+      g.stroke();
+      g.fillText(formatTick(v, yStep, this.separator), box.x - 4, py);
+    }
+    const tStep = niceStep(t1 - t0, box.w);
+    g.textAlign = 'center';
+    g.textBaseline = 'top';
+    for (let t = Math.ceil(t0 / tStep) * tStep; t <= t1; t += tStep) {
+      const px = Math.round(x(t)) + 0.5;
+      g.beginPath();
+      g.moveTo(px, box.y);
+      g.lineTo(px, box.y + box.h);
+      g.stroke();
+      g.fillText(formatTick(t, tStep, this.separator), px, box.y + box.h + 2);
+    }
+    g.strokeStyle = '#000000';
+    g.strokeRect(box.x + 0.5, box.y + 0.5, box.w, box.h);
+
+    g.save();
+    g.beginPath();
+    g.rect(box.x, box.y, box.w, box.h);
+    g.clip();
+    const inView = new Set();
+    for (const [segFirst, segLast, body] of data.segments) {
+      const from = Math.max(first, segFirst);
+      const to = Math.min(last, segLast);
+      if (from >= to) continue;
+      inView.add(body);
+      g.strokeStyle = BodyColours[body % BodyColours.length];
+      g.lineWidth = 1.5;
+      for (const [q, dash] of chart.quantities) {
+        g.setLineDash(dash);
+        this.polyline(g, q, from, to, x, y);
+      }
+    }
+    g.setLineDash([]);
+    if (chart.marks) {
+      g.fillStyle = '#000000';
+      for (const i of data.marks) {
+        if (i < first || i >= last) continue;
+        g.beginPath();
+        g.arc(x(data.t(i)), y(data.value(i, 1)), 3, 0, Math.PI * 2);
+        g.fill();
+      }
+    }
+    g.restore();
+
+    // Title and the bodies whose curves are in view.
+    g.fillStyle = '#000000';
+    g.textAlign = 'left';
+    g.textBaseline = 'top';
+    let lx = box.x + 6;
+    g.fillText(chart.title, lx, box.y + 3);
+    lx += g.measureText(chart.title).width + 14;
+    for (const body of inView) {
+      g.fillStyle = BodyColours[body % BodyColours.length];
+      g.fillRect(lx, box.y + 8, 14, 3);
+      g.fillStyle = '#000000';
+      g.fillText(this.bodies[body].name, lx + 18, box.y + 3);
+      lx += 28 + g.measureText(this.bodies[body].name).width;
+    }
+    if (withTimeAxis) {
+      g.textAlign = 'right';
+      g.fillText('Tid t (s)', box.x + box.w, box.y + box.h + 14);
+    }
+  }
+
+  // One curve, at most two points (the lowest and the highest) per pixel column.
+  polyline(g, q, from, to, x, y) {
+    const data = this.data;
+    g.beginPath();
+    let column = -Infinity;
+    let min = 0;
+    let max = 0;
+    let started = false;
+    const flush = () => {
+      if (column === -Infinity) return;
+      if (!started) {
+        g.moveTo(column, y(min));
+        started = true;
+      } else {
+        g.lineTo(column, y(min));
+      }
+      if (max !== min) g.lineTo(column, y(max));
+    };
+    for (let i = from; i < to; ++i) {
+      const px = Math.round(x(data.t(i)));
+      const v = data.value(i, q);
+      if (px !== column) {
+        flush();
+        column = px;
+        min = v;
+        max = v;
+      } else {
+        if (v < min) min = v;
+        if (v > max) max = v;
+      }
+    }
+    flush();
+    g.stroke();
+  }
+}
