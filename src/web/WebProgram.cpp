@@ -264,8 +264,7 @@ val settledFieldText(const std::string& text, std::int32_t min, std::int32_t max
     return settled ? val(*settled) : val::undefined();
 }
 
-std::string steppedFieldText(const std::string& text, bool up, std::int32_t min,
-                             std::int32_t max) {
+std::string steppedFieldText(const std::string& text, bool up, std::int32_t min, std::int32_t max) {
     return model::SteppedFieldText(text, up, min, max);
 }
 

@@ -1,5 +1,6 @@
 // What the page's tests share: a static server for the built site on localhost, and Debian's
 // Chromium, headless, through playwright-core (its own browser downloads are never used).
+import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -77,4 +78,39 @@ export async function openPage(context, url, { answer = '#startNo', query = '?pr
   await page.locator(answer).click();
   await page.waitForFunction(() => document.body.dataset.started === 'true');
   return { page, errors };
+}
+
+// tyngdlek-sim's output for the given arguments (this machine's build, the reference).
+export function sim(args) {
+  return execFileSync(simPath, args, { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } });
+}
+
+// The rows of tyngdlek-sim's table: [tick, t, v, E, h, top].
+export function simRows(args) {
+  return sim(args).trim().split('\n').slice(1).map((line) => line.trim().split(/\s+/).slice(0, 6));
+}
+
+// Steps the page's clock n ticks, one at a time, and returns what the panel and the scene show
+// after each: [tick, t, v, E, h, top], as the page's elements show them.
+export function stepAndRead(page, n) {
+  return page.evaluate((count) => {
+    const text = (id) => document.getElementById(id).textContent;
+    const rows = [];
+    for (let i = 0; i < count; ++i) {
+      if (window.tyngdlek.step(1) !== 1) break;
+      rows.push([text('timeReadout'), text('velocityReadout'), text('energyReadout'),
+        text('heightReadout'), String(parseInt(document.getElementById('ball').style.top, 10))]);
+    }
+    return rows;
+  }, n);
+}
+
+// A point of the scene (its own pixels) in the page's coordinates.
+export function scenePoint(page, x, y) {
+  return page.evaluate(([sx, sy]) => {
+    const scene = document.getElementById('scene');
+    const rect = scene.getBoundingClientRect();
+    const scale = rect.width / scene.offsetWidth;
+    return [rect.left + sx * scale, rect.top + sy * scale];
+  }, [x, y]);
 }
