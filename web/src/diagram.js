@@ -95,6 +95,7 @@ export class Diagram {
     if (this.follow !== follow) {
       this.follow = follow;
       this.dirty = true;
+      this.draw();
     }
   }
 

@@ -163,13 +163,19 @@ async function main() {
   new ResizeObserver(fitStage).observe(stage);
 
   // --- What the model shows ---------------------------------------------------------------
-  const shown = { left: NaN, top: NaN, texts: ['', '', '', '', ''], running: null };
+  const shown = { left: NaN, top: NaN, texts: ['', '', '', '', ''], running: null, moved: false };
   function render() {
     const left = program.ballLeft();
     const top = program.ballTop();
     if (left !== shown.left || top !== shown.top) {
-      ball.style.left = `${left}px`;
-      ball.style.top = `${top}px`;
+      if (!shown.moved && program.started() && !Number.isNaN(shown.top)) {
+        shown.moved = true;
+        performance.mark('tyngdlek-first-move');
+      }
+      // Moved as a layer of its own: a tick recomposites the scene, it does not repaint it.
+      ball.style.transform = `translate(${left}px, ${top}px)`;
+      ball.dataset.left = String(left);
+      ball.dataset.top = String(top);
       shown.left = left;
       shown.top = top;
     }
@@ -489,8 +495,12 @@ async function main() {
   }
   const question = $('startQuestion');
   question.addEventListener('cancel', (event) => event.preventDefault()); // no cancel
-  question.addEventListener('close', () => begin(question.returnValue === 'ja'));
+  question.addEventListener('close', () => {
+    performance.mark('tyngdlek-answer');
+    begin(question.returnValue === 'ja');
+  });
   showDialog(question, $('startYes'));
+  performance.mark('tyngdlek-question');
 
   // A hook for the page's tests: with ?provklocka in the address the clock stands still and
   // the test steps it, tick for tick, whatever the speed of the machine.
@@ -500,7 +510,7 @@ async function main() {
         const done = program.tick(n);
         ticksRun += done;
         render();
-        lessonTools.frame();
+        lessonTools.frame(true);
         return done;
       },
       ballTop: () => program.ballTop(),
@@ -550,7 +560,7 @@ function makeLessonTools(program, layout, separator, fitStage) {
     document.body.classList.add('with-diagram');
     fitStage();
     diagram.dirty = true;
-    if (wasHidden) frame();
+    if (wasHidden) frame(true);
     followButton.focus();
   }
   function close() {
@@ -575,11 +585,19 @@ function makeLessonTools(program, layout, separator, fitStage) {
     }));
   }
 
-  function frame() {
+  // The diagram is drawn 25 times a second and the log looked at 4 times: enough to follow
+  // the ball by eye, at a fraction of the cost of every frame.
+  let drawnAt = -Infinity;
+  let loggedAt = -Infinity;
+  function frame(force = false) {
     if (section.hidden) return;
+    const now = performance.now();
+    if (!force && now - drawnAt < 40) return;
+    drawnAt = now;
     if (data.sync()) diagram.dirty = true;
-    if (diagram.dirty) {
-      diagram.draw();
+    if (diagram.dirty) diagram.draw();
+    if (force || now - loggedAt >= 250) {
+      loggedAt = now;
       renderLog();
     }
   }

@@ -47,7 +47,7 @@ describe('the page', () => {
     // Time stands still while the question is open.
     assert.equal(await text(page, 'timeReadout'), '0');
     await page.locator('#startNo').click();
-    await page.waitForFunction(() => parseInt(document.getElementById('ball').style.top, 10) > 100,
+    await page.waitForFunction(() => Number(document.getElementById('ball').dataset.top) > 100,
       null, { timeout: 60000 });
     // The window's layout: the panel 13 px inside the right edge, the floor's top 60 px above
     // the bottom, the ground ending at 695.
@@ -82,13 +82,33 @@ describe('the page', () => {
     try {
       await page.reload();
       await page.locator('#startNo').click();
-      await page.waitForFunction(() => parseInt(document.getElementById('ball').style.top, 10) > 100,
+      await page.waitForFunction(() => Number(document.getElementById('ball').dataset.top) > 100,
         null, { timeout: 60000 });
       assert.equal(await page.evaluate(() => document.body.dataset.failed), undefined);
     } finally {
       await browser.context.setOffline(false);
       await page.close();
     }
+  });
+
+  test('"Ja" to the start question: the scene takes the screen, and the physics its height', async () => {
+    const { page } = await openPage(browser.context, server.url, { answer: '#startYes' });
+    const shown = await page.evaluate(() => {
+      const box = (id) => {
+        const e = document.getElementById(id);
+        return [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight];
+      };
+      return { screen: [screen.width, screen.height], scene: box('scene'), panel: box('panel'),
+        ground: box('ground') };
+    });
+    const [w, h] = shown.screen;
+    assert.deepEqual(shown.scene.slice(2), [w, h]);
+    assert.deepEqual(shown.panel.slice(0, 2), [w - 270, 16]);
+    assert.deepEqual(shown.ground.slice(0, 2), [-176, h - 60]);
+    const rows = await stepAndRead(page, 600);
+    assertSameRows(rows, simRows(['--separator', ',', '--client-height', String(h),
+      '--outer-height', String(h), '--ticks', '600']), `full screen ${w} x ${h}`);
+    await page.close();
   });
 
   test('the readouts are tyngdlek-sim\'s, tick for tick, through a fall and bounces', async () => {
@@ -152,7 +172,7 @@ describe('the page', () => {
   test('the ball dragged with the mouse, and with a finger', async () => {
     const { page } = await openPage(browser.context, server.url);
     await page.evaluate(() => window.tyngdlek.step(20));
-    const ballBox = async () => page.locator('#ball').evaluate((b) => [b.offsetLeft, b.offsetTop]);
+    const ballBox = async () => page.locator('#ball').evaluate((b) => [Number(b.dataset.left), Number(b.dataset.top)]);
     let [left, top] = await ballBox();
     // Grabbed 10 px into the ball, taken 200 px right and down to a top of 300 (half a pixel
     // in, so that the page's scaling cannot round to the neighbouring pixel).
@@ -234,7 +254,7 @@ describe('the page', () => {
 
   test('a double click on the scene hides and shows the panel; on the ball it does not', async () => {
     const { page } = await openPage(browser.context, server.url);
-    const ball = await page.locator('#ball').evaluate((b) => [b.offsetLeft, b.offsetTop]);
+    const ball = await page.locator('#ball').evaluate((b) => [Number(b.dataset.left), Number(b.dataset.top)]);
     await page.mouse.dblclick(...(await scenePoint(page, ball[0] + 15, ball[1] + 15)));
     assert.equal(await page.locator('#panel').isVisible(), true);
     await page.mouse.dblclick(...(await scenePoint(page, 100, 300)));
@@ -295,6 +315,22 @@ describe('the page', () => {
     // With the page's decimal comma; the readouts as the panel writes them.
     assert.deepEqual(lines[900].split('\t').slice(0, 5),
       simRows(['--separator', ',', '--ticks', '900']).at(-1).slice(0, 5));
+    await page.close();
+  });
+
+  test('"Kopiera mätvärden" puts the spreadsheet text on the clipboard', async () => {
+    const { page } = await openPage(browser.context, server.url);
+    await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'],
+      { origin: server.url });
+    await page.evaluate(() => window.tyngdlek.step(250));
+    await page.mouse.click(...(await scenePoint(page, 100, 300)), { button: 'right' });
+    await page.locator('#sceneMenu').getByRole('menuitem', { name: 'Kopiera mätvärden' }).click();
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const lines = copied.split('\r\n');
+    assert.equal(lines.length, 252);
+    assert.deepEqual(lines[250].split('\t').slice(0, 5),
+      simRows(['--separator', ',', '--ticks', '250']).at(-1).slice(0, 5));
     await page.close();
   });
 

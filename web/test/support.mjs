@@ -99,7 +99,7 @@ export function stepAndRead(page, n) {
     for (let i = 0; i < count; ++i) {
       if (window.tyngdlek.step(1) !== 1) break;
       rows.push([text('timeReadout'), text('velocityReadout'), text('energyReadout'),
-        text('heightReadout'), String(parseInt(document.getElementById('ball').style.top, 10))]);
+        text('heightReadout'), String(Number(document.getElementById('ball').dataset.top))]);
     }
     return rows;
   }, n);
