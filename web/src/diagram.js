@@ -61,8 +61,9 @@ export class PlotData {
   value(i, q) { return this.values[i * Stride + q]; }
 }
 
-function niceStep(span, pixels) {
-  const wanted = span / Math.max(1, pixels / 60);
+// A round step (1, 2 or 5 times a power of ten) giving marks at least `spacing` px apart.
+function niceStep(span, pixels, spacing) {
+  const wanted = span / Math.max(1, pixels / spacing);
   const power = Math.pow(10, Math.floor(Math.log10(wanted)));
   for (const m of [1, 2, 5, 10]) {
     if (m * power >= wanted) return m * power;
@@ -177,7 +178,7 @@ export class Diagram {
     g.fillStyle = '#000000';
     g.textAlign = 'right';
     g.textBaseline = 'middle';
-    const yStep = niceStep(hi - lo, box.h * 1.6);
+    const yStep = niceStep(hi - lo, box.h, 22);
     for (let v = Math.ceil(lo / yStep) * yStep; v <= hi; v += yStep) {
       const py = Math.round(y(v)) + 0.5;
       g.beginPath();
@@ -186,7 +187,7 @@ export class Diagram {
       g.stroke();
       g.fillText(formatTick(v, yStep, this.separator), box.x - 4, py);
     }
-    const tStep = niceStep(t1 - t0, box.w);
+    const tStep = niceStep(t1 - t0, box.w, 60);
     g.textAlign = 'center';
     g.textBaseline = 'top';
     for (let t = Math.ceil(t0 / tStep) * tStep; t <= t1; t += tStep) {

@@ -288,7 +288,8 @@ async function main() {
     render();
     showBackground(index);
   }
-  bodyList.addEventListener('pointerup', () => setTimeout(chooseListedBody, 0));
+  // A list box selects on the press, so the release finds the selection made.
+  bodyList.addEventListener('pointerup', chooseListedBody);
   bodyList.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' || event.key === ' ') {
       event.preventDefault();
