@@ -163,7 +163,8 @@ async function main() {
   new ResizeObserver(fitStage).observe(stage);
 
   // --- What the model shows ---------------------------------------------------------------
-  const shown = { left: NaN, top: NaN, texts: ['', '', '', '', ''], running: null, moved: false };
+  const shown = { left: NaN, top: NaN, texts: ['', '', '', '', ''], running: null, moved: false,
+    describedAt: -Infinity };
   function render() {
     const left = program.ballLeft();
     const top = program.ballTop();
@@ -187,7 +188,19 @@ async function main() {
         shown.texts[i] = text;
       }
     }
-    const running = program.running();
+    // What a screen reader finds on the ball, refreshed twice a second: it is asked for, it
+    // does not announce itself.
+    const now = performance.now();
+    if (now - shown.describedAt >= 500) {
+      shown.describedAt = now;
+      const description = `Höjd över marken ${texts[3]} m`;
+      if (ball.getAttribute('aria-description') !== description) {
+        ball.setAttribute('aria-description', description);
+      }
+    }
+    // Until time starts the button keeps its first caption, as the window's does behind the
+    // start question.
+    const running = program.running() || !program.started();
     if (running !== shown.running) {
       pauseButton.textContent = running ? 'Paus' : 'Fortsätt';
       shown.running = running;

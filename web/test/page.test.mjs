@@ -44,8 +44,9 @@ describe('the page', () => {
     page.on('pageerror', (error) => errors.push(error));
     await page.goto(server.url);
     await page.locator('#startQuestion').getByText('Skall helskärmsläge inträdas?').waitFor();
-    // Time stands still while the question is open.
+    // Time stands still while the question is open; the button reads "Paus" as laid out.
     assert.equal(await text(page, 'timeReadout'), '0');
+    assert.equal(await text(page, 'pauseButton'), 'Paus');
     await page.locator('#startNo').click();
     await page.waitForFunction(() => Number(document.getElementById('ball').dataset.top) > 100,
       null, { timeout: 60000 });
