@@ -316,13 +316,18 @@ async function main() {
   function showBackground(index) {
     const request = ++backgroundRequest;
     const picture = new Image();
+    const name = layout.bodies[index].background;
     picture.onload = () => {
       if (request === backgroundRequest) {
         background.style.backgroundImage = `url("${picture.src}")`;
+        background.dataset.looked = name;
       }
     };
-    picture.onerror = () => {};
-    picture.src = encodeURIComponent(layout.bodies[index].background);
+    // None there: the picture shown stays, as on the desktop.
+    picture.onerror = () => {
+      if (request === backgroundRequest) background.dataset.looked = name;
+    };
+    picture.src = encodeURIComponent(name);
   }
 
   // --- The two fields: the desktop's rules, from the shared C++ ---------------------------

@@ -142,6 +142,40 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('a body\'s background picture beside index.html is shown; a missing one changes nothing', async () => {
+    // A 2 x 2 bitmap, 24 bits, bottom-up rows padded to 4 bytes.
+    const bmp = (b, g, r) => {
+      const pixels = Buffer.from([b, g, r, b, g, r, 0, 0, b, g, r, b, g, r, 0, 0]);
+      const header = Buffer.alloc(54);
+      header.write('BM', 0);
+      header.writeUInt32LE(54 + pixels.length, 2);
+      header.writeUInt32LE(54, 10);
+      header.writeUInt32LE(40, 14);
+      header.writeInt32LE(2, 18);
+      header.writeInt32LE(2, 22);
+      header.writeUInt16LE(1, 26);
+      header.writeUInt16LE(24, 28);
+      return Buffer.concat([header, pixels]);
+    };
+    const own = await serve(undefined, {
+      '/Tellus.bmp': ['image/bmp', bmp(255, 0, 0)],
+      '/Tellus-Månen.bmp': ['image/bmp', bmp(0, 0, 255)],
+    });
+    const { page } = await openPage(browser.context, own.url);
+    const shown = () => page.locator('#background').evaluate((e) => decodeURIComponent(e.style.backgroundImage));
+    await page.waitForFunction(() => document.getElementById('background').style.backgroundImage !== '');
+    assert.match(await shown(), /\/Tellus\.bmp"\)$/);
+    await page.locator('#bodyList option', { hasText: 'Mars' }).click();
+    await page.waitForFunction(() => document.getElementById('background').dataset.looked === 'Mars.bmp');
+    assert.ok(own.requests.includes('/Mars.bmp'));
+    assert.match(await shown(), /\/Tellus\.bmp"\)$/, 'no picture for Mars: the last one stays');
+    await page.locator('#bodyList option', { hasText: 'Tellus/Månen' }).click();
+    await page.waitForFunction(() => document.getElementById('background').style.backgroundImage.includes('Tellus-M'));
+    assert.match(await shown(), /\/Tellus-Månen\.bmp"\)$/);
+    await page.close();
+    await own.close();
+  });
+
   test('the body list from the keyboard: the arrows select, Return applies', async () => {
     const { page } = await openPage(browser.context, server.url);
     await page.locator('#bodyList').focus();
