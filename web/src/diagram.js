@@ -88,7 +88,11 @@ export class Diagram {
     this.charts = [
       { title: 'Höjd h (m)', quantities: [[1, []]], marks: true },
       { title: 'Hastighet v (m/s, positiv nedåt)', quantities: [[2, []]] },
-      { title: 'Energi (J)', quantities: [[3, []], [4, [6, 4]], [5, [1.5, 3]]] },
+      {
+        title: 'Energi (J)',
+        quantities: [[3, []], [4, [6, 4]], [5, [1.5, 3]]],
+        styles: [['Rörelseenergi', []], ['Lägesenergi', [6, 4]], ['Summa', [1.5, 3]]],
+      },
     ];
   }
 
@@ -146,7 +150,8 @@ export class Diagram {
     const last = Math.min(this.data.count, this.indexAt(t1) + 1);
     const chartHeight = (h - 24) / this.charts.length;
     this.charts.forEach((chart, n) => {
-      this.drawChart(g, chart, { x: 58, y: n * chartHeight + 4, w: w - 70, h: chartHeight - 22 },
+      // Each chart: its legend line above, the plot, the time marks below.
+      this.drawChart(g, chart, { x: 58, y: n * chartHeight + 18, w: w - 70, h: chartHeight - 36 },
         t0, t1, first, last, n === this.charts.length - 1);
     });
     this.dirty = false;
@@ -234,14 +239,28 @@ export class Diagram {
     g.fillStyle = '#000000';
     g.textAlign = 'left';
     g.textBaseline = 'top';
-    let lx = box.x + 6;
-    g.fillText(chart.title, lx, box.y + 3);
+    let lx = box.x;
+    const ly = box.y - 15;
+    g.fillText(chart.title, lx, ly);
     lx += g.measureText(chart.title).width + 14;
+    // Which line is which quantity, where a chart has more than one.
+    for (const [name, dash] of chart.styles ?? []) {
+      g.strokeStyle = '#000000';
+      g.lineWidth = 1.5;
+      g.setLineDash(dash);
+      g.beginPath();
+      g.moveTo(lx, ly + 6.5);
+      g.lineTo(lx + 18, ly + 6.5);
+      g.stroke();
+      g.setLineDash([]);
+      g.fillText(name, lx + 22, ly);
+      lx += 32 + g.measureText(name).width;
+    }
     for (const body of inView) {
       g.fillStyle = BodyColours[body % BodyColours.length];
-      g.fillRect(lx, box.y + 8, 14, 3);
+      g.fillRect(lx, ly + 5, 14, 3);
       g.fillStyle = '#000000';
-      g.fillText(this.bodies[body].name, lx + 18, box.y + 3);
+      g.fillText(this.bodies[body].name, lx + 18, ly);
       lx += 28 + g.measureText(this.bodies[body].name).width;
     }
     if (withTimeAxis) {

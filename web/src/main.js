@@ -421,7 +421,9 @@ async function main() {
     about: () => message(`${Title} – ett program för undervisning i mekanik.\n` +
       'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.'),
   };
+  let focusBeforeMenu = null;
   function openMenu(x, y) {
+    focusBeforeMenu = document.activeElement;
     $('menuPanel').textContent = panel.hidden ? 'Visa panelen' : 'Dölj panelen';
     menu.hidden = false;
     const width = menu.offsetWidth;
@@ -430,8 +432,11 @@ async function main() {
     menu.style.top = `${Math.max(0, Math.min(y, window.innerHeight - height))}px`;
     menu.querySelector('button').focus();
   }
+  // Closed, the menu gives the focus back to where it was.
   function closeMenu() {
-    if (!menu.hidden) menu.hidden = true;
+    if (menu.hidden) return;
+    menu.hidden = true;
+    if (menu.contains(document.activeElement) && focusBeforeMenu) focusBeforeMenu.focus();
   }
   menu.addEventListener('click', (event) => {
     const item = event.target.closest('button');
