@@ -12,10 +12,13 @@ const BodyColours = [
 ];
 
 // The recording's plotted values, kept in step with the model's ring a few ticks at a time.
+// Ticks the ring drops at its front are dropped here by moving `start`, and the array is
+// compacted only when it is full, so an hour's recording costs no copy per frame.
 export class PlotData {
   constructor(program) {
     this.program = program;
     this.values = new Float64Array(Stride * 4096);
+    this.start = 0; // index in `values` (in ticks) of the oldest kept tick
     this.count = 0;
     this.firstTick = 1;
     this.revision = -1;
@@ -33,23 +36,30 @@ export class PlotData {
     const firstTick = program.firstRecordedTick();
     const dropped = firstTick - this.firstTick;
     if (count === 0 || dropped < 0 || dropped > this.count) {
-      this.count = 0; // cleared, or more went than we hold: read everything again
+      this.start = 0; // cleared, or more went than we hold: read everything again
+      this.count = 0;
     } else if (dropped > 0) {
-      this.values.copyWithin(0, dropped * Stride, this.count * Stride);
+      this.start += dropped;
       this.count -= dropped;
     }
     this.firstTick = firstTick;
     // The last tick kept may have been read before its bounce row was known; read it again.
     const from = Math.max(0, Math.min(this.count, count) - 1);
-    if (count * Stride > this.values.length) {
-      const grown = new Float64Array(Math.max(count * Stride, this.values.length * 2));
-      grown.set(this.values.subarray(0, from * Stride));
-      this.values = grown;
+    if ((this.start + count) * Stride > this.values.length) {
+      const kept = this.values.subarray(this.start * Stride, (this.start + from) * Stride);
+      if (count * Stride * 2 > this.values.length) {
+        const grown = new Float64Array(Math.max(count * Stride * 2, this.values.length * 2));
+        grown.set(kept);
+        this.values = grown;
+      } else {
+        this.values.copyWithin(0, this.start * Stride, (this.start + from) * Stride);
+      }
+      this.start = 0;
     }
     const chunk = 65536;
     for (let i = from; i < count; i += chunk) {
       const view = program.plotValues(i, Math.min(chunk, count - i));
-      this.values.set(view, i * Stride);
+      this.values.set(view, (this.start + i) * Stride);
     }
     this.count = count;
     this.segments = program.bodySegments();
@@ -57,11 +67,10 @@ export class PlotData {
     return true;
   }
 
-  t(i) { return this.values[i * Stride]; }
-  value(i, q) { return this.values[i * Stride + q]; }
+  t(i) { return this.values[(this.start + i) * Stride]; }
+  value(i, q) { return this.values[(this.start + i) * Stride + q]; }
 }
 
-// A round step (1, 2 or 5 times a power of ten) giving marks at least `spacing` px apart.
 function niceStep(span, pixels, spacing) {
   const wanted = span / Math.max(1, pixels / spacing);
   const power = Math.pow(10, Math.floor(Math.log10(wanted)));
