@@ -354,7 +354,8 @@ async function main() {
   for (const field of fields) {
     const element = field.element;
     element.addEventListener('beforeinput', (event) => {
-      // Typing takes digits, Backspace and the point only; a paste is read as a whole.
+      // Typing takes digits, Backspace and the point only; a paste is read as a whole, and
+      // one that would make the text too long is refused whole, not cut.
       if (event.inputType === 'insertText' && event.data !== null) {
         for (const ch of event.data) {
           if (!wasm.isFieldCharacter(ch)) {
@@ -362,10 +363,22 @@ async function main() {
             return;
           }
         }
+      } else if (event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop') {
+        const pasted = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+        const selected = element.selectionEnd - element.selectionStart;
+        if (element.value.length - selected + pasted.length > element.maxLength) {
+          event.preventDefault();
+        }
       }
     });
     element.addEventListener('input', () => fieldChanged(field));
     element.addEventListener('keydown', (event) => {
+      // Ctrl with a letter types a control character, which the field does not take: as on
+      // the desktop, Ctrl+V, Ctrl+C, Ctrl+X and Ctrl+A do nothing here (Shift+Insert pastes).
+      // The window's own shortcuts (Ctrl+H, Ctrl+G, Ctrl+S) still reach the page.
+      if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
+        event.preventDefault();
+      }
       if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
         event.preventDefault();
         element.value = wasm.steppedFieldText(element.value, event.key === 'ArrowUp', 0, field.max);

@@ -284,6 +284,19 @@ describe('the page', () => {
     await mass.fill('');
     await mass.pressSequentially('20000000000');
     assert.equal(await mass.inputValue(), '1000000000');
+    // Ctrl+V types a control character, which the field does not take; Shift+Insert pastes,
+    // and a paste too long for the field is refused whole.
+    await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'],
+      { origin: server.url });
+    await page.evaluate(() => navigator.clipboard.writeText('25'));
+    await mass.fill('');
+    await mass.press('Control+v');
+    assert.equal(await mass.inputValue(), '');
+    await mass.press('Shift+Insert');
+    assert.equal(await mass.inputValue(), '25');
+    await page.evaluate(() => navigator.clipboard.writeText('12345678901'));
+    await mass.press('Shift+Insert');
+    assert.equal(await mass.inputValue(), '25');
     await page.close();
   });
 
