@@ -176,6 +176,28 @@ describe('the page', () => {
     await own.close();
   });
 
+  test('Ctrl+Alt+Enter in "Studsfaktor" asks for the scale; the readouts follow tyngdlek-sim --ppm', async () => {
+    const { page } = await openPage(browser.context, server.url);
+    await page.locator('#bounceField').press('Control+Alt+Enter');
+    await page.locator('#inputBox[open]').waitFor();
+    assert.equal(await text(page, 'inputPrompt'), 'Ange antalet bildpunkter per meter:');
+    assert.equal(await page.locator('#inputText').inputValue(), '20');
+    await page.locator('#inputText').fill('0');
+    await page.keyboard.press('Enter');
+    await page.locator('#messageBox[open]').waitFor();
+    assert.equal(await text(page, 'messageText'),
+      'Orimligt värde. Skalan måste vara mellan 1 och 100000 bildpunkter per meter.');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('messageBox').open);
+    await page.locator('#bounceField').press('Control+Alt+Enter');
+    await page.locator('#inputText').fill('45');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('inputBox').open);
+    const rows = await stepAndRead(page, 800);
+    assertSameRows(rows, simRows(['--separator', ',', '--ppm', '45', '--ticks', '800']), '45 px/m');
+    await page.close();
+  });
+
   test('the body list from the keyboard: the arrows select, Return applies', async () => {
     const { page } = await openPage(browser.context, server.url);
     await page.locator('#bodyList').focus();
