@@ -94,6 +94,9 @@ export class Diagram {
     this.separator = separator;
     this.follow = true;
     this.dirty = true;
+    this.cursor = null; // s, the time the pointer reads off, or null
+    this.plotLeft = 58;
+    this.plotRight = 12;
     this.charts = [
       { title: 'Höjd h (m)', quantities: [[1, []]], marks: true },
       { title: 'Hastighet v (m/s, positiv nedåt)', quantities: [[2, []]] },
@@ -124,6 +127,25 @@ export class Diagram {
     }
     const first = data.t(0);
     return [first, Math.max(last, first + 0.01)];
+  }
+
+  // The time under a pointer at x (canvas pixels), within the range in view.
+  timeAt(x) {
+    const [t0, t1] = this.range();
+    const width = this.canvas.clientWidth - this.plotLeft - this.plotRight;
+    const f = Math.min(1, Math.max(0, (x - this.plotLeft) / width));
+    return t0 + f * (t1 - t0);
+  }
+
+  // The kept tick nearest time t, or -1 when nothing is recorded.
+  nearestIndex(t) {
+    const data = this.data;
+    if (data.count === 0) return -1;
+    let index = this.indexAt(t);
+    if (index === data.count || (index > 0 && t - data.t(index - 1) < data.t(index) - t)) {
+      index = Math.max(0, index - 1);
+    }
+    return index;
   }
 
   // First index at or after time t (binary search: t never goes back).
@@ -160,7 +182,10 @@ export class Diagram {
     const chartHeight = (h - 24) / this.charts.length;
     this.charts.forEach((chart, n) => {
       // Each chart: its legend line above, the plot, the time marks below.
-      this.drawChart(g, chart, { x: 58, y: n * chartHeight + 18, w: w - 70, h: chartHeight - 36 },
+      this.drawChart(g, chart, {
+        x: this.plotLeft, y: n * chartHeight + 18, w: w - this.plotLeft - this.plotRight,
+        h: chartHeight - 36,
+      },
         t0, t1, first, last, n === this.charts.length - 1);
     });
     this.dirty = false;
@@ -233,6 +258,14 @@ export class Diagram {
       }
     }
     g.setLineDash([]);
+    if (this.cursor !== null && this.cursor >= t0 && this.cursor <= t1) {
+      g.strokeStyle = '#808080';
+      g.lineWidth = 1;
+      g.beginPath();
+      g.moveTo(Math.round(x(this.cursor)) + 0.5, box.y);
+      g.lineTo(Math.round(x(this.cursor)) + 0.5, box.y + box.h);
+      g.stroke();
+    }
     if (chart.marks) {
       g.fillStyle = '#000000';
       for (const i of data.marks) {

@@ -573,6 +573,27 @@ function makeLessonTools(program, layout, separator, fitStage) {
     followButton.setAttribute('aria-pressed', String(follow));
     showAllButton.setAttribute('aria-pressed', String(!follow));
   }
+  // Pointing into the diagram reads off the values of the nearest tick, as on the desktop.
+  const readout = $('diagramReadout');
+  const number = (value, decimals) => new Intl.NumberFormat(navigator.language, {
+    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+  }).format(value);
+  const canvas = $('diagramCanvas');
+  canvas.addEventListener('pointermove', (event) => {
+    const rect = canvas.getBoundingClientRect();
+    const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
+    if (index < 0) return;
+    const v = (q) => data.value(index, q);
+    readout.textContent = `t = ${number(data.t(index), 2)} s   h = ${number(v(1), 3)} m   ` +
+      `v = ${number(v(2), 3)} m/s   Ek = ${number(v(3), 2)} J   Ep = ${number(v(4), 2)} J   ` +
+      `E = ${number(v(5), 2)} J`;
+    diagram.cursor = data.t(index);
+    diagram.draw();
+  });
+  canvas.addEventListener('pointerleave', () => {
+    diagram.cursor = null;
+    diagram.dirty = true;
+  });
   followButton.addEventListener('click', () => setFollow(true));
   showAllButton.addEventListener('click', () => setFollow(false));
   $('closeDiagramButton').addEventListener('click', () => close());

@@ -422,6 +422,11 @@ describe('the page', () => {
       return count;
     });
     assert.ok(coloured > 100, `pixels of the curves: ${coloured}`);
+    // Pointing reads off the nearest tick's values.
+    const canvasBox = await page.locator('#diagramCanvas').boundingBox();
+    await page.mouse.move(canvasBox.x + canvasBox.width / 2, canvasBox.y + canvasBox.height / 2);
+    assert.match(await text(page, 'diagramReadout'),
+      /^t = \d+,\d\d s {3}h = [-−]?\d+,\d{3} m {3}v = [-−]?\d+,\d{3} m\/s {3}Ek = \d+,\d\d J {3}Ep = [-−]?\d+,\d\d J {3}E = \d+,\d\d J$/);
     await page.locator('#showAllButton').click();
     assert.equal(await page.locator('#showAllButton').getAttribute('aria-pressed'), 'true');
     await page.keyboard.press('Escape');
