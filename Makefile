@@ -99,7 +99,7 @@ test-web: configure web
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tyngdlek-sim
 	TYNGDLEK_SITE=$(abspath $(WEB_BUILD_DIR)) \
 		TYNGDLEK_SIM=$(abspath $(BUILD_DIR))/src/tools/sim/tyngdlek-sim \
-		node --test --test-concurrency=1 web/test/*.test.mjs
+		node --test web/test/*.test.mjs
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WINDOWS_BUILD_DIR) $(ARM64_BUILD_DIR) $(WASM_BUILD_DIR) \
