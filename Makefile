@@ -2,6 +2,8 @@
 # Debian 12 machine lacks, then configure and build in Release.
 # `make windows` cross-builds the Windows programs, zip and installer (Qt for Windows is built
 # once and cached, see scripts/windows/build-qt.sh); `make test-windows` checks them under Wine.
+# `make web` builds the browser page (a static site in build-web/), `make test-web` checks it in
+# Debian's Chromium, headless.
 # `make test-arm64` and `make test-wasm` build tyngdlek-sim for ARM64 (run under qemu) and for
 # WebAssembly (run under Node.js), where the simulation's 80-bit type is the software one, and
 # compare what it prints with this machine's build, byte for byte.
@@ -10,6 +12,10 @@ BENCH_DIR ?= build-bench
 WINDOWS_BUILD_DIR ?= build-windows
 ARM64_BUILD_DIR ?= build-arm64
 WASM_BUILD_DIR ?= build-wasm
+# The browser page: the model's WebAssembly module is built in WEB_WASM_BUILD_DIR, the static
+# site lands in WEB_BUILD_DIR.
+WEB_WASM_BUILD_DIR ?= build-web-wasm
+WEB_BUILD_DIR ?= build-web
 # Debian's emscripten finds its JavaScript modules there when the machine's node is not
 # Debian's own.
 EMSCRIPTEN_NODE_PATH ?= /usr/share/nodejs
@@ -17,7 +23,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench package clean format windows test-windows \
-	arm64 test-arm64 wasm test-wasm
+	arm64 test-arm64 wasm test-wasm web test-web
 
 all: build
 
@@ -77,8 +83,27 @@ test-wasm: build wasm
 	bash tests/tools/sim-same-bytes.sh wasm $(BUILD_DIR)/src/tools/sim/tyngdlek-sim \
 		node $(WASM_BUILD_DIR)/src/tools/sim/tyngdlek-sim.js
 
+# The page: the model, recording and exports of src/ in WebAssembly (the software 80-bit
+# type), the page's script bundled by esbuild; npm installs exactly the lock file's packages.
+web:
+	@bash scripts/install-deps.sh web
+	NODE_PATH=$(EMSCRIPTEN_NODE_PATH) emcmake cmake -S . -B $(WEB_WASM_BUILD_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DTYNGDLEK_CORE_ONLY=ON -DTYNGDLEK_TESTS=OFF -DTYNGDLEK_WEB=ON
+	NODE_PATH=$(EMSCRIPTEN_NODE_PATH) cmake --build $(WEB_WASM_BUILD_DIR) -j $(JOBS) --target tyngdlek-web
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+	node web/build.mjs $(WEB_WASM_BUILD_DIR) $(WEB_BUILD_DIR)
+
+# The page in headless Chromium, served from build-web on localhost; the readouts and the
+# saved CSV are compared with this machine's tyngdlek-sim.
+test-web: configure web
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tyngdlek-sim
+	TYNGDLEK_SITE=$(abspath $(WEB_BUILD_DIR)) \
+		TYNGDLEK_SIM=$(abspath $(BUILD_DIR))/src/tools/sim/tyngdlek-sim \
+		node --test web/test/*.test.mjs
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WINDOWS_BUILD_DIR) $(ARM64_BUILD_DIR) $(WASM_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WINDOWS_BUILD_DIR) $(ARM64_BUILD_DIR) $(WASM_BUILD_DIR) \
+		$(WEB_WASM_BUILD_DIR) $(WEB_BUILD_DIR)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

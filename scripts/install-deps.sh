@@ -3,7 +3,9 @@
 # Run as root it installs what is missing with apt-get; otherwise it names the exact
 # command to run and stops, so that a build never half-works on a machine without them.
 # With the argument "windows" it adds what `make windows` and `make test-windows` need;
-# "arm64" and "wasm" add what `make test-arm64` and `make test-wasm` need.
+# "arm64" and "wasm" add what `make test-arm64` and `make test-wasm` need; "web" what
+# `make web` and `make test-web` need (the page's npm packages come from its lock file, see
+# the Makefile).
 set -euo pipefail
 
 packages=(
@@ -44,6 +46,14 @@ fi
 if [ "${1:-}" = wasm ]; then
     # the WebAssembly compiler and Node.js to run what it builds
     packages+=(emscripten nodejs)
+fi
+if [ "${1:-}" = web ]; then
+    # the WebAssembly compiler, Node.js and npm for the page's build tool and tests, the
+    # pictures' conversion, and the browser the tests drive
+    packages+=(emscripten nodejs python3 chromium)
+    # A Node.js that brings its own npm (another distribution's package) needs no Debian npm,
+    # which would not install beside it.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
 # The readout tests switch the C library to a locale with a decimal comma when one exists.

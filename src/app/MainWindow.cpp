@@ -128,10 +128,13 @@ void MainWindow::createScene() {
     }
     creditLine->setText(QStringLiteral("Tyngdlek – ett program för undervisning i mekanik"));
     creditLine->setGeometry(
-        0, 597, QFontMetrics(creditLine->font()).horizontalAdvance(creditLine->text()), 10);
+        0, Layout::ClientHeight + Layout::CreditBottomOverhang - Layout::CreditHeight,
+        QFontMetrics(creditLine->font()).horizontalAdvance(creditLine->text()),
+        Layout::CreditHeight);
 
     panel = new TSidePanel(this);
-    panel->move(592, 16);
+    panel->move(Layout::ClientWidth - Layout::Panel::RightMargin - panel->width(),
+                Layout::Panel::Top);
     connect(panel->pauseButton, &QPushButton::clicked, this, &MainWindow::togglePause);
     connect(panel->bodyList, &TListBox::mouseUp, this, &MainWindow::chooseListedBody);
     // Bound only now, so that the layout's "0" runs no handler.
@@ -169,8 +172,8 @@ void MainWindow::layoutScene() {
     background->setGeometry(0, 0, W, H);
     ground->move(Layout::GroundLeft, H + Layout::BottomOverhang - ground->height());
     groundEdge->move(Layout::EdgeLeft, H + Layout::BottomOverhang - groundEdge->height());
-    creditLine->move(0, H + 1 - creditLine->height());
-    panel->move(W - 13 - panel->width(), 16);
+    creditLine->move(0, H + Layout::CreditBottomOverhang - creditLine->height());
+    panel->move(W - Layout::Panel::RightMargin - panel->width(), Layout::Panel::Top);
 }
 
 void MainWindow::measureScene() {

@@ -1,6 +1,7 @@
 #include "IntegerEdit.h"
 
 #include "IntConvert.h"
+#include "IntegerField.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -22,8 +23,7 @@ bool g_stepped = false;
 
 // The characters that may be typed into the field.
 bool IsAcceptedCharacter(QChar ch) {
-    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('\b') ||
-           ch == QLatin1Char('.');
+    return model::IsFieldCharacter(ch.unicode());
 }
 
 // The character a key press types, if any: the keyboard's control characters as a classic

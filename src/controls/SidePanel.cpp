@@ -5,6 +5,7 @@
 #include "Colors.h"
 #include "Fonts.h"
 #include "IntegerEdit.h"
+#include "Layout.h"
 #include "PanelCaption.h"
 #include "ProgramModel.h"
 #include "ReadoutLabel.h"
@@ -14,6 +15,13 @@
 #include <QPushButton>
 
 namespace {
+
+using Layout::Panel::ReadoutRowTops;
+using Layout::Panel::ReadoutUnitLeft;
+
+void setBox(QWidget* widget, const Layout::Box& box) {
+    widget->setGeometry(box.left, box.top, box.width, box.height);
+}
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -31,7 +39,7 @@ QLabel* captionLabel(QWidget* parent, const char* name, const QString& text, int
     QLabel* label = makeLabel(parent, name, text);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     const int width = QFontMetrics(label->font()).horizontalAdvance(text);
-    label->setGeometry(105 - width, top, width, 16);
+    label->setGeometry(Layout::Panel::CaptionRight - width, top, width, Layout::Panel::LabelHeight);
     return label;
 }
 
@@ -39,7 +47,8 @@ QLabel* captionLabel(QWidget* parent, const char* name, const QString& text, int
 QLabel* unitLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
     QLabel* label = makeLabel(parent, name, text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(left, top, QFontMetrics(label->font()).horizontalAdvance(text), 16);
+    label->setGeometry(left, top, QFontMetrics(label->font()).horizontalAdvance(text),
+                       Layout::Panel::LabelHeight);
     return label;
 }
 
@@ -51,14 +60,16 @@ TReadoutLabel* readout(QWidget* parent, const char* name, int top) {
     label->setObjectName(QLatin1String(name));
     label->setFont(LayoutFont(13));
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    label->setGeometry(112, top, 65, 13);
+    label->setGeometry(Layout::Panel::ReadoutLeft, top, Layout::Panel::ReadoutWidth,
+                       Layout::Panel::ReadoutHeight);
     return label;
 }
 
 TIntegerEdit* integerField(QWidget* parent, const char* name, int top, int max, int maxLength) {
     auto* field = new TIntegerEdit(parent);
     field->setObjectName(QLatin1String(name));
-    field->setGeometry(114, top, 49, 24);
+    field->setGeometry(Layout::Panel::FieldLeft, top, Layout::Panel::FieldWidth,
+                       Layout::Panel::FieldHeight);
     field->setMin(0);
     field->setMax(max);
     field->setMaxLength(maxLength);
@@ -96,39 +107,46 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
 
     motionGroup = new TCaptionGroup(this);
     motionGroup->setObjectName(QStringLiteral("motionGroup"));
-    motionGroup->setGeometry(16, 248, 225, 153);
+    setBox(motionGroup, Layout::Panel::MotionGroup);
     motionGroup->setCaptionText(QStringLiteral("Bollens rörelseegenskaper"));
-    timeCaption = captionLabel(motionGroup, "timeCaption", QStringLiteral("Tid ="), 32);
-    timeReadout = readout(motionGroup, "timeReadout", 32);
-    timeUnit = unitLabel(motionGroup, "timeUnit", QStringLiteral("s"), 184, 32);
-    velocityCaption =
-        captionLabel(motionGroup, "velocityCaption", QStringLiteral("Hastighet ="), 56);
-    velocityReadout = readout(motionGroup, "velocityReadout", 56);
-    velocityUnit = unitLabel(motionGroup, "velocityUnit", QStringLiteral("m/s"), 184, 56);
-    energyCaption =
-        captionLabel(motionGroup, "energyCaption", QStringLiteral("Rörelseenergi ="), 80);
-    energyReadout = readout(motionGroup, "energyReadout", 80);
-    energyUnit = unitLabel(motionGroup, "energyUnit", QStringLiteral("J"), 184, 80);
-    accelerationCaption =
-        captionLabel(motionGroup, "accelerationCaption", QStringLiteral("Acceleration ="), 104);
-    accelerationReadout = readout(motionGroup, "accelerationReadout", 104);
-    accelerationUnit = unitLabel(motionGroup, "accelerationUnit", QStringLiteral("m/s²"), 184, 104);
-    heightCaption = captionLabel(motionGroup, "heightCaption", QStringLiteral("Höjd ="), 128);
-    heightReadout = readout(motionGroup, "heightReadout", 128);
-    heightUnit = unitLabel(motionGroup, "heightUnit", QStringLiteral("m"), 184, 128);
+    timeCaption =
+        captionLabel(motionGroup, "timeCaption", QStringLiteral("Tid ="), ReadoutRowTops[0]);
+    timeReadout = readout(motionGroup, "timeReadout", ReadoutRowTops[0]);
+    timeUnit =
+        unitLabel(motionGroup, "timeUnit", QStringLiteral("s"), ReadoutUnitLeft, ReadoutRowTops[0]);
+    velocityCaption = captionLabel(motionGroup, "velocityCaption", QStringLiteral("Hastighet ="),
+                                   ReadoutRowTops[1]);
+    velocityReadout = readout(motionGroup, "velocityReadout", ReadoutRowTops[1]);
+    velocityUnit = unitLabel(motionGroup, "velocityUnit", QStringLiteral("m/s"), ReadoutUnitLeft,
+                             ReadoutRowTops[1]);
+    energyCaption = captionLabel(motionGroup, "energyCaption", QStringLiteral("Rörelseenergi ="),
+                                 ReadoutRowTops[2]);
+    energyReadout = readout(motionGroup, "energyReadout", ReadoutRowTops[2]);
+    energyUnit = unitLabel(motionGroup, "energyUnit", QStringLiteral("J"), ReadoutUnitLeft,
+                           ReadoutRowTops[2]);
+    accelerationCaption = captionLabel(motionGroup, "accelerationCaption",
+                                       QStringLiteral("Acceleration ="), ReadoutRowTops[3]);
+    accelerationReadout = readout(motionGroup, "accelerationReadout", ReadoutRowTops[3]);
+    accelerationUnit = unitLabel(motionGroup, "accelerationUnit", QStringLiteral("m/s²"),
+                                 ReadoutUnitLeft, ReadoutRowTops[3]);
+    heightCaption =
+        captionLabel(motionGroup, "heightCaption", QStringLiteral("Höjd ="), ReadoutRowTops[4]);
+    heightReadout = readout(motionGroup, "heightReadout", ReadoutRowTops[4]);
+    heightUnit = unitLabel(motionGroup, "heightUnit", QStringLiteral("m"), ReadoutUnitLeft,
+                           ReadoutRowTops[4]);
 
     pauseButton = new QPushButton(QStringLiteral("Paus"), this);
     pauseButton->setObjectName(QStringLiteral("pauseButton"));
-    pauseButton->setGeometry(14, 544, 75, 25);
+    setBox(pauseButton, Layout::Panel::PauseButton);
 
     bodyGroup = new TCaptionGroup(this);
     bodyGroup->setObjectName(QStringLiteral("bodyGroup"));
-    bodyGroup->setGeometry(16, 16, 225, 217);
+    setBox(bodyGroup, Layout::Panel::BodyGroup);
     bodyGroup->setCaptionText(QStringLiteral("Himlakropp"));
     bodyList = new TListBox(bodyGroup);
     bodyList->setObjectName(QStringLiteral("bodyList"));
-    bodyList->setGeometry(8, 32, 209, 169);
-    bodyList->setItemHeight(16);
+    setBox(bodyList, Layout::Panel::BodyList);
+    bodyList->setItemHeight(Layout::Panel::BodyRowHeight);
     for (const TBody& body : Bodies) {
         bodyList->addItem(fromUtf8(body.Name));
     }
@@ -136,14 +154,21 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
 
     ballGroup = new TCaptionGroup(this);
     ballGroup->setObjectName(QStringLiteral("ballGroup"));
-    ballGroup->setGeometry(16, 424, 225, 105);
+    setBox(ballGroup, Layout::Panel::BallGroup);
     ballGroup->setCaptionText(QStringLiteral("Bollens givna egenskaper"));
-    bounceCaption = captionLabel(ballGroup, "bounceCaption", QStringLiteral("Studsfaktor ="), 36);
-    bounceField = integerField(ballGroup, "bounceField", 32, model::MaxBouncePercent, 3);
-    bounceUnit = unitLabel(ballGroup, "bounceUnit", QStringLiteral("%"), 171, 36);
-    massCaption = captionLabel(ballGroup, "massCaption", QStringLiteral("Massa ="), 76);
-    massField = integerField(ballGroup, "massField", 72, model::MaxMassKg, 10);
-    massUnit = unitLabel(ballGroup, "massUnit", QStringLiteral("kg"), 171, 76);
+    bounceCaption = captionLabel(ballGroup, "bounceCaption", QStringLiteral("Studsfaktor ="),
+                                 Layout::Panel::BounceFieldTop + Layout::Panel::FieldCaptionDrop);
+    bounceField = integerField(ballGroup, "bounceField", Layout::Panel::BounceFieldTop,
+                               model::MaxBouncePercent, 3);
+    bounceUnit =
+        unitLabel(ballGroup, "bounceUnit", QStringLiteral("%"), Layout::Panel::FieldUnitLeft,
+                  Layout::Panel::BounceFieldTop + Layout::Panel::FieldCaptionDrop);
+    massCaption = captionLabel(ballGroup, "massCaption", QStringLiteral("Massa ="),
+                               Layout::Panel::MassFieldTop + Layout::Panel::FieldCaptionDrop);
+    massField =
+        integerField(ballGroup, "massField", Layout::Panel::MassFieldTop, model::MaxMassKg, 10);
+    massUnit = unitLabel(ballGroup, "massUnit", QStringLiteral("kg"), Layout::Panel::FieldUnitLeft,
+                         Layout::Panel::MassFieldTop + Layout::Panel::FieldCaptionDrop);
 
     // Keyboard order: the pause button, the body list, the bounce factor, the mass.
     setTabOrder(pauseButton, bodyList);

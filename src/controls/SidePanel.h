@@ -3,6 +3,7 @@
 // connects its controls to the program's model.
 #pragma once
 
+#include "Layout.h"
 #include "StdControls.h"
 
 class QLabel;
@@ -18,8 +19,8 @@ public:
     explicit TSidePanel(QWidget* parent = nullptr);
 
     // The designed size of the panel, px.
-    static constexpr int DesignedWidth = 257;
-    static constexpr int DesignedHeight = 585;
+    static constexpr int DesignedWidth = Layout::Panel::Width;
+    static constexpr int DesignedHeight = Layout::Panel::Height;
 
     // The frame behind everything, in the button face with a white edge.
     TShape* panelFrame = nullptr;

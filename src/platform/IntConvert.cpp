@@ -1,19 +1,8 @@
 #include "IntConvert.h"
 
-namespace {
+#include "IntegerField.h"
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
+namespace {
 
 [[noreturn]] void ThrowNotAnInteger(std::string_view text) {
     std::string message;
@@ -26,66 +15,9 @@ int HexDigit(char c) {
 
 } // namespace
 
+// The fields' reading rules live with the model, where the browser page finds them too.
 std::optional<std::int32_t> TryStrToInt(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size() && text[pos] == ' ') {
-        ++pos;
-    }
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-
-    bool hex = false;
-    if (pos < text.size() && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {
-        hex = true;
-        ++pos;
-    } else if (pos + 1 < text.size() && text[pos] == '0' &&
-               (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
-        hex = true;
-        pos += 2;
-    }
-    if (pos == text.size()) {
-        return std::nullopt; // nothing, or a sign or prefix without digits
-    }
-
-    // Accumulate in 64 bits and stop as soon as the value leaves the admissible range, so no
-    // length of digits can overflow.
-    std::uint64_t magnitude = 0;
-    if (hex) {
-        for (; pos < text.size(); ++pos) {
-            const int digit = HexDigit(text[pos]);
-            if (digit < 0) {
-                return std::nullopt;
-            }
-            magnitude = magnitude * 16 + static_cast<std::uint64_t>(digit);
-            if (magnitude > 0xFFFFFFFFu) {
-                return std::nullopt;
-            }
-        }
-        std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
-        if (negative) {
-            bits = 0u - bits; // modulo 2^32, no signed overflow
-        }
-        return static_cast<std::int32_t>(bits); // two's complement (well defined since C++20)
-    }
-
-    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
-    }
-    if (negative) {
-        return static_cast<std::int32_t>(0 - static_cast<std::int64_t>(magnitude));
-    }
-    return static_cast<std::int32_t>(magnitude);
+    return model::ReadInteger(text);
 }
 
 std::optional<std::int32_t> TryStrToInt(const QString& text) {
@@ -108,21 +40,7 @@ std::int32_t StrToInt(const QString& text) {
 }
 
 std::string IntToDecimal(std::int32_t value) {
-    // Work on the magnitude in 64 bits so that -2147483648 needs no special case.
-    std::int64_t wide = value;
-    const bool negative = wide < 0;
-    std::uint64_t magnitude = static_cast<std::uint64_t>(negative ? -wide : wide);
-    char buffer[16];
-    char* end = buffer + sizeof buffer;
-    char* p = end;
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) {
-        *--p = '-';
-    }
-    return std::string(p, end);
+    return model::IntegerText(value);
 }
 
 QString IntToStr(std::int32_t value) {

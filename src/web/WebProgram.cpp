@@ -1,0 +1,324 @@
+// The browser page's way into the program: the model of the running program, its recording
+// and exports, the field rules and the layout numbers, handed to JavaScript through embind.
+// The page draws and listens; everything a pupil can see change is decided here, by the same
+// C++ the desktop window runs, in the same 80-bit arithmetic (the software type in
+// WebAssembly).
+#include "Bodies.h"
+#include "IntegerField.h"
+#include "Layout.h"
+#include "MeasurementTable.h"
+#include "ProgramModel.h"
+#include "Recording.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using emscripten::val;
+
+namespace {
+
+class WebProgram {
+public:
+    WebProgram() : program_(state_) {}
+
+    // The scene's client size: the designed window, or the screen after "Ja" to full screen
+    // (which has no frame, so the outer height is the client height).
+    void setScene(std::int32_t clientHeight, std::int32_t outerHeight) {
+        model::SceneMetrics metrics;
+        metrics.clientHeight = clientHeight;
+        metrics.outerHeight = outerHeight;
+        program_.setScene(metrics);
+    }
+    void setDecimalSeparator(const std::string& separator) {
+        program_.setDecimalSeparator(separator);
+    }
+    void applyStartSettings() { program_.applyStartSettings(); }
+    void start() { program_.start(); }
+    bool started() const { return program_.started(); }
+
+    // Up to n ticks; stops early once time stands still (paused, or the ball fell out).
+    // Returns how many ran.
+    int tick(int n) {
+        int done = 0;
+        while (done < n && program_.tick()) {
+            ++done;
+        }
+        return done;
+    }
+    bool running() const { return program_.running(); }
+    void togglePause() { program_.togglePause(); }
+    void beginQuestion() { program_.beginQuestion(); }
+    void endQuestion() { program_.endQuestion(); }
+
+    std::int32_t ballLeft() const { return program_.ballLeft(); }
+    std::int32_t ballTop() const { return program_.ballTop(); }
+    void grabBall(std::int32_t x, std::int32_t y) { program_.grabBall(x, y); }
+    void dragBall(std::int32_t x, std::int32_t y) { program_.dragBall(x, y); }
+    void releaseBall() { program_.releaseBall(); }
+    void endDrag() { program_.endDrag(); }
+    bool dragging() const { return program_.dragging(); }
+
+    val dropFromHeight(const std::string& typed) {
+        const model::DropAnswer answer = program_.dropFromHeight(typed);
+        val out = val::object();
+        out.set("dropped", answer.dropped);
+        out.set("message", answer.message);
+        return out;
+    }
+
+    int body() const { return program_.body(); }
+    void chooseBody(int index) { program_.chooseBody(index); }
+    val setBouncePercent(double percent) {
+        return answer(program_.setBouncePercent(static_cast<std::int64_t>(percent)));
+    }
+    val setMass(double kg) { return answer(program_.setMass(static_cast<std::int64_t>(kg))); }
+    val setScale(double ppm) { return answer(program_.setScale(static_cast<std::int64_t>(ppm))); }
+    std::int32_t scalePpm() const { return program_.scalePpm(); }
+    int bouncePercent() const { return program_.bouncePercent(); }
+    std::int32_t massKg() const { return program_.massKg(); }
+
+    // Time, velocity, kinetic energy, height and acceleration, as the panel shows them.
+    val readoutTexts() const {
+        val out = val::array();
+        const std::array<std::string, 4> texts = program_.readoutTexts();
+        for (const std::string& text : texts) {
+            out.call<void>("push", text);
+        }
+        out.call<void>("push", program_.accelerationText());
+        return out;
+    }
+
+    // "Spara mätvärden…": csv = the CSV (with a point, as tyngdlek-sim writes it), otherwise
+    // the tab-separated text for a spreadsheet with the page's decimal separator.
+    std::string measurements(bool csv) const {
+        lesson::ExportOptions options;
+        options.format = csv ? lesson::TableFormat::Csv : lesson::TableFormat::Tab;
+        options.decimalSeparator = csv ? std::string(".") : program_.decimalSeparator();
+        return lesson::MeasurementsText(program_.recording(), options);
+    }
+    std::string bounceLogText() const {
+        lesson::ExportOptions options;
+        options.format = lesson::TableFormat::Tab;
+        options.decimalSeparator = program_.decimalSeparator();
+        return lesson::BounceLogText(program_.recording(), options);
+    }
+    void clearRecording() { program_.recording().clear(); }
+
+    // The bounce log as the desktop's table shows it: n, time, h_n, h_0·k^n, ratio; h_n and
+    // the ratio stay empty until the ball has turned after the bounce.
+    val bounceRows() const {
+        const std::string& separator = program_.decimalSeparator();
+        val rows = val::array();
+        for (const lesson::BounceRow& row : program_.recording().series().rows) {
+            val cells = val::array();
+            cells.call<void>("push", std::to_string(row.n));
+            cells.call<void>("push", lesson::FormatFixed(row.t, 2, separator));
+            cells.call<void>("push",
+                             row.reachedTop ? lesson::FormatFixed(row.hTop, 3, separator) : "");
+            cells.call<void>("push", lesson::FormatFixed(row.hIdeal, 3, separator));
+            cells.call<void>("push",
+                             row.reachedTop ? lesson::FormatFixed(row.ratio, 1, separator) : "");
+            rows.call<void>("push", cells);
+        }
+        return rows;
+    }
+
+    // The recording for the diagram.
+    double recordedCount() const { return static_cast<double>(program_.recording().size()); }
+    double firstRecordedTick() const {
+        return static_cast<double>(program_.recording().firstTick());
+    }
+    double recordingRevision() const {
+        return static_cast<double>(program_.recording().revision());
+    }
+    // The plotted values of the kept ticks from index `first` on, at most `count` of them,
+    // six doubles a tick (t, h, v, kinetic, potential and total energy); a view of this object's
+    // buffer, valid until the next call.
+    val plotValues(double first, double count) {
+        const lesson::Recording& recording = program_.recording();
+        const std::size_t from = static_cast<std::size_t>(first);
+        const std::size_t to = std::min(recording.size(), from + static_cast<std::size_t>(count));
+        plot_.clear();
+        for (std::size_t i = from; i < to; ++i) {
+            const lesson::PlotValues v = recording.plotValues(i);
+            plot_.insert(plot_.end(), {v.t, v.h, v.v, v.eKin, v.ePot, v.eTotal});
+        }
+        return val(emscripten::typed_memory_view(plot_.size(), plot_.data()));
+    }
+    // Indices of the kept ticks that are bounces of the bounce log.
+    val bounceMarks() const {
+        val out = val::array();
+        for (const std::size_t index : program_.recording().bounceMarks()) {
+            out.call<void>("push", static_cast<double>(index));
+        }
+        return out;
+    }
+    // Where the body changed: [first index, one past last, body index] per stretch.
+    val bodySegments() const {
+        val out = val::array();
+        for (const lesson::BodySegment& segment : program_.recording().bodySegments()) {
+            val entry = val::array();
+            entry.call<void>("push", static_cast<double>(segment.first));
+            entry.call<void>("push", static_cast<double>(segment.last));
+            entry.call<void>("push", segment.body);
+            out.call<void>("push", entry);
+        }
+        return out;
+    }
+
+private:
+    static val answer(const model::SettingAnswer& answer) {
+        val out = val::object();
+        out.set("refused", answer.refused);
+        out.set("message", answer.message);
+        out.set("fieldText", answer.fieldText);
+        return out;
+    }
+
+    TSimState state_;
+    model::ProgramModel program_;
+    std::vector<double> plot_;
+};
+
+val box(const Layout::Box& b) {
+    val out = val::object();
+    out.set("left", b.left);
+    out.set("top", b.top);
+    out.set("width", b.width);
+    out.set("height", b.height);
+    return out;
+}
+
+// The numbers the page lays itself out with, from the tables the window uses.
+val layout() {
+    val out = val::object();
+    out.set("clientWidth", Layout::ClientWidth);
+    out.set("clientHeight", Layout::ClientHeight);
+    out.set("outerHeight", Layout::OuterHeight);
+    out.set("ballLeft", Layout::BallLeft);
+    out.set("ballTop", Layout::BallTop);
+    out.set("ballSize", Layout::BallSize);
+    out.set("groundLeft", Layout::GroundLeft);
+    out.set("groundWidth", Layout::GroundWidth);
+    out.set("edgeLeft", Layout::EdgeLeft);
+    out.set("bottomOverhang", Layout::BottomOverhang);
+    out.set("timerIntervalMs", Layout::TimerIntervalMs);
+    out.set("maxBouncePercent", model::MaxBouncePercent);
+    out.set("maxMassKg", model::MaxMassKg);
+    out.set("creditHeight", Layout::CreditHeight);
+    out.set("creditBottomOverhang", Layout::CreditBottomOverhang);
+    namespace P = Layout::Panel;
+    val panel = val::object();
+    panel.set("width", P::Width);
+    panel.set("height", P::Height);
+    panel.set("top", P::Top);
+    panel.set("rightMargin", P::RightMargin);
+    panel.set("bodyGroup", box(P::BodyGroup));
+    panel.set("motionGroup", box(P::MotionGroup));
+    panel.set("ballGroup", box(P::BallGroup));
+    panel.set("pauseButton", box(P::PauseButton));
+    panel.set("bodyList", box(P::BodyList));
+    panel.set("bodyRowHeight", P::BodyRowHeight);
+    panel.set("captionRight", P::CaptionRight);
+    panel.set("labelHeight", P::LabelHeight);
+    val tops = val::array();
+    for (const std::int32_t top : P::ReadoutRowTops) {
+        tops.call<void>("push", top);
+    }
+    panel.set("readoutRowTops", tops);
+    panel.set("readoutLeft", P::ReadoutLeft);
+    panel.set("readoutWidth", P::ReadoutWidth);
+    panel.set("readoutHeight", P::ReadoutHeight);
+    panel.set("readoutUnitLeft", P::ReadoutUnitLeft);
+    panel.set("fieldLeft", P::FieldLeft);
+    panel.set("fieldWidth", P::FieldWidth);
+    panel.set("fieldHeight", P::FieldHeight);
+    panel.set("bounceFieldTop", P::BounceFieldTop);
+    panel.set("massFieldTop", P::MassFieldTop);
+    panel.set("fieldCaptionDrop", P::FieldCaptionDrop);
+    panel.set("fieldUnitLeft", P::FieldUnitLeft);
+    out.set("panel", panel);
+    val bodies = val::array();
+    for (const TBody& body : Bodies) {
+        val entry = val::object();
+        entry.set("name", std::string(body.Name));
+        entry.set("background", std::string(body.Background));
+        bodies.call<void>("push", entry);
+    }
+    out.set("bodies", bodies);
+    return out;
+}
+
+bool isFieldCharacter(const std::string& typed) {
+    // One typed character, UTF-8; anything but one ASCII character is refused.
+    return typed.size() == 1 && model::IsFieldCharacter(static_cast<unsigned char>(typed[0]));
+}
+
+// The settled text, or undefined for an empty one (nothing to report).
+val settledFieldText(const std::string& text, std::int32_t min, std::int32_t max) {
+    const std::optional<std::string> settled = model::SettledFieldText(text, min, max);
+    return settled ? val(*settled) : val::undefined();
+}
+
+std::string steppedFieldText(const std::string& text, bool up, std::int32_t min, std::int32_t max) {
+    return model::SteppedFieldText(text, up, min, max);
+}
+
+// The settled text's value (for the model), or undefined.
+val fieldValue(const std::string& text) {
+    const std::optional<std::int32_t> value = model::ReadInteger(text);
+    return value ? val(*value) : val::undefined();
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tyngdlek) {
+    emscripten::class_<WebProgram>("Program")
+        .constructor<>()
+        .function("setScene", &WebProgram::setScene)
+        .function("setDecimalSeparator", &WebProgram::setDecimalSeparator)
+        .function("applyStartSettings", &WebProgram::applyStartSettings)
+        .function("start", &WebProgram::start)
+        .function("started", &WebProgram::started)
+        .function("tick", &WebProgram::tick)
+        .function("running", &WebProgram::running)
+        .function("togglePause", &WebProgram::togglePause)
+        .function("beginQuestion", &WebProgram::beginQuestion)
+        .function("endQuestion", &WebProgram::endQuestion)
+        .function("ballLeft", &WebProgram::ballLeft)
+        .function("ballTop", &WebProgram::ballTop)
+        .function("grabBall", &WebProgram::grabBall)
+        .function("dragBall", &WebProgram::dragBall)
+        .function("releaseBall", &WebProgram::releaseBall)
+        .function("endDrag", &WebProgram::endDrag)
+        .function("dragging", &WebProgram::dragging)
+        .function("dropFromHeight", &WebProgram::dropFromHeight)
+        .function("body", &WebProgram::body)
+        .function("chooseBody", &WebProgram::chooseBody)
+        .function("setBouncePercent", &WebProgram::setBouncePercent)
+        .function("setMass", &WebProgram::setMass)
+        .function("setScale", &WebProgram::setScale)
+        .function("scalePpm", &WebProgram::scalePpm)
+        .function("bouncePercent", &WebProgram::bouncePercent)
+        .function("massKg", &WebProgram::massKg)
+        .function("readoutTexts", &WebProgram::readoutTexts)
+        .function("measurements", &WebProgram::measurements)
+        .function("bounceLogText", &WebProgram::bounceLogText)
+        .function("clearRecording", &WebProgram::clearRecording)
+        .function("bounceRows", &WebProgram::bounceRows)
+        .function("recordedCount", &WebProgram::recordedCount)
+        .function("firstRecordedTick", &WebProgram::firstRecordedTick)
+        .function("recordingRevision", &WebProgram::recordingRevision)
+        .function("plotValues", &WebProgram::plotValues)
+        .function("bounceMarks", &WebProgram::bounceMarks)
+        .function("bodySegments", &WebProgram::bodySegments);
+    emscripten::function("layout", &layout);
+    emscripten::function("isFieldCharacter", &isFieldCharacter);
+    emscripten::function("settledFieldText", &settledFieldText);
+    emscripten::function("steppedFieldText", &steppedFieldText);
+    emscripten::function("fieldValue", &fieldValue);
+}

@@ -1,0 +1,56 @@
+// Builds the static site: node build.mjs WASM_BUILD_DIR OUT_DIR
+// The page's script bundled with esbuild, the model's module and its one .wasm, the page, the
+// style, the pictures turned to PNG with their transparent colour, and a service worker that
+// lists them all.
+import { build } from 'esbuild';
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '..');
+const [wasmDir, outDir] = process.argv.slice(2).map((p) => resolve(p));
+if (!wasmDir || !outDir) {
+  console.error('Användning: node build.mjs WASM-BYGGMAPP UTMAPP');
+  process.exit(2);
+}
+const module = join(wasmDir, 'src/web/tyngdlek.mjs');
+
+rmSync(outDir, { recursive: true, force: true });
+mkdirSync(outDir, { recursive: true });
+
+await build({
+  entryPoints: [join(here, 'src/main.js')],
+  bundle: true,
+  format: 'esm',
+  minify: true,
+  target: ['chrome100', 'safari15', 'firefox100'],
+  alias: { 'tyngdlek-wasm': module },
+  outfile: join(outDir, 'tyngdlek.js'),
+  legalComments: 'none',
+  logLevel: 'warning',
+});
+copyFileSync(join(wasmDir, 'src/web/tyngdlek.wasm'), join(outDir, 'tyngdlek.wasm'));
+copyFileSync(join(here, 'index.html'), join(outDir, 'index.html'));
+copyFileSync(join(here, 'tyngdlek.css'), join(outDir, 'tyngdlek.css'));
+copyFileSync(join(root, 'assets/icon-32.png'), join(outDir, 'icon-32.png'));
+for (const picture of ['ball', 'ground', 'edge']) {
+  execFileSync('python3', [join(here, 'tools/transparent-png.py'),
+    join(root, `assets/${picture}.bmp`), join(outDir, `${picture}.png`)]);
+}
+
+// The worker's list: every file of the site, and the page's folder itself.
+const files = readdirSync(outDir).sort();
+const hash = createHash('sha256');
+for (const file of files) {
+  hash.update(file);
+  hash.update(readFileSync(join(outDir, file)));
+}
+const version = hash.digest('hex').slice(0, 16);
+const worker = readFileSync(join(here, 'sw-template.js'), 'utf8')
+  .replace('@VERSION@', version)
+  .replace('@FILES@', JSON.stringify(['./', ...files]));
+writeFileSync(join(outDir, 'sw.js'), worker);
+console.log(`build-web: ${files.length + 1} filer, version ${version}`);

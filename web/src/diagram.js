@@ -1,0 +1,348 @@
+// The diagram: height, velocity and the energies of the recording over one time axis, on a
+// canvas of the page's own (a chart library would weigh more than the page itself). Each body
+// has one colour; in the energy chart the kinetic energy is drawn solid, the potential energy
+// dashed and their sum dotted; the bounces of the bounce log are marked on the height curve.
+// "Följ" shows the last 20 s, "Visa allt" the whole recording.
+
+const FollowSeconds = 20;
+const Stride = 6; // t, h, v, kinetic, potential, total
+const BodyColours = [
+  '#8c564b', '#d4a017', '#1f77b4', '#7f7f7f', '#d62728',
+  '#ff7f0e', '#bcbd22', '#17becf', '#3949ab', '#9467bd',
+];
+
+// The recording's plotted values, kept in step with the model's ring a few ticks at a time.
+// Ticks the ring drops at its front are dropped here by moving `start`, and the array is
+// compacted only when it is full, so an hour's recording costs no copy per frame.
+export class PlotData {
+  constructor(program) {
+    this.program = program;
+    this.values = new Float64Array(Stride * 4096);
+    this.start = 0; // index in `values` (in ticks) of the oldest kept tick
+    this.count = 0;
+    this.firstTick = 1;
+    this.revision = -1;
+    this.segments = [];
+    this.marks = [];
+  }
+
+  // Fetches what was recorded since the last call; true when anything changed.
+  sync() {
+    const program = this.program;
+    const revision = program.recordingRevision();
+    if (revision === this.revision) return false;
+    this.revision = revision;
+    const count = program.recordedCount();
+    const firstTick = program.firstRecordedTick();
+    const dropped = firstTick - this.firstTick;
+    if (count === 0 || dropped < 0 || dropped > this.count) {
+      this.start = 0; // cleared, or more went than we hold: read everything again
+      this.count = 0;
+    } else if (dropped > 0) {
+      this.start += dropped;
+      this.count -= dropped;
+    }
+    this.firstTick = firstTick;
+    // The last tick kept may have been read before its bounce row was known; read it again.
+    const from = Math.max(0, Math.min(this.count, count) - 1);
+    if ((this.start + count) * Stride > this.values.length) {
+      const kept = this.values.subarray(this.start * Stride, (this.start + from) * Stride);
+      if (count * Stride * 2 > this.values.length) {
+        const grown = new Float64Array(Math.max(count * Stride * 2, this.values.length * 2));
+        grown.set(kept);
+        this.values = grown;
+      } else {
+        this.values.copyWithin(0, this.start * Stride, (this.start + from) * Stride);
+      }
+      this.start = 0;
+    }
+    const chunk = 65536;
+    for (let i = from; i < count; i += chunk) {
+      const view = program.plotValues(i, Math.min(chunk, count - i));
+      this.values.set(view, (this.start + i) * Stride);
+    }
+    this.count = count;
+    this.segments = program.bodySegments();
+    this.marks = program.bounceMarks();
+    return true;
+  }
+
+  t(i) { return this.values[(this.start + i) * Stride]; }
+  value(i, q) { return this.values[(this.start + i) * Stride + q]; }
+}
+
+function niceStep(span, pixels, spacing) {
+  const wanted = span / Math.max(1, pixels / spacing);
+  const power = Math.pow(10, Math.floor(Math.log10(wanted)));
+  for (const m of [1, 2, 5, 10]) {
+    if (m * power >= wanted) return m * power;
+  }
+  return 10 * power;
+}
+
+function formatTick(value, step, separator) {
+  const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
+  const text = Math.abs(value) < step / 1e6 ? '0' : value.toFixed(Math.min(decimals, 6));
+  return text.replace('.', separator).replace('-', '−');
+}
+
+export class Diagram {
+  constructor(canvas, data, bodies, separator) {
+    this.canvas = canvas;
+    this.data = data;
+    this.bodies = bodies;
+    this.separator = separator;
+    this.follow = true;
+    this.dirty = true;
+    this.cursor = null; // s, the time the pointer reads off, or null
+    this.plotLeft = 58;
+    this.plotRight = 12;
+    this.charts = [
+      { title: 'Höjd h (m)', quantities: [[1, []]], marks: true },
+      { title: 'Hastighet v (m/s, positiv nedåt)', quantities: [[2, []]] },
+      {
+        title: 'Energi (J)',
+        quantities: [[3, []], [4, [6, 4]], [5, [1.5, 3]]],
+        styles: [['Rörelseenergi', []], ['Lägesenergi', [6, 4]], ['Summa', [1.5, 3]]],
+      },
+    ];
+  }
+
+  setFollow(follow) {
+    if (this.follow !== follow) {
+      this.follow = follow;
+      this.dirty = true;
+      this.draw();
+    }
+  }
+
+  // The time range in view, s.
+  range() {
+    const data = this.data;
+    if (data.count === 0) return [0, FollowSeconds];
+    const last = data.t(data.count - 1);
+    if (this.follow) {
+      const from = Math.max(data.t(0), last - FollowSeconds);
+      return [from, Math.max(from + FollowSeconds, last)];
+    }
+    const first = data.t(0);
+    return [first, Math.max(last, first + 0.01)];
+  }
+
+  // The time under a pointer at x (canvas pixels), within the range in view.
+  timeAt(x) {
+    const [t0, t1] = this.range();
+    const width = this.canvas.clientWidth - this.plotLeft - this.plotRight;
+    const f = Math.min(1, Math.max(0, (x - this.plotLeft) / width));
+    return t0 + f * (t1 - t0);
+  }
+
+  // The kept tick nearest time t, or -1 when nothing is recorded.
+  nearestIndex(t) {
+    const data = this.data;
+    if (data.count === 0) return -1;
+    let index = this.indexAt(t);
+    if (index === data.count || (index > 0 && t - data.t(index - 1) < data.t(index) - t)) {
+      index = Math.max(0, index - 1);
+    }
+    return index;
+  }
+
+  // First index at or after time t (binary search: t never goes back).
+  indexAt(t) {
+    const data = this.data;
+    let lo = 0;
+    let hi = data.count;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (data.t(mid) < t) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  }
+
+  draw() {
+    const canvas = this.canvas;
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const g = canvas.getContext('2d');
+    g.setTransform(ratio, 0, 0, ratio, 0, 0);
+    const w = canvas.clientWidth;
+    const h = canvas.clientHeight;
+    g.fillStyle = '#ffffff';
+    g.fillRect(0, 0, w, h);
+    const [t0, t1] = this.range();
+    const first = Math.max(0, this.indexAt(t0) - 1);
+    const last = Math.min(this.data.count, this.indexAt(t1) + 1);
+    const chartHeight = (h - 24) / this.charts.length;
+    this.charts.forEach((chart, n) => {
+      // Each chart: its legend line above, the plot, the time marks below.
+      this.drawChart(g, chart, {
+        x: this.plotLeft, y: n * chartHeight + 18, w: w - this.plotLeft - this.plotRight,
+        h: chartHeight - 36,
+      },
+        t0, t1, first, last, n === this.charts.length - 1);
+    });
+    this.dirty = false;
+  }
+
+  drawChart(g, chart, box, t0, t1, first, last, withTimeAxis) {
+    const data = this.data;
+    // The value range of the quantities in view.
+    let lo = Infinity;
+    let hi = -Infinity;
+    for (const [q] of chart.quantities) {
+      for (let i = first; i < last; ++i) {
+        const v = data.value(i, q);
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+      }
+    }
+    if (!(lo <= hi)) { lo = 0; hi = 1; }
+    if (hi - lo < 1e-9) { hi += 0.5; lo -= 0.5; }
+    const pad = (hi - lo) * 0.05;
+    lo -= pad;
+    hi += pad;
+    const x = (t) => box.x + ((t - t0) / (t1 - t0)) * box.w;
+    const y = (v) => box.y + box.h - ((v - lo) / (hi - lo)) * box.h;
+
+    g.font = '11px Tahoma, "DejaVu Sans", sans-serif';
+    g.strokeStyle = '#c8c8c8';
+    g.lineWidth = 1;
+    g.fillStyle = '#000000';
+    g.textAlign = 'right';
+    g.textBaseline = 'middle';
+    const yStep = niceStep(hi - lo, box.h, 22);
+    for (let v = Math.ceil(lo / yStep) * yStep; v <= hi; v += yStep) {
+      const py = Math.round(y(v)) + 0.5;
+      g.beginPath();
+      g.moveTo(box.x, py);
+      g.lineTo(box.x + box.w, py);
+      g.stroke();
+      g.fillText(formatTick(v, yStep, this.separator), box.x - 4, py);
+    }
+    const tStep = niceStep(t1 - t0, box.w, 60);
+    g.textAlign = 'center';
+    g.textBaseline = 'top';
+    for (let t = Math.ceil(t0 / tStep) * tStep; t <= t1; t += tStep) {
+      const px = Math.round(x(t)) + 0.5;
+      g.beginPath();
+      g.moveTo(px, box.y);
+      g.lineTo(px, box.y + box.h);
+      g.stroke();
+      g.fillText(formatTick(t, tStep, this.separator), px, box.y + box.h + 2);
+    }
+    g.strokeStyle = '#000000';
+    g.strokeRect(box.x + 0.5, box.y + 0.5, box.w, box.h);
+
+    g.save();
+    g.beginPath();
+    g.rect(box.x, box.y, box.w, box.h);
+    g.clip();
+    const inView = new Set();
+    for (const [segFirst, segLast, body] of data.segments) {
+      const from = Math.max(first, segFirst);
+      const to = Math.min(last, segLast);
+      if (from >= to) continue;
+      inView.add(body);
+      g.strokeStyle = BodyColours[body % BodyColours.length];
+      g.lineWidth = 1.5;
+      for (const [q, dash] of chart.quantities) {
+        g.setLineDash(dash);
+        this.polyline(g, q, from, to, x, y);
+      }
+    }
+    g.setLineDash([]);
+    if (this.cursor !== null && this.cursor >= t0 && this.cursor <= t1) {
+      g.strokeStyle = '#808080';
+      g.lineWidth = 1;
+      g.beginPath();
+      g.moveTo(Math.round(x(this.cursor)) + 0.5, box.y);
+      g.lineTo(Math.round(x(this.cursor)) + 0.5, box.y + box.h);
+      g.stroke();
+    }
+    if (chart.marks) {
+      g.fillStyle = '#000000';
+      for (const i of data.marks) {
+        if (i < first || i >= last) continue;
+        g.beginPath();
+        g.arc(x(data.t(i)), y(data.value(i, 1)), 3, 0, Math.PI * 2);
+        g.fill();
+      }
+    }
+    g.restore();
+
+    // Title and the bodies whose curves are in view.
+    g.fillStyle = '#000000';
+    g.textAlign = 'left';
+    g.textBaseline = 'top';
+    let lx = box.x;
+    const ly = box.y - 15;
+    g.fillText(chart.title, lx, ly);
+    lx += g.measureText(chart.title).width + 14;
+    // Which line is which quantity, where a chart has more than one.
+    for (const [name, dash] of chart.styles ?? []) {
+      g.strokeStyle = '#000000';
+      g.lineWidth = 1.5;
+      g.setLineDash(dash);
+      g.beginPath();
+      g.moveTo(lx, ly + 6.5);
+      g.lineTo(lx + 18, ly + 6.5);
+      g.stroke();
+      g.setLineDash([]);
+      g.fillText(name, lx + 22, ly);
+      lx += 32 + g.measureText(name).width;
+    }
+    for (const body of inView) {
+      g.fillStyle = BodyColours[body % BodyColours.length];
+      g.fillRect(lx, ly + 5, 14, 3);
+      g.fillStyle = '#000000';
+      g.fillText(this.bodies[body].name, lx + 18, ly);
+      lx += 28 + g.measureText(this.bodies[body].name).width;
+    }
+    if (withTimeAxis) {
+      g.textAlign = 'right';
+      g.fillText('Tid t (s)', box.x + box.w, box.y + box.h + 14);
+    }
+  }
+
+  // One curve, at most two points (the lowest and the highest) per pixel column.
+  polyline(g, q, from, to, x, y) {
+    const data = this.data;
+    g.beginPath();
+    let column = -Infinity;
+    let min = 0;
+    let max = 0;
+    let started = false;
+    const flush = () => {
+      if (column === -Infinity) return;
+      if (!started) {
+        g.moveTo(column, y(min));
+        started = true;
+      } else {
+        g.lineTo(column, y(min));
+      }
+      if (max !== min) g.lineTo(column, y(max));
+    };
+    for (let i = from; i < to; ++i) {
+      const px = Math.round(x(data.t(i)));
+      const v = data.value(i, q);
+      if (px !== column) {
+        flush();
+        column = px;
+        min = v;
+        max = v;
+      } else {
+        if (v < min) min = v;
+        if (v > max) max = v;
+      }
+    }
+    flush();
+    g.stroke();
+  }
+}

@@ -1,0 +1,724 @@
+// Tyngdlek in the browser: the scene and the panel of the desktop window around the program's
+// model, which runs as WebAssembly (src/web). The page draws, listens and asks; the model
+// decides. Layout numbers, body names and field rules all come from the C++.
+import createTyngdlek from 'tyngdlek-wasm';
+import { TickClock } from './clock.js';
+import { Diagram, PlotData } from './diagram.js';
+
+const Title = 'Tyngdlek';
+const $ = (id) => document.getElementById(id);
+
+// The decimal separator of the browser's language, as the desktop takes the user's settings.
+function decimalSeparator() {
+  const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5)
+    .find((p) => p.type === 'decimal');
+  return part ? part.value : '.';
+}
+
+function place(element, box) {
+  element.style.left = `${box.left}px`;
+  element.style.top = `${box.top}px`;
+  element.style.width = `${box.width}px`;
+  element.style.height = `${box.height}px`;
+}
+
+// --- Questions and messages: modal dialogs with the window's title ------------------------
+
+function showDialog(dialog, focus) {
+  dialog.showModal();
+  if (focus) focus.focus();
+}
+
+// A message with OK; Return and Esc close it.
+function message(text) {
+  return new Promise((resolve) => {
+    const dialog = $('messageBox');
+    $('messageText').textContent = text;
+    const done = () => {
+      dialog.removeEventListener('close', done);
+      resolve();
+    };
+    dialog.addEventListener('close', done);
+    showDialog(dialog, $('messageOk'));
+  });
+}
+
+// A line of text; resolves to the text, or null for Avbryt (or Esc).
+function ask(prompt, initial) {
+  return new Promise((resolve) => {
+    const dialog = $('inputBox');
+    const input = $('inputText');
+    $('inputPrompt').textContent = prompt;
+    input.value = initial;
+    dialog.returnValue = '';
+    const done = () => {
+      dialog.removeEventListener('close', done);
+      resolve(dialog.returnValue === 'ok' ? input.value : null);
+    };
+    dialog.addEventListener('close', done);
+    showDialog(dialog, input);
+    input.select();
+  });
+}
+
+// --- The page ---------------------------------------------------------------------------
+
+async function main() {
+  const wasm = await createTyngdlek({ locateFile: (path) => path });
+  const layout = wasm.layout();
+  const P = layout.panel;
+  const program = new wasm.Program();
+  const separator = decimalSeparator();
+  program.setDecimalSeparator(separator);
+  program.setScene(layout.clientHeight, layout.outerHeight);
+  program.applyStartSettings();
+
+  const stage = $('stage');
+  const scene = $('scene');
+  const ball = $('ball');
+  const ground = $('ground');
+  const edge = $('edge');
+  const credit = $('credit');
+  const panel = $('panel');
+  const background = $('background');
+  const pauseButton = $('pauseButton');
+  const bodyList = $('bodyList');
+  const bounceField = $('bounceField');
+  const massField = $('massField');
+  const readouts = ['timeReadout', 'velocityReadout', 'energyReadout', 'accelerationReadout',
+    'heightReadout'].map($);
+  // The model's order: time, velocity, kinetic energy, height, then the acceleration.
+  const readoutOrder = [0, 1, 2, 4, 3];
+
+  let sceneWidth = layout.clientWidth;
+  let sceneHeight = layout.clientHeight;
+
+  // The panel and its groups, from the window's numbers.
+  panel.style.width = `${P.width}px`;
+  panel.style.height = `${P.height}px`;
+  place($('bodyGroup'), P.bodyGroup);
+  place($('motionGroup'), P.motionGroup);
+  place($('ballGroup'), P.ballGroup);
+  place(pauseButton, P.pauseButton);
+  place(bodyList, P.bodyList);
+  bodyList.style.setProperty('--row', `${P.bodyRowHeight}px`);
+  document.querySelectorAll('#motionGroup .row').forEach((row, i) => {
+    const top = P.readoutRowTops[i];
+    const caption = row.querySelector('.caption');
+    caption.style.top = `${top}px`;
+    caption.style.width = `${P.captionRight}px`;
+    caption.style.height = `${P.labelHeight}px`;
+    const readout = row.querySelector('.readout');
+    place(readout, { left: P.readoutLeft, top, width: P.readoutWidth, height: P.readoutHeight });
+    const unit = row.querySelector('.unit');
+    unit.style.left = `${P.readoutUnitLeft}px`;
+    unit.style.top = `${top}px`;
+  });
+  [[bounceField, P.bounceFieldTop], [massField, P.massFieldTop]].forEach(([field, top]) => {
+    place(field, { left: P.fieldLeft, top, width: P.fieldWidth, height: P.fieldHeight });
+    const row = field.closest('.row');
+    const caption = row.querySelector('.caption');
+    caption.style.top = `${top + P.fieldCaptionDrop}px`;
+    caption.style.width = `${P.captionRight}px`;
+    const unit = row.querySelector('.unit');
+    unit.style.left = `${P.fieldUnitLeft}px`;
+    unit.style.top = `${top + P.fieldCaptionDrop}px`;
+  });
+  layout.bodies.forEach((body, i) => {
+    const option = document.createElement('option');
+    option.value = String(i);
+    option.textContent = body.name;
+    bodyList.append(option);
+  });
+  bounceField.maxLength = String(layout.maxBouncePercent).length;
+  massField.maxLength = String(layout.maxMassKg).length;
+
+  // The scene: the floor and the credit keep their distance to the bottom edge, the panel to
+  // the right edge.
+  function layoutScene() {
+    scene.style.width = `${sceneWidth}px`;
+    scene.style.height = `${sceneHeight}px`;
+    ground.style.left = `${layout.groundLeft}px`;
+    ground.style.top = `${sceneHeight + layout.bottomOverhang - ground.naturalHeight}px`;
+    edge.style.left = `${layout.edgeLeft}px`;
+    edge.style.top = `${sceneHeight + layout.bottomOverhang - edge.naturalHeight}px`;
+    credit.style.top = `${sceneHeight + layout.creditBottomOverhang - layout.creditHeight}px`;
+    credit.style.height = `${layout.creditHeight}px`;
+    panel.style.left = `${sceneWidth - P.rightMargin - P.width}px`;
+    panel.style.top = `${P.top}px`;
+    fitStage();
+  }
+
+  // The scene keeps its own pixels and is scaled as a whole to the room the browser gives it;
+  // the physics sees the window's geometry only.
+  let scale = 1;
+  function fitStage() {
+    const room = stage.getBoundingClientRect();
+    scale = Math.min(room.width / sceneWidth, room.height / sceneHeight);
+    if (!(scale > 0)) scale = 1;
+    scene.style.transform = `scale(${scale})`;
+    scene.style.left = `${Math.max(0, (room.width - sceneWidth * scale) / 2)}px`;
+    scene.style.top = `${Math.max(0, (room.height - sceneHeight * scale) / 2)}px`;
+  }
+  new ResizeObserver(fitStage).observe(stage);
+
+  // --- What the model shows ---------------------------------------------------------------
+  const shown = { left: NaN, top: NaN, texts: ['', '', '', '', ''], running: null, moved: false,
+    describedAt: -Infinity };
+  function render() {
+    const left = program.ballLeft();
+    const top = program.ballTop();
+    if (left !== shown.left || top !== shown.top) {
+      if (!shown.moved && program.started() && !Number.isNaN(shown.top)) {
+        shown.moved = true;
+        performance.mark('tyngdlek-first-move');
+      }
+      // Moved as a layer of its own: a tick recomposites the scene, it does not repaint it.
+      ball.style.transform = `translate(${left}px, ${top}px)`;
+      ball.dataset.left = String(left);
+      ball.dataset.top = String(top);
+      shown.left = left;
+      shown.top = top;
+    }
+    const texts = program.readoutTexts();
+    for (let i = 0; i < 5; ++i) {
+      const text = texts[i];
+      if (text !== shown.texts[i]) {
+        readouts[readoutOrder[i]].textContent = text;
+        shown.texts[i] = text;
+      }
+    }
+    // What a screen reader finds on the ball, refreshed twice a second: it is asked for, it
+    // does not announce itself.
+    const now = performance.now();
+    if (now - shown.describedAt >= 500) {
+      shown.describedAt = now;
+      const description = `Höjd över marken ${texts[3]} m`;
+      if (ball.getAttribute('aria-description') !== description) {
+        ball.setAttribute('aria-description', description);
+      }
+    }
+    // Until time starts the button keeps its first caption, as the window's does behind the
+    // start question.
+    const running = program.running() || !program.started();
+    if (running !== shown.running) {
+      pauseButton.textContent = running ? 'Paus' : 'Fortsätt';
+      shown.running = running;
+    }
+  }
+
+  // --- Time -------------------------------------------------------------------------------
+  let ticksRun = 0;
+  const clock = new TickClock(layout.timerIntervalMs, (n) => {
+    if (!program.running()) {
+      clock.restart();
+      return;
+    }
+    ticksRun += program.tick(n);
+  }, () => {
+    render();
+    lessonTools.frame();
+  });
+
+  // --- Pause ------------------------------------------------------------------------------
+  function togglePause() {
+    program.togglePause();
+    clock.restart();
+    render();
+  }
+  pauseButton.addEventListener('click', togglePause);
+
+  // --- The ball: mouse, touch and pen -----------------------------------------------------
+  let dragPointer = null;
+  function ballPoint(event) {
+    const rect = scene.getBoundingClientRect();
+    const x = (event.clientX - rect.left) / scale;
+    const y = (event.clientY - rect.top) / scale;
+    return [Math.floor(x - program.ballLeft()), Math.floor(y - program.ballTop())];
+  }
+  ball.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0 || dragPointer !== null) return;
+    event.preventDefault();
+    dragPointer = event.pointerId;
+    ball.setPointerCapture(event.pointerId);
+    program.grabBall(...ballPoint(event));
+    render();
+  });
+  ball.addEventListener('pointermove', (event) => {
+    if (event.pointerId !== dragPointer) return;
+    program.dragBall(...ballPoint(event));
+    render();
+  });
+  const letGo = (event) => {
+    if (event.pointerId !== dragPointer) return;
+    dragPointer = null;
+    program.releaseBall();
+    clock.restart();
+    render();
+  };
+  ball.addEventListener('pointerup', letGo);
+  ball.addEventListener('pointercancel', letGo);
+  ball.addEventListener('lostpointercapture', letGo);
+  // Another window or tab taking the pointer ends a drag as a release would.
+  window.addEventListener('blur', () => {
+    if (dragPointer !== null) {
+      dragPointer = null;
+      program.endDrag();
+      render();
+    }
+  });
+
+  // --- Showing and hiding the panel -------------------------------------------------------
+  function togglePanel() {
+    panel.hidden = !panel.hidden;
+    lessonTools.panelChanged(panel.hidden);
+  }
+  let lastTap = { time: -Infinity, x: 0, y: 0 };
+  for (const target of [background, ground, edge]) {
+    target.addEventListener('dblclick', (event) => {
+      if (event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents) return;
+      togglePanel();
+    });
+    // A double tap with a finger or a pen.
+    target.addEventListener('pointerup', (event) => {
+      if (event.pointerType === 'mouse') return;
+      const near = Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) < 30;
+      if (event.timeStamp - lastTap.time < 400 && near) {
+        lastTap = { time: -Infinity, x: 0, y: 0 };
+        togglePanel();
+      } else {
+        lastTap = { time: event.timeStamp, x: event.clientX, y: event.clientY };
+      }
+    });
+  }
+
+  // --- The body list: a release of the pointer applies the selected body; from the
+  // keyboard the arrows move the selection and Return or Space applies it -----------------
+  function chooseListedBody() {
+    const index = bodyList.selectedIndex;
+    if (index < 0) return;
+    program.chooseBody(index);
+    render();
+    showBackground(index);
+  }
+  // A list box selects on the press, so the release finds the selection made.
+  bodyList.addEventListener('pointerup', chooseListedBody);
+  bodyList.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      chooseListedBody();
+    }
+  });
+
+  // The body's picture beside index.html, when the school has put one there; none leaves
+  // the window's black.
+  let backgroundRequest = 0;
+  function showBackground(index) {
+    const request = ++backgroundRequest;
+    const picture = new Image();
+    const name = layout.bodies[index].background;
+    picture.onload = () => {
+      if (request === backgroundRequest) {
+        background.style.backgroundImage = `url("${picture.src}")`;
+        background.dataset.looked = name;
+      }
+    };
+    // None there: the picture shown stays, as on the desktop.
+    picture.onerror = () => {
+      if (request === backgroundRequest) background.dataset.looked = name;
+    };
+    picture.src = encodeURIComponent(name);
+  }
+
+  // --- The two fields: the desktop's rules, from the shared C++ ---------------------------
+  const fields = [
+    { element: bounceField, max: layout.maxBouncePercent, set: (v) => program.setBouncePercent(v) },
+    { element: massField, max: layout.maxMassKg, set: (v) => program.setMass(v) },
+  ];
+  async function fieldChanged(field) {
+    const element = field.element;
+    const settled = wasm.settledFieldText(element.value, 0, field.max);
+    if (settled === undefined) return; // empty: nothing to report
+    if (settled !== element.value) {
+      element.value = settled;
+      element.setSelectionRange(settled.length, settled.length);
+    }
+    const answer = field.set(wasm.fieldValue(settled));
+    render();
+    if (answer.message) await message(answer.message);
+    if (answer.fieldText && answer.fieldText !== element.value) {
+      element.value = answer.fieldText;
+      fieldChanged(field);
+    }
+  }
+  for (const field of fields) {
+    const element = field.element;
+    element.addEventListener('beforeinput', (event) => {
+      // Typing takes digits, Backspace and the point only; a paste is read as a whole, and
+      // one that would make the text too long is refused whole, not cut.
+      if (event.inputType === 'insertText' && event.data !== null) {
+        for (const ch of event.data) {
+          if (!wasm.isFieldCharacter(ch)) {
+            event.preventDefault();
+            return;
+          }
+        }
+      } else if (event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop') {
+        const pasted = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+        const selected = element.selectionEnd - element.selectionStart;
+        if (element.value.length - selected + pasted.length > element.maxLength) {
+          event.preventDefault();
+        }
+      }
+    });
+    element.addEventListener('input', () => fieldChanged(field));
+    element.addEventListener('keydown', (event) => {
+      // Ctrl with a letter types a control character, which the field does not take: as on
+      // the desktop, Ctrl+V, Ctrl+C, Ctrl+X and Ctrl+A do nothing here (Shift+Insert pastes).
+      // The window's own shortcuts (Ctrl+H, Ctrl+G, Ctrl+S) still reach the page.
+      if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
+        event.preventDefault();
+      }
+      if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+        event.preventDefault();
+        element.value = wasm.steppedFieldText(element.value, event.key === 'ArrowUp', 0, field.max);
+        element.select();
+        fieldChanged(field);
+      } else if (field.element === bounceField && event.key === 'Enter' && event.ctrlKey &&
+                 event.altKey) {
+        event.preventDefault();
+        askForScale();
+      }
+    });
+  }
+
+  async function askForScale() {
+    const answer = await ask('Ange antalet bildpunkter per meter:', String(program.scalePpm()));
+    if (answer === null) return;
+    const value = wasm.fieldValue(answer);
+    const result = program.setScale(value === undefined ? 0 : value);
+    render();
+    if (result.message) await message(result.message);
+  }
+
+  // --- "Släpp bollen från höjd…" ----------------------------------------------------------
+  async function dropFromHeight() {
+    program.beginQuestion();
+    render();
+    try {
+      const typed = await ask('Ange bollens höjd över marken i meter:', '');
+      if (typed !== null) {
+        const answer = program.dropFromHeight(typed);
+        render();
+        if (answer.message) await message(answer.message);
+      }
+    } finally {
+      program.endQuestion();
+      clock.restart();
+      render();
+    }
+  }
+
+  // --- Lesson tools -------------------------------------------------------------------------
+  const lessonTools = makeLessonTools(program, layout, separator, fitStage);
+
+  // --- The scene's menu: right click, long press, the Menu key or Shift+F10 ---------------
+  const menu = $('sceneMenu');
+  const menuActions = {
+    drop: dropFromHeight,
+    diagram: () => lessonTools.open(),
+    save: () => lessonTools.save(),
+    copy: () => lessonTools.copy(),
+    clear: () => lessonTools.clear(),
+    panel: togglePanel,
+    about: () => message(`${Title} – ett program för undervisning i mekanik.\n` +
+      'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.'),
+  };
+  let focusBeforeMenu = null;
+  function openMenu(x, y) {
+    focusBeforeMenu = document.activeElement;
+    $('menuPanel').textContent = panel.hidden ? 'Visa panelen' : 'Dölj panelen';
+    menu.hidden = false;
+    const width = menu.offsetWidth;
+    const height = menu.offsetHeight;
+    menu.style.left = `${Math.max(0, Math.min(x, window.innerWidth - width))}px`;
+    menu.style.top = `${Math.max(0, Math.min(y, window.innerHeight - height))}px`;
+    menu.querySelector('button').focus();
+  }
+  // Closed, the menu gives the focus back to where it was.
+  function closeMenu() {
+    if (menu.hidden) return;
+    menu.hidden = true;
+    if (menu.contains(document.activeElement) && focusBeforeMenu) focusBeforeMenu.focus();
+  }
+  menu.addEventListener('click', (event) => {
+    const item = event.target.closest('button');
+    if (!item) return;
+    closeMenu();
+    menuActions[item.dataset.action]();
+  });
+  menu.addEventListener('keydown', (event) => {
+    const items = [...menu.querySelectorAll('button')];
+    const at = items.indexOf(document.activeElement);
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      const step = event.key === 'ArrowDown' ? 1 : items.length - 1;
+      items[(at + step) % items.length].focus();
+    } else if (event.key === 'Escape' || event.key === 'Tab') {
+      event.preventDefault();
+      closeMenu();
+    }
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (!menu.contains(event.target)) closeMenu();
+  });
+  for (const target of [background, ground, edge, credit]) {
+    target.addEventListener('contextmenu', (event) => {
+      event.preventDefault();
+      openMenu(event.clientX, event.clientY);
+    });
+  }
+  ball.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // --- Keys of the whole window ---------------------------------------------------------
+  document.addEventListener('keydown', (event) => {
+    if (document.querySelector('dialog[open]')) return;
+    const inField = event.target === bounceField || event.target === massField;
+    const ctrl = event.ctrlKey && !event.altKey && !event.shiftKey;
+    const key = event.key.toLowerCase();
+    if (ctrl && key === 'h') {
+      event.preventDefault();
+      dropFromHeight();
+    } else if (ctrl && key === 'g') {
+      event.preventDefault();
+      lessonTools.open();
+    } else if (ctrl && key === 's') {
+      event.preventDefault();
+      lessonTools.save();
+    } else if (event.key === 'Pause') {
+      event.preventDefault();
+      togglePause();
+    } else if ((event.key === 'F10' && event.shiftKey) ||
+               (event.key === 'ContextMenu' && !inField)) {
+      event.preventDefault();
+      const rect = scene.getBoundingClientRect();
+      openMenu(rect.left + 20, rect.top + 20);
+    }
+  });
+
+  // --- Start: the question, then time runs ------------------------------------------------
+  layoutScene();
+  bounceField.value = String(program.bouncePercent());
+  massField.value = String(program.massKg());
+  bodyList.selectedIndex = program.body();
+  showBackground(program.body());
+  render();
+
+  const test = new URLSearchParams(location.search).has('provklocka');
+  function begin(fullScreen) {
+    if (fullScreen) {
+      // The full screen's geometry, frame and title bar gone, as on the desktop.
+      sceneWidth = screen.width;
+      sceneHeight = screen.height;
+      program.setScene(sceneHeight, sceneHeight);
+      layoutScene();
+      const request = document.documentElement.requestFullscreen?.();
+      if (request) request.catch(() => {});
+    }
+    program.start();
+    render();
+    if (!test) clock.start();
+    document.body.dataset.started = 'true';
+  }
+  const question = $('startQuestion');
+  question.addEventListener('cancel', (event) => event.preventDefault()); // no cancel
+  question.addEventListener('close', () => {
+    performance.mark('tyngdlek-answer');
+    begin(question.returnValue === 'ja');
+  });
+  showDialog(question, $('startYes'));
+  performance.mark('tyngdlek-question');
+
+  // A hook for the page's tests: with ?provklocka in the address the clock stands still and
+  // the test steps it, tick for tick, whatever the speed of the machine.
+  if (test) {
+    window.tyngdlek = {
+      step(n) {
+        const done = program.tick(n);
+        ticksRun += done;
+        render();
+        lessonTools.frame(true);
+        return done;
+      },
+      ballTop: () => program.ballTop(),
+      running: () => program.running(),
+      startClock: () => clock.start(),
+    };
+  }
+  window.tyngdlekTicks = () => ticksRun;
+}
+
+// The diagram, the bounce log and the measurements' save and copy.
+function makeLessonTools(program, layout, separator, fitStage) {
+  const section = $('lessonTools');
+  const data = new PlotData(program);
+  const diagram = new Diagram($('diagramCanvas'), data, layout.bodies, separator);
+  const followButton = $('followButton');
+  const showAllButton = $('showAllButton');
+  const logBody = $('bounceLogBody');
+  let logShown = '';
+
+  function setFollow(follow) {
+    diagram.setFollow(follow);
+    followButton.setAttribute('aria-pressed', String(follow));
+    showAllButton.setAttribute('aria-pressed', String(!follow));
+  }
+  // Pointing into the diagram reads off the values of the nearest tick, as on the desktop.
+  const readout = $('diagramReadout');
+  const number = (value, decimals) => new Intl.NumberFormat(navigator.language, {
+    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+  }).format(value);
+  const canvas = $('diagramCanvas');
+  canvas.addEventListener('pointermove', (event) => {
+    const rect = canvas.getBoundingClientRect();
+    const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
+    if (index < 0) return;
+    const v = (q) => data.value(index, q);
+    readout.textContent = `t = ${number(data.t(index), 2)} s   h = ${number(v(1), 3)} m   ` +
+      `v = ${number(v(2), 3)} m/s   Ek = ${number(v(3), 2)} J   Ep = ${number(v(4), 2)} J   ` +
+      `E = ${number(v(5), 2)} J`;
+    diagram.cursor = data.t(index);
+    diagram.draw();
+  });
+  canvas.addEventListener('pointerleave', () => {
+    diagram.cursor = null;
+    diagram.dirty = true;
+  });
+  followButton.addEventListener('click', () => setFollow(true));
+  showAllButton.addEventListener('click', () => setFollow(false));
+  $('closeDiagramButton').addEventListener('click', () => close());
+  $('copyBounceLogButton').addEventListener('click', () =>
+    copyText(program.bounceLogText(), 'Studsloggen är kopierad.'));
+  section.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      close();
+    } else if (event.altKey && event.key.toLowerCase() === 'f') {
+      event.preventDefault();
+      setFollow(true);
+    } else if (event.altKey && event.key.toLowerCase() === 'v') {
+      event.preventDefault();
+      setFollow(false);
+    }
+  });
+
+  function open() {
+    const wasHidden = section.hidden;
+    section.hidden = false;
+    document.body.classList.add('with-diagram');
+    fitStage();
+    diagram.dirty = true;
+    if (wasHidden) frame(true);
+    followButton.focus();
+  }
+  function close() {
+    section.hidden = true;
+    document.body.classList.remove('with-diagram');
+    fitStage();
+  }
+
+  function renderLog() {
+    const rows = program.bounceRows();
+    const key = JSON.stringify(rows);
+    if (key === logShown) return;
+    logShown = key;
+    logBody.replaceChildren(...rows.map((cells) => {
+      const tr = document.createElement('tr');
+      for (const cell of cells) {
+        const td = document.createElement('td');
+        td.textContent = cell;
+        tr.append(td);
+      }
+      return tr;
+    }));
+  }
+
+  // The diagram is drawn 25 times a second and the log looked at 4 times: enough to follow
+  // the ball by eye, at a fraction of the cost of every frame.
+  let drawnAt = -Infinity;
+  let loggedAt = -Infinity;
+  function frame(force = false) {
+    if (section.hidden) return;
+    const now = performance.now();
+    if (!force && now - drawnAt < 40) return;
+    drawnAt = now;
+    if (data.sync()) diagram.dirty = true;
+    if (diagram.dirty) diagram.draw();
+    if (force || now - loggedAt >= 250) {
+      loggedAt = now;
+      renderLog();
+    }
+  }
+
+  async function copyText(text, done) {
+    try {
+      await navigator.clipboard.writeText(text);
+      $('status').textContent = done;
+    } catch {
+      await message('Kopieringen misslyckades: webbläsaren gav inte sidan tillgång till urklipp.');
+    }
+  }
+
+  function download(text, name, type) {
+    const url = URL.createObjectURL(new Blob([text], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function save() {
+    const dialog = $('saveBox');
+    dialog.returnValue = '';
+    const done = () => {
+      dialog.removeEventListener('close', done);
+      if (dialog.returnValue !== 'ok') return;
+      const csv = $('saveCsv').checked;
+      if (csv) {
+        download(program.measurements(true), 'tyngdlek-mätvärden.csv', 'text/csv;charset=utf-8');
+      } else {
+        download(program.measurements(false), 'tyngdlek-mätvärden.txt',
+          'text/plain;charset=utf-8');
+      }
+    };
+    dialog.addEventListener('close', done);
+    showDialog(dialog, $('saveOk'));
+  }
+
+  return {
+    open,
+    frame,
+    save,
+    copy: () => copyText(program.measurements(false), 'Mätvärdena är kopierade.'),
+    clear: () => {
+      program.clearRecording();
+      diagram.dirty = true;
+    },
+    panelChanged: () => {},
+  };
+}
+
+main().catch((error) => {
+  document.body.dataset.failed = 'true';
+  const text = document.createElement('p');
+  text.className = 'failure';
+  text.textContent = `${Title} kunde inte starta: ${error && error.message ? error.message : error}`;
+  document.body.append(text);
+});
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}

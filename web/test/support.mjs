@@ -1,0 +1,116 @@
+// What the page's tests share: a static server for the built site on localhost, and Debian's
+// Chromium, headless, through playwright-core (its own browser downloads are never used).
+import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const siteDir = resolve(process.env.TYNGDLEK_SITE ?? new URL('../../build-web', import.meta.url).pathname);
+export const simPath = resolve(process.env.TYNGDLEK_SIM ??
+  new URL('../../build/src/tools/sim/tyngdlek-sim', import.meta.url).pathname);
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.bmp': 'image/bmp',
+};
+
+// Serves dir on a free port of 127.0.0.1; `extra` maps a path to [type, bytes] served besides.
+export async function serve(dir = siteDir, extra = {}) {
+  const requests = [];
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    requests.push(path);
+    if (extra[path]) {
+      res.writeHead(200, { 'Content-Type': extra[path][0] });
+      res.end(extra[path][1]);
+      return;
+    }
+    const file = normalize(join(dir, path.endsWith('/') ? `${path}index.html` : path));
+    if (!file.startsWith(dir)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      if (!statSync(file).isFile()) throw new Error('no file');
+      res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      res.end(readFileSync(file));
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { url, requests, close: () => new Promise((ok) => server.close(ok)) };
+}
+
+// Debian's Chromium with a fresh profile; closed with the returned function.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'tyngdlek-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.TYNGDLEK_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    viewport: { width: 1366, height: 768 },
+    locale: 'sv-SE',
+    acceptDownloads: true,
+  });
+  const close = async () => {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close };
+}
+
+// Opens the page with the clock in the test's hand and answers the start question "Nej".
+export async function openPage(context, url, { answer = '#startNo', query = '?provklocka' } = {}) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  await page.goto(url + query);
+  await page.locator(answer).click();
+  await page.waitForFunction(() => document.body.dataset.started === 'true');
+  return { page, errors };
+}
+
+// tyngdlek-sim's output for the given arguments (this machine's build, the reference).
+export function sim(args) {
+  return execFileSync(simPath, args, { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } });
+}
+
+// The rows of tyngdlek-sim's table: [tick, t, v, E, h, top].
+export function simRows(args) {
+  return sim(args).trim().split('\n').slice(1).map((line) => line.trim().split(/\s+/).slice(0, 6));
+}
+
+// Steps the page's clock n ticks, one at a time, and returns what the panel and the scene show
+// after each: [tick, t, v, E, h, top], as the page's elements show them.
+export function stepAndRead(page, n) {
+  return page.evaluate((count) => {
+    const text = (id) => document.getElementById(id).textContent;
+    const rows = [];
+    for (let i = 0; i < count; ++i) {
+      if (window.tyngdlek.step(1) !== 1) break;
+      rows.push([text('timeReadout'), text('velocityReadout'), text('energyReadout'),
+        text('heightReadout'), String(Number(document.getElementById('ball').dataset.top))]);
+    }
+    return rows;
+  }, n);
+}
+
+// A point of the scene (its own pixels) in the page's coordinates.
+export function scenePoint(page, x, y) {
+  return page.evaluate(([sx, sy]) => {
+    const scene = document.getElementById('scene');
+    const rect = scene.getBoundingClientRect();
+    const scale = rect.width / scene.offsetWidth;
+    return [rect.left + sx * scale, rect.top + sy * scale];
+  }, [x, y]);
+}
