@@ -25,6 +25,13 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     caption->setBuddy(m_table);
+    m_table->setAccessibleName(QStringLiteral("Studslogg"));
+    m_table->setAccessibleDescription(
+        QStringLiteral("En rad för varje studs: tid, högsta höjd efter studsen, den ideala "
+                       "höjden och deras kvot"));
+    // Tab and Ctrl+Tab leave the table for the buttons after it instead of walking its cells
+    // one by one; the arrow keys move within it.
+    m_table->setTabKeyNavigation(false);
     m_copy = new QPushButton(QStringLiteral("Kopiera studslogg"), this);
     m_copy->setObjectName(QStringLiteral("btnCopyBounceLog"));
     connect(m_copy, &QPushButton::clicked, this, &TBounceLogView::copy);

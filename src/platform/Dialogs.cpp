@@ -67,6 +67,7 @@ public:
         grid->addWidget(label, 0, 1);
 
         auto* box = new QDialogButtonBox(this);
+        box->setAccessibleName(QStringLiteral("Svarsknappar"));
         box->setCenterButtons(
             style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this) != 0);
         if (buttons == TMsgButtons::YesNo) {
@@ -76,6 +77,10 @@ public:
             m_default = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
         }
         m_default->setDefault(true);
+        // The box makes its default button its focus proxy and so reports itself focused too;
+        // a reader that looks for the focus finds the box first and announces "panel" instead
+        // of the button. The focus is set on the button itself.
+        box->setFocusProxy(nullptr);
         m_default->setFocus();
         connect(box, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
             m_clicked = button;
