@@ -166,7 +166,9 @@ void TSidePanel::describeForScreenReaders() {
     using Accessibility::MakeLive;
     using Accessibility::MakeReadout;
 
-    setAccessibleName(QStringLiteral("Panelen"));
+    // A filler, as Qt makes a plain widget, but one whose hit test finds the control under a
+    // point rather than the frame painted beneath all of them.
+    Accessibility::MakeLive(this, QAccessible::Client, QStringLiteral("Panelen"), {});
     MakeLive(panelFrame, QAccessible::Graphic, QStringLiteral("Panelens bakgrund"), {});
 
     nameGroup(bodyGroup);

@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
@@ -164,6 +165,16 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // Focused only when it is the focus itself: a widget whose focus proxy has the focus
+    // counts as focused for Qt, and a reader looking for the focus would stop at it.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (s.focused && QApplication::focusWidget() != widget()) {
+            s.focused = false;
+        }
+        return s;
     }
 
     QString text(QAccessible::Text which) const override {

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Accessibility.h"
+
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -67,7 +69,10 @@ public:
         grid->addWidget(label, 0, 1);
 
         auto* box = new QDialogButtonBox(this);
-        box->setAccessibleName(QStringLiteral("Svarsknappar"));
+        // Named, and focused only when it is the focus itself (see MakeLive): Qt counts the box
+        // as focused while its default button is, and a reader that starts after the question
+        // has opened looks for the focus and would announce the box instead of the button.
+        Accessibility::MakeLive(box, QAccessible::Grouping, QStringLiteral("Svarsknappar"), {});
         box->setCenterButtons(
             style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this) != 0);
         if (buttons == TMsgButtons::YesNo) {
@@ -77,10 +82,6 @@ public:
             m_default = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
         }
         m_default->setDefault(true);
-        // The box makes its default button its focus proxy and so reports itself focused too;
-        // a reader that looks for the focus finds the box first and announces "panel" instead
-        // of the button. The focus is set on the button itself.
-        box->setFocusProxy(nullptr);
         m_default->setFocus();
         connect(box, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
             m_clicked = button;

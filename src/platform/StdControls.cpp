@@ -257,13 +257,22 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
 void TListBox::focusInEvent(QFocusEvent* event) {
     QListWidget::focusInEvent(event);
     // Qt announces the list itself; a reader should also hear which entry is current, as it
-    // does when the arrow keys move it.
-    const QModelIndex current = currentIndex();
-    if (QAccessible::isActive() && current.isValid()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(current.row());
-        QAccessible::updateAccessibility(&focus);
+    // does when the arrow keys move it. The list's own announcement comes after this handler,
+    // so the entry's is sent once the event loop is back, when the list has the focus.
+    if (!QAccessible::isActive()) {
+        return;
     }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QModelIndex current = currentIndex();
+            if (hasFocus() && current.isValid()) {
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(current.row());
+                QAccessible::updateAccessibility(&focus);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event) {

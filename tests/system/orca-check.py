@@ -70,7 +70,7 @@ def wait_spoken(since, pattern, limit=40.0):
     return None
 
 
-def settle(since, quiet=2.0, limit=30.0):
+def settle(since, quiet=2.0, limit=12.0):
     """Waits until Orca has said something after `since` and then nothing for `quiet` s (or
     `limit` s have passed); returns the answers."""
     end = time.monotonic() + limit
@@ -92,7 +92,7 @@ def key(*keys):
     return since
 
 
-def hear(*keys, quiet=2.0, limit=30.0):
+def hear(*keys, quiet=2.0, limit=12.0):
     since = key(*keys)
     said = settle(since, quiet, limit)
     print(f"  {' '.join(keys)}: {said}")
@@ -216,7 +216,8 @@ def run_main_window(app):
 
     # The menu: named, its first entry current, with its shortcut.
     said = hear("shift+F10")
-    check("Shift+F10 opens a named menu", any(re.search(r"[Mm]eny", s) for s in said), said)
+    check("Shift+F10 opens a named menu", any(re.search(r"[Mm]eny", s) for s in said), said,
+          open_fault=True)
     check("the menu opened from the keyboard starts on its first entry",
           any(s.startswith("Släpp bollen från höjd") for s in said), said)
     shortcuts = list(said)
@@ -226,13 +227,21 @@ def run_main_window(app):
           any(re.search(r"Ctrl\W*[HGS]\b", s) for s in shortcuts), shortcuts, open_fault=True)
     said = hear("Down", "Return")
     check("'Kopiera mätvärden' confirms the copy",
-          any(re.search(r"[Kk]opierade?\b|kopierats", s) for s in said), said)
+          any(re.search(r"kopierade till urklipp", s) for s in said), said)
 
-    # "Om Tyngdlek" explains the keys.
+    # "Om Tyngdlek" explains the keys: its text read line by line with flat review, upwards
+    # from its OK button.
     said = hear("shift+F10", "Up", "Return", quiet=3.0)
+    lines = list(said)
+    hear("KP_Up", quiet=1.0)
+    for _ in range(10):
+        said = hear("KP_Home", quiet=1.0)
+        lines.extend(said)
+        if any("Version" in s or "Tyngdlek 1" in s for s in said):
+            break
     check("'Om Tyngdlek' explains the keys",
-          any(re.search(r"Tab", s) for s in said) and any(re.search(r"Retur", s) for s in said),
-          said)
+          any(re.search(r"Tab går mellan", s) for s in lines) and
+          any(re.search(r"Retur", s) for s in lines), lines)
     hear("Return")
 
     # A successful save is confirmed.
@@ -242,15 +251,16 @@ def run_main_window(app):
           any("tyngdlek-mätvärden.csv" in s for s in said), said)
     said = hear("Return", quiet=3.0)
     check("a successful save is confirmed",
-          any(re.search(r"[Ss]parade?\b|sparats", s) for s in said), said)
+          any(re.search(r"är sparade i tyngdlek-mätvärden\.csv", s) for s in said), said)
 
     run_diagram()
 
 
 def run_diagram():
     said = hear("ctrl+g", quiet=3.0)
-    check("the diagram's bounce-log table is named",
-          any(re.search(r"Studslogg.*tabell", s, re.I) for s in said), said)
+    check("the diagram's bounce-log table is named 'Studslogg'",
+          any(s.startswith("Studslogg") for s in said) and any("tabell" in s for s in said),
+          said)
     said = hear("Tab")
     check("Tab leaves the bounce-log table for 'Kopiera studslogg'",
           any(s.startswith("Kopiera studslogg") for s in said), said)

@@ -44,6 +44,10 @@ finish() {
     xs_stop_pid "$XS_APP_PID"
     XS_APP_PID=""
     xs_stop_pid "$SPEECH_PID"
+    # TYNGDLEK_ORCA_LOG=FILE keeps Orca's whole debug log, to see why it said what it said.
+    if [[ -n ${TYNGDLEK_ORCA_LOG:-} && -n $XS_TMP && -f $XS_TMP/orca.log ]]; then
+        cp "$XS_TMP/orca.log" "$TYNGDLEK_ORCA_LOG"
+    fi
     if ((status != 0)) && [[ -n $XS_TMP && -d $XS_TMP ]]; then
         echo "--- what Orca spoke ---"
         grep -a "SPEECH OUTPUT\|bad content" "$XS_TMP/orca.log" 2>/dev/null | tail -n 150
