@@ -121,7 +121,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     m_plot->setObjectName(QStringLiteral("charts"));
     // A reader cannot see the curves: it gets what they show, the latest values and the
     // bounces so far, worked out when asked.
-    Accessibility::MakeLive(m_plot, QAccessible::Chart,
+    Accessibility::MakeLive(m_plot, QAccessible::Graphic,
                             QStringLiteral("Diagram över höjd, hastighet och energi"),
                             [this] { return chartsDescription(); });
     m_plot->setMinimumSize(300, 360);

@@ -356,6 +356,10 @@ void registerEntry(QWidget* widget, Entry entry) {
 
 namespace Accessibility {
 
+void InstallInterfaces() {
+    installFactory();
+}
+
 void MakeReadout(QLabel* label, const QString& name, const QString& unit) {
     Entry entry;
     entry.role = QAccessible::StaticText;

@@ -16,6 +16,12 @@ class QWidget;
 
 namespace Accessibility {
 
+// Puts the program's own interfaces for screen readers in place of Qt's (line edits, and the
+// widgets registered below). Called once the application object exists and before any widget
+// is made: Qt keeps the first interface made for a widget, and a line edit makes one as soon
+// as its text is set.
+void InstallInterfaces();
+
 // A label showing a changing reading: announced as `name`; its value and its description are
 // the label's text in full form followed by `unit`, as "2,1 s"; its text is the reading as
 // shown ("2,1"), placed on the screen where the label draws it. Setting the label's text

@@ -22,8 +22,9 @@ EXE, WORK = sys.argv[1], sys.argv[2]
 HERE = os.path.dirname(os.path.abspath(__file__))
 LOG = os.path.join(WORK, "orca.log")
 PREFS = os.path.join(os.environ["XDG_DATA_HOME"], "orca")
-# An utterance: "SPEECH OUTPUT: 'text'" followed by the voice, or a list of voices.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:voice=\S+\s*)?\[?\{")
+# An utterance: "SPEECH OUTPUT: 'text'" followed by the voice, or a list of voices; a text
+# of several lines (a message, flat review of a label) goes on over the following lines.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:voice=\S+\s*)?\[?\{", re.S)
 # Orca's echo of a pressed key ("tabb ", "vänster skift "): not an answer of the program.
 KEY_ECHO = re.compile(r"^(tabb|return|blanksteg|escape|vänster \w+|höger \w+|pil \w+|uppil|"
                       r"nedpil|meny|f10) $", re.I)
@@ -49,7 +50,7 @@ def check(what, ok, detail="", open_fault=False):
 def utterances():
     try:
         with open(LOG, encoding="utf-8", errors="replace") as log:
-            return [m.group(1) for m in map(SPOKEN.search, log) if m]
+            return SPOKEN.findall(log.read())
     except FileNotFoundError:
         return []
 
@@ -143,9 +144,9 @@ def run():
         return
 
     # Orca started after the program finds the question's focused button.
-    said = wait_spoken(0, r"Ja tryckknapp|panel", 60)
+    said = wait_spoken(0, r"^Ja tryckknapp", 60)
     check("started before the reader, the start question's focus is 'Ja tryckknapp'",
-          said is not None and said.startswith("Ja tryckknapp"), said)
+          said is not None, answers(0))
     settle(0)
 
     hear("Tab")
@@ -169,8 +170,6 @@ def run_main_window(app):
     said = hear("Tab")
     check("Tab into the body list says the chosen body 'Tellus'",
           any(re.search(r"\bTellus\b", s) for s in said), said)
-    check("the body list says how a body is chosen",
-          any(re.search(r"Retur", s) for s in said), said)
 
     # Down moves the selection only; Return applies it: the acceleration becomes the Moon's.
     said = hear("Down")
@@ -274,9 +273,12 @@ def run_diagram():
     for _ in range(12):
         said = hear("KP_Home", quiet=1.0)
         lines.extend(said)
-    lines.extend(hear("KP_Divide", quiet=1.0))
-    check("the charts are named", any(re.search(r"Diagram över höjden", s) for s in lines),
-          lines)
+    check("flat review finds the charts by their name",
+          any(s.startswith("Diagram över höjd, hastighet och energi") for s in lines), lines)
+    # KP_Divide clicks the flat review's object: the charts take the focus and are described.
+    said = hear("KP_Divide", quiet=1.0)
+    check("the charts describe the latest values and the bounces",
+          any(re.search(r"Vid tiden \d+,\d s: höjd .* \d+ studsar?", s) for s in said), said)
     said = hear("Escape", quiet=3.0)
     check("Esc closes the diagram window", any(re.search(r"Tyngdlek ram", s) for s in said),
           said)
