@@ -940,8 +940,9 @@ QString TDiagramWindow::chartsDescription() const {
     }
     const lesson::PlotValues last = m_recording.plotValues(m_recording.size() - 1);
     const QLocale& locale = m_locale;
+    // The locale writes the zero before the separator itself (and its own minus sign).
     const auto number = [&locale](double value, int decimals) {
-        return Accessibility::SpokenNumber(locale.toString(value, 'f', decimals));
+        return locale.toString(value, 'f', decimals);
     };
     const auto bounces = static_cast<qsizetype>(m_recording.series().rows.size());
     text += QStringLiteral(" Vid tiden %1 s: höjd %2 m, hastighet %3 m/s, rörelseenergi %4 J.")

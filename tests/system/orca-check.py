@@ -71,7 +71,7 @@ def wait_spoken(since, pattern, limit=40.0):
     return None
 
 
-def settle(since, quiet=2.0, limit=12.0):
+def settle(since, quiet=1.5, limit=12.0):
     """Waits until Orca has said something after `since` and then nothing for `quiet` s (or
     `limit` s have passed); returns the answers."""
     end = time.monotonic() + limit
@@ -93,7 +93,7 @@ def key(*keys):
     return since
 
 
-def hear(*keys, quiet=2.0, limit=12.0):
+def hear(*keys, quiet=1.5, limit=12.0):
     since = key(*keys)
     said = settle(since, quiet, limit)
     print(f"  {' '.join(keys)}: {said}")
@@ -273,6 +273,8 @@ def run_diagram():
     for _ in range(12):
         said = hear("KP_Home", quiet=1.0)
         lines.extend(said)
+        if any(s.startswith("Diagram över") for s in said):
+            break
     check("flat review finds the charts by their name",
           any(s.startswith("Diagram över höjd, hastighet och energi") for s in lines), lines)
     # KP_Divide clicks the flat review's object: the charts take the focus and are described.

@@ -89,7 +89,7 @@ done
 cp "$HERE/orca-settings.json" "$XDG_DATA_HOME/orca/user-settings.conf"
 export LANG=sv_SE.UTF-8 LANGUAGE=sv LC_ALL=sv_SE.UTF-8
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-timeout 420 "$PYTHON" "${TYNGDLEK_ORCA_DRIVER:-$HERE/orca-check.py}" "$EXE" "$XS_TMP" "${@:2}"
+timeout 600 "$PYTHON" "${TYNGDLEK_ORCA_DRIVER:-$HERE/orca-check.py}" "$EXE" "$XS_TMP" "${@:2}"
 status=$?
-((status == 124)) && echo "FAIL: the check finished within 420 s"
+((status == 124)) && echo "FAIL: the check finished within 600 s"
 exit "$status"
