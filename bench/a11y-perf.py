@@ -213,11 +213,12 @@ def start_orca(env):
     log = os.path.join(work, "orca.log")
     start(["/usr/bin/python3", os.path.join(SYSTEM_TESTS, "orca-run.py"),
            os.path.join(data, "orca"), log], env=dict(env, NO_AT_BRIDGE="1"),
-          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(600):
-        if os.path.exists(log) and "Skärmläsare på" in open(log, errors="replace").read():
+          stdout=open(os.path.join(work, "orca.out"), "w"), stderr=subprocess.STDOUT)
+    for _ in range(900):
+        if os.path.exists(log) and "SPEECH OUTPUT:" in open(log, errors="replace").read():
             return log
         time.sleep(0.1)
+    sys.stderr.write(open(os.path.join(work, "orca.out"), errors="replace").read())
     sys.exit("Orca did not start")
 
 
@@ -247,9 +248,11 @@ try:
     plain_env["XDG_RUNTIME_DIR"] = runtime
 
     plain = launch(xvfb(), plain_env)
-    a11y = launch(xvfb(), a11y_env)
+    a11y_display = xvfb()
+    a11y = launch(a11y_display, a11y_env)
     if ORCA:
-        orca_log = start_orca(a11y_env)
+        # Orca on the same display as the program it reads (its mouse review needs one).
+        orca_log = start_orca(dict(a11y_env, DISPLAY=a11y_display))
     else:
         listener = start([sys.executable, "-c", LISTENER], env=a11y_env,
                          stdout=subprocess.PIPE, text=True)

@@ -246,8 +246,9 @@ def run_main_window(app):
     # A successful save is confirmed.
     said = hear("ctrl+s", quiet=3.0)
     window_named("Spara mätvärden", 30)
+    # The focus line: "tyngdlek-mätvärden.cs markerad." when the attribute runs fall short.
     check("the save dialog's file name is heard whole",
-          any("tyngdlek-mätvärden.csv" in s for s in said), said)
+          any(s.startswith("tyngdlek-mätvärden.csv markerad") for s in said), said)
     said = hear("Return", quiet=3.0)
     check("a successful save is confirmed",
           any(re.search(r"är sparade i tyngdlek-mätvärden\.csv", s) for s in said), said)
