@@ -223,6 +223,8 @@ if bodies is not None:
     selected = [bodies.getChildAtIndex(i).name for i in range(bodies.childCount)
                 if bodies.getChildAtIndex(i).getState().contains(pyatspi.STATE_SELECTED)]
     check("Tellus is the selected body", selected == ["Tellus"], repr(selected))
+    check("the body list says how a body is chosen from the keyboard",
+          "Retur eller blanksteg" in bodies.description, bodies.description)
 
 ball = find(window, pyatspi.ROLE_IMAGE, "Bollen")
 if ball is not None:
