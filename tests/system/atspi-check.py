@@ -192,8 +192,10 @@ for name, unit in units.items():
     value = reading_of(node)
     check(f"readout '{name}' reads a number with its unit", re.fullmatch(
         r"-?\d+,\d " + re.escape(unit), value) is not None, value)
+    # Read a moment apart from the value, so only its form is compared: the readouts move on.
     shown = text_of(node)
-    check(f"readout '{name}' shows its number as its text", value == shown + " " + unit, shown)
+    check(f"readout '{name}' shows its number, without the unit, as its text",
+          re.fullmatch(r"-?\d+,\d", shown) is not None, shown)
     box = node.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
     where = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     check(f"readout '{name}' places its text inside itself",
