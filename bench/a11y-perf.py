@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The window's cost of accessibility: CPU and tick rate with a screen reader's bus listening.
 
-Usage: bench/a11y-perf.py PATH/TO/tyngdlek [SECONDS]
+Usage: bench/a11y-perf.py PATH/TO/tyngdlek [SECONDS] [--orca]
 (run with Debian's /usr/bin/python3, which has python3-pyatspi)
 
 Starts two copies of the program side by side, each on its own Xvfb display, and measures them
@@ -11,6 +11,9 @@ over the same SECONDS (default 10) of wall time:
           accessibility on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1), and a listener registered for
           everything a screen reader listens to (names, values, texts, descriptions, bounds,
           states, focus), counting what reaches it.
+With --orca the listener is Orca itself, a real screen reader (Debian's orca, speaking in
+Swedish through speech-dispatcher's silent dummy output, with the settings and the launcher of
+tests/system/orca-test.sh, in a home of its own), and the second program is named "orca".
 For each: ticks per second (from the simulated time SimState.t, read from /proc/PID/mem without
 stopping the program) and CPU time of all its threads. Prints a table and the ratio of the CPU
 times; the goal is a ratio of at most 1.5 and at least 99 ticks per second with accessibility
@@ -25,8 +28,11 @@ import sys
 import tempfile
 import time
 
-APP = os.path.realpath(sys.argv[1]) if len(sys.argv) > 1 else sys.exit(__doc__)
-SECONDS = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+ORCA = "--orca" in sys.argv[1:]
+ARGS = [a for a in sys.argv[1:] if a != "--orca"]
+APP = os.path.realpath(ARGS[0]) if ARGS else sys.exit(__doc__)
+SECONDS = float(ARGS[1]) if len(ARGS) > 1 else 10.0
+SYSTEM_TESTS = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "tests", "system")
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 for tool in ("Xvfb", "xdotool", "xwininfo", "nm", "dbus-daemon"):
@@ -179,6 +185,43 @@ GLib.timeout_add(250, report)
 pyatspi.Registry.start()
 """
 
+def start_orca(env):
+    """speech-dispatcher on its dummy output and Orca, on the accessibility bus of `env`, in a
+    home of their own; returns the path of Orca's log."""
+    home = os.path.join(work, "home")
+    config = os.path.join(home, ".config")
+    data = os.path.join(home, ".local", "share")
+    os.makedirs(os.path.join(config, "speech-dispatcher"))
+    os.makedirs(os.path.join(data, "orca"))
+    shutil.copy(os.path.join(SYSTEM_TESTS, "orca-speechd.conf"),
+                os.path.join(config, "speech-dispatcher", "speechd.conf"))
+    shutil.copy(os.path.join(SYSTEM_TESTS, "orca-settings.json"),
+                os.path.join(data, "orca", "user-settings.conf"))
+    socket = os.path.join(work, "speechd.sock")
+    env.update(HOME=home, XDG_CONFIG_HOME=config, XDG_DATA_HOME=data,
+               SPEECHD_ADDRESS="unix_socket:" + socket, LANG="sv_SE.UTF-8", LANGUAGE="sv")
+    start(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir",
+           os.path.join(config, "speech-dispatcher"), "--communication-method", "unix_socket",
+           "--socket-path", socket, "--log-dir", work], env=env, stdout=subprocess.DEVNULL,
+          stderr=subprocess.DEVNULL)
+    for _ in range(200):
+        if os.path.exists(socket):
+            break
+        time.sleep(0.1)
+    else:
+        sys.exit("speech-dispatcher did not start")
+    log = os.path.join(work, "orca.log")
+    start(["/usr/bin/python3", os.path.join(SYSTEM_TESTS, "orca-run.py"),
+           os.path.join(data, "orca"), log], env=dict(env, NO_AT_BRIDGE="1"),
+          stdout=open(os.path.join(work, "orca.out"), "w"), stderr=subprocess.STDOUT)
+    for _ in range(900):
+        if os.path.exists(log) and "SPEECH OUTPUT:" in open(log, errors="replace").read():
+            return log
+        time.sleep(0.1)
+    sys.stderr.write(open(os.path.join(work, "orca.out"), errors="replace").read())
+    sys.exit("Orca did not start")
+
+
 try:
     # The accessibility side: a session bus of its own, the AT-SPI bus and registry.
     bus = start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -205,12 +248,20 @@ try:
     plain_env["XDG_RUNTIME_DIR"] = runtime
 
     plain = launch(xvfb(), plain_env)
-    a11y = launch(xvfb(), a11y_env)
-    listener = start([sys.executable, "-c", LISTENER], env=a11y_env, stdout=subprocess.PIPE,
-                     text=True)
+    a11y_display = xvfb()
+    a11y = launch(a11y_display, a11y_env)
+    if ORCA:
+        # Orca on the same display as the program it reads (its mouse review needs one).
+        orca_log = start_orca(dict(a11y_env, DISPLAY=a11y_display))
+    else:
+        listener = start([sys.executable, "-c", LISTENER], env=a11y_env,
+                         stdout=subprocess.PIPE, text=True)
     time.sleep(3)  # settle: the listener registered, the bridge has seen it
 
     def events_heard():
+        if ORCA:  # what Orca said so far, from its log
+            with open(orca_log, encoding="utf-8", errors="replace") as log:
+                return log.read().count("SPEECH OUTPUT:")
         # The listener prints its running count four times a second; take the latest.
         import select
         latest = None
@@ -221,7 +272,8 @@ try:
             latest = int(line)
         return latest
 
-    programs = {"plain": plain, "a11y": a11y}
+    programs = {"plain": plain, ("orca" if ORCA else "a11y"): a11y}
+    listening = "orca" if ORCA else "a11y"
     bases = {name: base_of(p.pid) for name, p in programs.items()}
     heard_before = events_heard() or 0
     threads_before = {name: cpu_by_thread(p.pid) for name, p in programs.items()}
@@ -251,11 +303,12 @@ try:
         busy = ", ".join(f"{t} {c:.2f} s" for t, c in sorted(spent.items(), key=lambda i: -i[1])
                          if c >= 0.005)
         print(f"  {name} by thread: {busy}")
-    ratio = cpu["a11y"] / cpu["plain"] if cpu["plain"] > 0 else float("inf")
-    print(f"CPU ratio a11y/plain: {ratio:.2f} (goal <= 1.5)")
-    print(f"tick rate with a11y: {rate['a11y']:.1f}/s (goal >= 99)")
-    print(f"events heard by the listener in {SECONDS:.0f} s: {heard}")
-    ok = ratio <= 1.5 and rate["a11y"] >= 99
+    ratio = cpu[listening] / cpu["plain"] if cpu["plain"] > 0 else float("inf")
+    print(f"CPU ratio {listening}/plain: {ratio:.2f} (goal <= 1.5)")
+    print(f"tick rate with {listening}: {rate[listening]:.1f}/s (goal >= 99)")
+    what = "utterances of Orca" if ORCA else "events heard by the listener"
+    print(f"{what} in {SECONDS:.0f} s: {heard}")
+    ok = ratio <= 1.5 and rate[listening] >= 99
     print("GOALS MET" if ok else "GOALS NOT MET")
     sys.exit(0 if ok else 1)
 finally:

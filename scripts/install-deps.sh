@@ -28,6 +28,9 @@ packages=(
     binutils-mingw-w64-x86-64 desktop-file-utils appstream lintian man-db gzip
     # the screen-reader test: a D-Bus session, the AT-SPI bus and registry, Python bindings
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi python3-gi
+    # the test with a real screen reader: Orca and the speech server it talks to, whose
+    # dummy output module keeps the test silent
+    orca speech-dispatcher
     # a Swedish locale, to check that the readouts ignore the C library's decimal comma
     locales
 )

@@ -137,6 +137,7 @@ void MainWindow::createScene() {
                 Layout::Panel::Top);
     connect(panel->pauseButton, &QPushButton::clicked, this, &MainWindow::togglePause);
     connect(panel->bodyList, &TListBox::mouseUp, this, &MainWindow::chooseListedBody);
+    connect(panel->bodyList, &TListBox::entryApplied, this, &MainWindow::chooseListedBody);
     // Bound only now, so that the layout's "0" runs no handler.
     connect(panel->bounceField, &TIntegerEdit::changed, this, &MainWindow::bounceFieldChanged);
     connect(panel->bounceField, &TIntegerEdit::keyDown, this, &MainWindow::bounceFieldKeyDown);

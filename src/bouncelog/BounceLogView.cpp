@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -25,6 +26,14 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     caption->setBuddy(m_table);
+    m_table->setAccessibleName(QStringLiteral("Studslogg"));
+    m_table->setAccessibleDescription(
+        QStringLiteral("En rad för varje studs: tid, högsta höjd efter studsen, den ideala "
+                       "höjden och deras kvot"));
+    // Tab and Ctrl+Tab leave the table for the buttons after it instead of walking its cells
+    // one by one; the arrow keys move within it.
+    m_table->setTabKeyNavigation(false);
+    m_table->installEventFilter(this);
     m_copy = new QPushButton(QStringLiteral("Kopiera studslogg"), this);
     m_copy->setObjectName(QStringLiteral("btnCopyBounceLog"));
     connect(m_copy, &QPushButton::clicked, this, &TBounceLogView::copy);
@@ -93,4 +102,29 @@ void TBounceLogView::copy() {
     options.decimalSeparator = m_locale.decimalPoint().toStdString();
     QApplication::clipboard()->setText(
         QString::fromStdString(lesson::BounceLogText(m_recording, options)));
+}
+
+bool TBounceLogView::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the table too, as they leave any control that keeps
+    // Tab for itself; Qt gives them to the table, which does nothing with them.
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            QWidget* next = m_table;
+            do {
+                next = back ? next->previousInFocusChain() : next->nextInFocusChain();
+            } while (next != m_table &&
+                     !(next->window() == window() && next->isVisible() && next->isEnabled() &&
+                       (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                       next->focusProxy() == nullptr));
+            if (next != m_table) {
+                next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

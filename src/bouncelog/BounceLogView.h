@@ -30,6 +30,9 @@ public:
     QTableWidget* table() const { return m_table; }
     QPushButton* copyButton() const { return m_copy; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     const lesson::Recording& m_recording;
     QLocale m_locale;

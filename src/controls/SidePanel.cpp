@@ -182,6 +182,8 @@ void TSidePanel::setRunning(bool running) {
     const QString text = running ? QStringLiteral("Paus") : QStringLiteral("Fortsätt");
     if (pauseButton->text() != text) {
         pauseButton->setText(text);
+        // The button's new name says what happened; readers do not hear the change itself.
+        Accessibility::Announce(window(), text);
     }
 }
 
@@ -189,13 +191,16 @@ void TSidePanel::describeForScreenReaders() {
     using Accessibility::MakeLive;
     using Accessibility::MakeReadout;
 
-    setAccessibleName(QStringLiteral("Panelen"));
+    // A filler, as Qt makes a plain widget, but one whose hit test finds the control under a
+    // point rather than the frame painted beneath all of them.
+    Accessibility::MakeLive(this, QAccessible::Client, QStringLiteral("Panelen"), {});
     MakeLive(panelFrame, QAccessible::Graphic, QStringLiteral("Panelens bakgrund"), {});
 
     nameGroup(bodyGroup);
     bodyList->setAccessibleName(QStringLiteral("Himlakropp"));
     bodyList->setAccessibleDescription(
-        QStringLiteral("Himlakroppen vars tyngdacceleration bollen faller med"));
+        QStringLiteral("Himlakroppen vars tyngdacceleration bollen faller med. Pilarna "
+                       "flyttar markeringen, Retur eller blanksteg byter till den markerade"));
 
     nameGroup(motionGroup);
     MakeReadout(timeReadout, QStringLiteral("Tid"), timeUnit->text());
@@ -205,12 +210,16 @@ void TSidePanel::describeForScreenReaders() {
     MakeReadout(heightReadout, QStringLiteral("Höjd"), heightUnit->text());
 
     nameGroup(ballGroup);
+    // A reader names a field after the label that labels it, so the captions carry the fields'
+    // full names, unit included; "Studsfaktor =" alone would lose the "%".
     bounceCaption->setBuddy(bounceField);
+    bounceCaption->setAccessibleName(QStringLiteral("Studsfaktor i procent"));
     bounceField->setAccessibleName(QStringLiteral("Studsfaktor i procent"));
     bounceField->setAccessibleDescription(
         QStringLiteral("Den andel av rörelseenergin som bollen behåller vid varje studs, "
                        "0 till 100"));
     massCaption->setBuddy(massField);
+    massCaption->setAccessibleName(QStringLiteral("Massa i kilogram"));
     massField->setAccessibleName(QStringLiteral("Massa i kilogram"));
     massField->setAccessibleDescription(QStringLiteral("Bollens massa, ett heltal större än 0"));
 

@@ -1,5 +1,6 @@
 #include "DiagramWindow.h"
 
+#include "Accessibility.h"
 #include "BounceLogView.h"
 #include "SaveQuestion.h"
 
@@ -118,6 +119,11 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
 
     m_plot = new QCustomPlot(this);
     m_plot->setObjectName(QStringLiteral("charts"));
+    // A reader cannot see the curves: it gets what they show, the latest values and the
+    // bounces so far, worked out when asked.
+    Accessibility::MakeLive(m_plot, QAccessible::Graphic,
+                            QStringLiteral("Diagram över höjd, hastighet och energi"),
+                            [this] { return chartsDescription(); });
     m_plot->setMinimumSize(300, 360);
     // One widget, three charts stacked, each with its legend above it; the three share the
     // left and right margins, so their time axes line up whatever the width of the labels.
@@ -925,4 +931,23 @@ bool TDiagramWindow::saveImage() {
 
 void TDiagramWindow::copyBounceLog() {
     m_log->copy();
+}
+
+QString TDiagramWindow::chartsDescription() const {
+    QString text = QStringLiteral("Höjden, hastigheten och energierna över tiden.");
+    if (m_recording.empty()) {
+        return text + QStringLiteral(" Inga mätvärden ännu.");
+    }
+    const lesson::PlotValues last = m_recording.plotValues(m_recording.size() - 1);
+    const QLocale& locale = m_locale;
+    // The locale writes the zero before the separator itself (and its own minus sign).
+    const auto number = [&locale](double value, int decimals) {
+        return locale.toString(value, 'f', decimals);
+    };
+    const auto bounces = static_cast<qsizetype>(m_recording.series().rows.size());
+    text += QStringLiteral(" Vid tiden %1 s: höjd %2 m, hastighet %3 m/s, rörelseenergi %4 J.")
+                .arg(number(last.t, 1), number(last.h, 2), number(last.v, 2), number(last.eKin, 1));
+    text += bounces == 1 ? QStringLiteral(" 1 studs i det senaste fallet.")
+                         : QStringLiteral(" %1 studsar i det senaste fallet.").arg(bounces);
+    return text;
 }

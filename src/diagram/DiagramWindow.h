@@ -104,6 +104,8 @@ public:
 
     // The three charts as a picture.
     QImage chartsImage();
+    // What the charts show, for a screen reader: the latest values and the bounces so far.
+    QString chartsDescription() const;
     // What "Spara diagram som bild…" saves: a heading naming the set-up (body, bounce factor,
     // mass, date), the charts and the bounce log; and writing it as a PNG file through the
     // save question: false after Cancel or a failure, which has been reported.

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+
 TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     : QObject(window), m_window(window), m_panel(panel), m_ball(ball) {
     setObjectName(QStringLiteral("LessonActions"));
@@ -25,6 +27,7 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
 
     m_menu = new QMenu(window);
     m_menu->setObjectName(QStringLiteral("sceneMenu"));
+    m_menu->setAccessibleName(QStringLiteral("Meny"));
     m_menu->addAction(actDiagram);
     m_menu->addAction(actSaveData);
     m_menu->addAction(actCopyData);
@@ -78,6 +81,15 @@ void TLessonActions::popupAt(QPoint windowPos) {
 void TLessonActions::popupFromKeyboard() {
     const QPoint pointer = m_window->mapFromGlobal(QCursor::pos());
     popupAt(inScene(pointer) ? pointer : QPoint(16, 16));
+    // Opened from the keyboard, the menu starts on its first entry, so that a reader says where
+    // the keys begin; a menu opened with the mouse waits for the pointer.
+    const QList<QAction*> entries = m_menu->actions();
+    const auto first = std::find_if(entries.cbegin(), entries.cend(), [](const QAction* entry) {
+        return !entry->isSeparator() && entry->isEnabled() && entry->isVisible();
+    });
+    if (first != entries.cend()) {
+        m_menu->setActiveAction(*first);
+    }
 }
 
 bool TLessonActions::eventFilter(QObject* watched, QEvent* event) {
@@ -107,6 +119,13 @@ QString TLessonActions::aboutText() {
                           "Välj en himlakropp i listan och dra bollen med musen för att\n"
                           "släppa den från en annan höjd. Högerklicka på scenen för\n"
                           "diagram, studslogg och mätvärden att spara eller kopiera till\n"
-                          "ett kalkylprogram.")
+                          "ett kalkylprogram.\n\n"
+                          "Med tangentbordet: Tab går mellan Paus, listan och fälten.\n"
+                          "I listan flyttar pilarna markeringen, och Retur eller\n"
+                          "blanksteg byter till den markerade himlakroppen. Uppåtpil och\n"
+                          "nedåtpil ändrar ett fält med ett. Ctrl+H släpper bollen från\n"
+                          "en höjd, Ctrl+G öppnar diagrammet, Ctrl+S sparar mätvärdena,\n"
+                          "Pause pausar och fortsätter, och Skift+F10 eller menytangenten\n"
+                          "öppnar menyn.")
         .arg(QCoreApplication::applicationVersion());
 }

@@ -1,5 +1,6 @@
 #include "LessonTools.h"
 
+#include "Accessibility.h"
 #include "Dialogs.h"
 #include "FreedMemory.h"
 #include "LessonActions.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QScreen>
 
@@ -150,7 +152,15 @@ bool TLessonTools::SaveMeasurements() {
     };
     request.failureText = QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2");
     request.failureCaption = m_window->windowTitle();
-    return !SaveThroughQuestion(request).isEmpty();
+    const QString saved = SaveThroughQuestion(request);
+    if (saved.isEmpty()) {
+        return false;
+    }
+    // A failure has its message box; a success is otherwise silent to a reader.
+    Accessibility::Announce(
+        commandWindow(),
+        QStringLiteral("Mätvärdena är sparade i %1").arg(QFileInfo(saved).fileName()));
+    return true;
 }
 
 void TLessonTools::CopyMeasurements() {
@@ -164,6 +174,14 @@ void TLessonTools::CopyMeasurements() {
     data->setData(QStringLiteral("text/plain"), measurements(false));
     clipboard->setMimeData(data.release()); // the clipboard owns it from here
     m_holdsCopy = true;
+    Accessibility::Announce(commandWindow(),
+                            QStringLiteral("Mätvärdena är kopierade till urklipp"));
+}
+
+QWidget* TLessonTools::commandWindow() const {
+    // The diagram window when the command came from there, otherwise the main window.
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr && m_diagram && active == m_diagram.get() ? active : m_window;
 }
 
 void TLessonTools::ClearMeasurements() {

@@ -45,6 +45,8 @@ public:
     TDiagramWindow* diagram() const { return m_diagram.get(); }
 
 private:
+    // The window a command was given in, for its confirmation to a reader.
+    QWidget* commandWindow() const;
     // Sizes and places the diagram so that the ball's path and the panel stay in sight.
     void placeDiagram();
     // The pause command's text as the simulation stands.

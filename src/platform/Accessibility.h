@@ -16,15 +16,27 @@ class QWidget;
 
 namespace Accessibility {
 
-// A label showing a changing reading: announced as `name`; its value (also its text, for
-// readers that read text) is the label's text in full form followed by `unit`, as "2,1 s".
-// Setting the label's text afterwards announces nothing.
+// Puts the program's own interfaces for screen readers in place of Qt's (line edits, and the
+// widgets registered below). Called once the application object exists and before any widget
+// is made: Qt keeps the first interface made for a widget, and a line edit makes one as soon
+// as its text is set.
+void InstallInterfaces();
+
+// A label showing a changing reading: announced as `name`; its value and its description are
+// the label's text in full form followed by `unit`, as "2,1 s"; its text is the reading as
+// shown ("2,1"), placed on the screen where the label draws it. Setting the label's text
+// afterwards announces nothing.
 void MakeReadout(QLabel* label, const QString& name, const QString& unit);
 
 // A widget announced with the given role and name, whose description is asked of
 // `description` each time a reader wants it.
 void MakeLive(QWidget* widget, QAccessible::Role role, const QString& name,
               std::function<QString()> description);
+
+// Says `message` to a screen reader once, as a notification, without showing anything: a
+// confirmation for a command whose effect cannot be heard otherwise (a copy, a save, the pause
+// button's new meaning). `window` is the window the message belongs to.
+void Announce(QWidget* window, const QString& message);
 
 // A readout text as it is read out: "#.0" leaves out the zero before the separator (",5",
 // "-,5"), which a reader would speak as a bare comma; it is put back ("0,5", "-0,5"). Other

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "Accessibility.h"
+
 #include "Dialogs.h"
 
 #include <QEvent>
@@ -28,6 +30,7 @@ public:
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    Accessibility::InstallInterfaces();
     // No display name: Qt would append it to the title of every window whose title does not
     // end with it, and the diagram window is "Tyngdlek – diagram", nothing more.
     setApplicationName(Title());

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Accessibility.h"
+
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -67,6 +69,10 @@ public:
         grid->addWidget(label, 0, 1);
 
         auto* box = new QDialogButtonBox(this);
+        // Named, and focused only when it is the focus itself (see MakeLive): Qt counts the box
+        // as focused while its default button is, and a reader that starts after the question
+        // has opened looks for the focus and would announce the box instead of the button.
+        Accessibility::MakeLive(box, QAccessible::Grouping, QStringLiteral("Svarsknappar"), {});
         box->setCenterButtons(
             style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this) != 0);
         if (buttons == TMsgButtons::YesNo) {

@@ -1,5 +1,7 @@
 #include "StdControls.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -233,6 +235,44 @@ QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex
         return QItemSelectionModel::NoUpdate;
     }
     return command;
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            event->accept();
+            emit entryApplied();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // Qt announces the list itself; a reader should also hear which entry is current, as it
+    // does when the arrow keys move it. The list's own announcement comes after this handler,
+    // so the entry's is sent once the event loop is back, when the list has the focus.
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QModelIndex current = currentIndex();
+            if (hasFocus() && current.isValid()) {
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(current.row());
+                QAccessible::updateAccessibility(&focus);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event) {

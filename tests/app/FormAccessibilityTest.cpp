@@ -96,6 +96,8 @@ TEST_F(AccessibilityTest, TheFieldCaptionsLabelTheFields) {
             labelled = labelled || relation.first->object() == label;
         }
         EXPECT_TRUE(labelled);
+        // A reader speaks the label for the field: it carries the field's name with its unit.
+        EXPECT_EQ(accessible(label)->text(QAccessible::Name), field->accessibleName());
     }
     // The captions keep their look: a buddy adds no mnemonic or other text.
     EXPECT_EQ(f.panel->bounceCaption->text(), QStringLiteral("Studsfaktor ="));
@@ -122,10 +124,24 @@ TEST_F(AccessibilityTest, ReadoutsGiveTheirReadingWithTheUnitWhenAsked) {
         QAccessibleInterface* iface = accessible(c.label);
         const QString expected = Accessibility::SpokenNumber(c.label->text()) + " " + c.unit;
         EXPECT_EQ(iface->text(QAccessible::Value), expected);
+        EXPECT_EQ(iface->text(QAccessible::Description), expected);
+        // The text is the number as shown, each character placed inside the label, left to
+        // right: a reader reviewing the screen puts it between the caption and the unit.
         QAccessibleTextInterface* text = iface->textInterface();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text(0, text->characterCount()), expected);
-        EXPECT_EQ(text->text(0, -1), expected);
+        const QString shown = Accessibility::SpokenNumber(c.label->text());
+        EXPECT_EQ(text->text(0, text->characterCount()), shown);
+        EXPECT_EQ(text->text(0, -1), shown);
+        const QRect label(c.label->mapToGlobal(QPoint(0, 0)), c.label->size());
+        int left = label.left() - 1;
+        for (int i = 0; i < text->characterCount(); ++i) {
+            const QRect box = text->characterRect(i);
+            EXPECT_FALSE(box.isEmpty()) << i;
+            EXPECT_TRUE(label.intersects(box)) << i;
+            EXPECT_GE(box.left(), left) << i;
+            left = box.left();
+        }
+        EXPECT_TRUE(text->characterRect(text->characterCount()).isEmpty());
         EXPECT_TRUE(iface->state().readOnly);
     }
     EXPECT_EQ(accessible(f.panel->timeReadout)->text(QAccessible::Value), QStringLiteral("2,1 s"));
@@ -136,6 +152,33 @@ TEST_F(AccessibilityTest, ReadoutsGiveTheirReadingWithTheUnitWhenAsked) {
     f.onTick();
     EXPECT_EQ(accessible(f.panel->timeReadout)->text(QAccessible::Value),
               f.panel->timeReadout->text() + " s");
+}
+
+// A reader builds a field's line from its attribute runs: they must cover the whole text, or
+// "81" is read as "8".
+TEST_F(AccessibilityTest, FieldTextsHaveOneAttributeRunOverTheWholeText) {
+    MainWindow& f = start();
+    for (QLineEdit* field : {static_cast<QLineEdit*>(f.panel->bounceField),
+                             static_cast<QLineEdit*>(f.panel->massField)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QAccessibleTextInterface* text = accessible(field)->textInterface();
+        ASSERT_NE(text, nullptr);
+        const int count = text->characterCount();
+        ASSERT_EQ(text->text(0, -1), field->text());
+        for (int offset = 0; offset < count; ++offset) {
+            int start = -1;
+            int end = -1;
+            text->attributes(offset, &start, &end);
+            EXPECT_EQ(start, 0) << offset;
+            EXPECT_EQ(end, count) << offset;
+        }
+        field->selectAll();
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, count));
+        EXPECT_NE(accessible(field)->editableTextInterface(), nullptr);
+    }
 }
 
 TEST_F(AccessibilityTest, SpokenNumbersGetTheirLeadingZeroBack) {

@@ -121,6 +121,30 @@ TEST_F(FormTest, KeyboardSelectionAppliesNothingUntilAMouseRelease) {
     EXPECT_EQ(backgroundPixel(f), qRgb(7, 8, 9));
 }
 
+// Return, Enter and Space in the list apply the selected entry as a mouse release does; the
+// arrow keys before them applied nothing.
+class BodyKeyTest : public FormTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(BodyKeyTest, AppliesTheSelectedEntry) {
+    writeBackground(QStringLiteral("Mars.bmp"), QColor(11, 12, 13));
+    MainWindow& f = start();
+    f.panel->bodyList->setFocus();
+    QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
+    QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
+    ASSERT_EQ(f.panel->bodyList->currentRow(), 4);
+    EXPECT_EQ(SimState.a, 9.78L);
+
+    QTest::keyClick(f.panel->bodyList, GetParam());
+    EXPECT_EQ(f.model().body(), 4);
+    EXPECT_EQ(SimState.a, 3.69L);
+    EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("3,7"));
+    EXPECT_EQ(backgroundPixel(f), qRgb(11, 12, 13));
+    EXPECT_EQ(f.panel->bodyList->currentRow(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BodyKeyTest,
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space));
+
 TEST_F(FormTest, ABodyChangeDuringAFallKeepsHeightAndVelocity) {
     MainWindow& f = start(TMsgResult::No, /*show=*/false);
     for (int i = 0; i < 50; ++i) {

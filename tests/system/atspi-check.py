@@ -78,6 +78,11 @@ def text_of(node):
     return text.getText(0, -1)
 
 
+def reading_of(readout):
+    """A readout's reading with its unit, as a reader gets it when it asks about the object."""
+    return readout.description
+
+
 def press(node):
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
@@ -109,7 +114,7 @@ def main_window():
 window = wait_for("the main window is on the bus", main_window)
 # The readouts are filled by the first ticks.
 wait_for("the clock runs", lambda: re.fullmatch(
-    r"[1-9]\d*,\d s", text_of(find(main_window(), pyatspi.ROLE_LABEL, "Tid"))))
+    r"[1-9]\d*,\d s", reading_of(find(main_window(), pyatspi.ROLE_LABEL, "Tid"))))
 
 print("--- the tree as a screen reader gets it (role, name, description, text) ---")
 for node, depth in walk(window):
@@ -124,6 +129,38 @@ for node, depth in walk(window):
         line += f" text={text!r}"
     print(line)
 print("---")
+
+def deepest_at(node, x, y):
+    """The object a reader's pointer review finds at screen point (x, y): it asks each object
+    in turn for its child at the point, down to one that has none there."""
+    for _ in range(20):
+        child = node.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        if child is None or child == node:
+            break
+        node = child
+    return node
+
+
+def centre(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+# The pointer over each piece of the window finds that piece, not the scene beneath it all.
+for role, name, found in ((pyatspi.ROLE_PUSH_BUTTON, "Paus", "Paus"),
+                          (pyatspi.ROLE_LABEL, "Tid", "Tid"),
+                          (pyatspi.ROLE_IMAGE, "Bollen", "Bollen"),
+                          (pyatspi.ROLE_LIST, "Himlakropp", None)):
+    node = find(window, role, name)
+    if node is None:
+        check(f"'{name}' is in the tree for the pointer", False)
+        continue
+    at = deepest_at(window, *centre(node))
+    if found is None:  # the list answers with the entry under the pointer
+        ok = at.getRole() == pyatspi.ROLE_LIST_ITEM or at == node
+    else:
+        ok = at.name == found
+    check(f"the pointer over '{name}' finds it", ok, f"{at.getRoleName()} {at.name!r}")
 
 check("the main window is a frame named 'Tyngdlek'",
       window.getRole() == pyatspi.ROLE_FRAME and window.name == "Tyngdlek",
@@ -152,11 +189,20 @@ for name, unit in units.items():
     node = find(window, pyatspi.ROLE_LABEL, name)
     if node is None:
         continue
-    value = text_of(node)
+    value = reading_of(node)
     check(f"readout '{name}' reads a number with its unit", re.fullmatch(
         r"-?\d+,\d " + re.escape(unit), value) is not None, value)
+    # Read a moment apart from the value, so only its form is compared: the readouts move on.
+    shown = text_of(node)
+    check(f"readout '{name}' shows its number, without the unit, as its text",
+          re.fullmatch(r"-?\d+,\d", shown) is not None, shown)
+    box = node.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+    where = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check(f"readout '{name}' places its text inside itself",
+          box[2] > 0 and box[3] > 0 and where.x <= box[0] < where.x + where.width and
+          where.y <= box[1] < where.y + where.height, f"{box} in {where}")
 check("the acceleration on Tellus reads '9,8 m/s²'",
-      text_of(find(window, pyatspi.ROLE_LABEL, "Acceleration")) == "9,8 m/s²")
+      reading_of(find(window, pyatspi.ROLE_LABEL, "Acceleration")) == "9,8 m/s²")
 
 # Fields: their values are their texts, their captions label them.
 for name, value in (("Studsfaktor i procent", "81"), ("Massa i kilogram", "10")):
@@ -167,7 +213,8 @@ for name, value in (("Studsfaktor i procent", "81"), ("Massa i kilogram", "10"))
     labels = [target.name for relation in node.getRelationSet()
               if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
               for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
-    check(f"field '{name}' is labelled by its caption", any(label.endswith("=") for label in labels),
+    # The caption carries the field's full name: a reader speaks the label, not the name.
+    check(f"field '{name}' is labelled by its caption, named as the field", labels == [name],
           repr(labels))
 
 bodies = find(window, pyatspi.ROLE_LIST, "Himlakropp")
@@ -178,6 +225,8 @@ if bodies is not None:
     selected = [bodies.getChildAtIndex(i).name for i in range(bodies.childCount)
                 if bodies.getChildAtIndex(i).getState().contains(pyatspi.STATE_SELECTED)]
     check("Tellus is the selected body", selected == ["Tellus"], repr(selected))
+    check("the body list says how a body is chosen from the keyboard",
+          "Retur eller blanksteg" in bodies.description, bodies.description)
 
 ball = find(window, pyatspi.ROLE_IMAGE, "Bollen")
 if ball is not None:
@@ -224,7 +273,7 @@ def drop_from_height_by_keyboard():
     subprocess.run(["xdotool", "type", "--delay", "50", "5,5"], check=True)
     subprocess.run(["xdotool", "key", "Return"], check=True)
     height = find(main_window(), pyatspi.ROLE_LABEL, "Höjd")
-    wait_for("the height reads 5,5 m", lambda: text_of(height) == "5,5 m", 10)
+    wait_for("the height reads 5,5 m", lambda: reading_of(height) == "5,5 m", 10)
     ball = find(main_window(), pyatspi.ROLE_IMAGE, "Bollen")
     check("the ball's description follows the drop",
           ball.description == "Höjd över marken 5,5 m", ball.description)

@@ -33,38 +33,19 @@ fi
 # shellcheck source=xsession.sh
 source "$HERE/xsession.sh"
 xs_need_tools dbus-send || fail "the tools for the real-window test are installed"
-[[ -x $BUS_LAUNCHER ]] || fail "$BUS_LAUNCHER is installed (at-spi2-core)"
 "$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "$PYTHON can import pyatspi (python3-pyatspi)"
 [[ -x $EXE ]] || fail "program $EXE exists"
 
-BUS_PID=""
 finish() {
     local status=$?
     xs_cleanup
-    xs_stop_pid "$BUS_PID"
     exit "$status"
 }
 trap finish EXIT
 trap 'echo "FAIL: interrupted"; exit 1' INT TERM
 
 xs_start_x || fail "Xvfb and openbox start"
-# A runtime directory of our own: the bus launcher keeps its socket there.
-export XDG_RUNTIME_DIR="$XS_TMP/runtime"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-"$BUS_LAUNCHER" --launch-immediately >"$XS_TMP/bus.log" 2>&1 &
-BUS_PID=$!
-for _ in $(seq 1 100); do
-    if dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null 2>&1; then
-        break
-    fi
-    sleep 0.1
-done
-dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
-    org.a11y.Bus.GetAddress >/dev/null 2>&1 || {
-    cat "$XS_TMP/bus.log"
-    fail "the accessibility bus starts"
-}
+xs_start_atspi "$BUS_LAUNCHER" || fail "the accessibility bus starts"
 
 # The Swedish locale gives the readouts their decimal comma; Qt knows it without the C
 # library having it installed.

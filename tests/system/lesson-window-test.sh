@@ -31,11 +31,12 @@ brightness_at() {
         -colorspace Gray -format '%[fx:int(255*mean)]' info:
 }
 
-# True once the patch right of and below client point ($1, $2) turns light (up to 5 s).
+# True once the patch right of and below client point ($1, $2), $3 pixels further down
+# (default 0), turns light (up to 5 s).
 menu_opens_at() {
-    local end=$((SECONDS + 5))
+    local end=$((SECONDS + 5)) down=${3:-0}
     while ((SECONDS < end)); do
-        (($(brightness_at $(($1 + 20)) $(($2 + 6))) > 150)) && return 0
+        (($(brightness_at $(($1 + 20)) $(($2 + 6 + down))) > 150)) && return 0
         sleep 0.2
     done
     return 1
@@ -143,7 +144,9 @@ check "Escape closes the menu" scene_is_dark_at 100 300
 
 # 2. The Menu key opens it too, with the pointer over the scene.
 timeout 5 xdotool key Menu
-check "the Menu key opens the menu" menu_opens_at 100 300
+# Opened from the keyboard, its first entry is current (highlighted, for a screen reader to
+# say): the second entry's row, one entry lower, shows the menu's light face.
+check "the Menu key opens the menu" menu_opens_at 100 300 24
 timeout 5 xdotool key Escape
 sleep 0.5
 

@@ -11,6 +11,7 @@ XS_XVFB_PID=""
 XS_WM_PID=""
 XS_APP_PID=""
 XS_APP_STATUS=""
+XS_BUS_PID=""
 XS_WIN=""
 # Client area of the main window on the screen, and its frame (from _NET_FRAME_EXTENTS).
 XS_CX=0
@@ -51,6 +52,8 @@ xs_stop_pid() {
 xs_cleanup() {
     xs_stop_pid "$XS_APP_PID"
     XS_APP_PID=""
+    xs_stop_pid "$XS_BUS_PID"
+    XS_BUS_PID=""
     xs_stop_pid "$XS_WM_PID"
     XS_WM_PID=""
     xs_stop_pid "$XS_XVFB_PID"
@@ -96,6 +99,31 @@ xs_start_x() {
     done
     echo "openbox did not start:" >&2
     cat "$XS_TMP/openbox.log" >&2
+    return 1
+}
+
+# Starts the AT-SPI accessibility bus (at-spi2-core's launcher, $1 or its Debian path) on the
+# session bus the caller runs on, with a runtime directory of its own for the launcher's
+# socket, and waits until it answers. Needs dbus-send; xs_start_x first (for XS_TMP).
+xs_start_atspi() {
+    local launcher=${1:-/usr/libexec/at-spi-bus-launcher} i
+    [[ -x $launcher ]] || {
+        echo "$launcher is not installed (at-spi2-core)" >&2
+        return 1
+    }
+    export XDG_RUNTIME_DIR="$XS_TMP/runtime"
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    "$launcher" --launch-immediately >"$XS_TMP/bus.log" 2>&1 &
+    XS_BUS_PID=$!
+    for i in $(seq 1 100); do
+        if dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+            org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "the accessibility bus did not start:" >&2
+    cat "$XS_TMP/bus.log" >&2
     return 1
 }
 
