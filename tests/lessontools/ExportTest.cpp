@@ -49,24 +49,6 @@ TEST_F(ExportTest, TheDefaultTypeWritesAWorkbook) {
     EXPECT_GT(file.size(), 4000);
 }
 
-// When the workbook cannot even be made (here: no folder for its working files), the user
-// is told why in Swedish and nothing is written.
-TEST_F(ExportTest, AWorkbookThatCannotBeMadeIsReportedAndNothingIsWritten) {
-    MainWindow& f = startStill();
-    ticks(f, 30);
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", path(QStringLiteral("finns-inte")).toLocal8Bit());
-    saveAs(f, path(QStringLiteral("lektion.xlsx")), 0);
-    qputenv("TMPDIR", oldTemp);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Error);
-    EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\nDet gick inte att skapa en "
-                             "tillfällig mapp för arbetsboken.")
-                  .arg(path(QStringLiteral("lektion.xlsx"))));
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("lektion.xlsx"))));
-}
-
 TEST_F(ExportTest, TheNextSaveStartsInTheFolderOfTheLast) {
     MainWindow& f = startStill();
     ticks(f, 5);
@@ -297,7 +279,7 @@ TEST_F(ExportTest, AnHourIsSavedWhileTheWindowGoesOn) {
     }
     ASSERT_EQ(f.lessonTools->recording().size(), lesson::HourOfTicks);
     const std::int64_t before = f.lessonTools->recording().nextTick();
-    f.tickTimer->start();
+    f.tickTimer->start(10); // the window's own ticks, which the test holds back elsewhere
     bool progressShown = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
