@@ -5,6 +5,7 @@
 #include "MeasurementTable.h"
 #include "Recording.h"
 #include "Simulation.h"
+#include "Workbook.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -215,5 +218,37 @@ void BM_CsvHour(benchmark::State& bench) {
     bench.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_CsvHour)->Unit(benchmark::kMillisecond);
+
+// The same hour as a workbook (.xlsx), written to a file in the temporary folder.
+void BM_WorkbookHour(benchmark::State& bench) {
+    lesson::Recording recording;
+    startLesson(recording);
+    fillHour(recording);
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::string path = folder + "/tyngdlek-bench-hour.xlsx";
+    for (auto _ : bench) {
+        const std::string failure = workbook::WriteWorkbook(recording, path, folder, ",");
+        if (!failure.empty()) {
+            bench.SkipWithError(failure.c_str());
+            break;
+        }
+    }
+    std::error_code ignored;
+    bench.counters["MB"] = static_cast<double>(std::filesystem::file_size(path, ignored)) / 1e6;
+    std::filesystem::remove(path, ignored);
+}
+BENCHMARK(BM_WorkbookHour)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A snapshot of an hour, taken before a save or copy on another thread.
+void BM_SnapshotHour(benchmark::State& bench) {
+    lesson::Recording recording;
+    startLesson(recording);
+    fillHour(recording);
+    for (auto _ : bench) {
+        const std::unique_ptr<lesson::Recording> snapshot = recording.snapshot();
+        benchmark::DoNotOptimize(snapshot->size());
+    }
+}
+BENCHMARK(BM_SnapshotHour)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,6 +16,8 @@ packages=(
     # libqcustomplot-dev) and Qt's print support, which it and the diagram's printing use
     libqcustomplot-dev libqcustomplot2.1-qt6 libqt6printsupport6 qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # the lesson tools' workbook (.xlsx), and LibreOffice Calc, which the tests open it with
+    libxlsxwriter-dev libreoffice-calc
     # fonts: Tahoma-compatible faces from Wine, and a fallback sans-serif
     fonts-wine fonts-dejavu-core
     # real-window tests, screenshots and the soak script
@@ -38,6 +40,8 @@ if [ "${1:-}" = windows ]; then
     packages+=(
         # the cross compiler (posix threads), Debian's Qt sources, the installer
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev nsis python3
+        # zlib for the cross-built libxlsxwriter
+        libz-mingw-w64-dev
         # running the Windows programs
         wine64
     )

@@ -24,6 +24,7 @@ done
 
 start=$(date +%s)
 qt=$(bash scripts/windows/build-qt.sh | tail -n1)
+xlsxwriter=$(bash scripts/windows/build-xlsxwriter.sh | tail -n1)
 
 # QCustomPlot, which draws the diagram, from Debian's source package (with Debian's patches):
 # its qcustomplot.cpp is compiled into the programs. Fetched once into the cache beside Qt.
@@ -56,7 +57,8 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_AUTORCC_OPTIONS=--no-zstd -DCMAKE_EXE_LINKER_FLAGS=-static \
-    -DTYNGDLEK_QCUSTOMPLOT_SOURCE="$qcp" -DTYNGDLEK_MINIMAL_TICKER=ON \
+    -DTYNGDLEK_QCUSTOMPLOT_SOURCE="$qcp" -DTYNGDLEK_XLSXWRITER_PREFIX="$xlsxwriter" \
+    -DTYNGDLEK_MINIMAL_TICKER=ON \
     -DTYNGDLEK_TESTS=OFF ${CMAKE_FLAGS:-} >"$out/configure.log" || {
     cat "$out/configure.log" >&2
     exit 1
@@ -79,7 +81,8 @@ crlf() { printf '\357\273\277' >"$2" && sed 's/$/\r/' "$1" >>"$2"; }
 qtbase_version=$(cut -d' ' -f2 "$qt/.qtbase-complete")
 qcustomplot_version=$(cut -d' ' -f2 "$qcp/.complete")
 sed -e "s/@VERSION@/$version/" -e "s/@QTBASE@/$qtbase_version/" \
-    -e "s/@QCUSTOMPLOT@/$qcustomplot_version/" packaging/windows/LASMIG.txt \
+    -e "s/@QCUSTOMPLOT@/$qcustomplot_version/" \
+    -e "s/@XLSXWRITER@/$(cut -d' ' -f2 "$xlsxwriter/.complete")/" packaging/windows/LASMIG.txt \
     >"$out/LASMIG.txt"
 crlf "$out/LASMIG.txt" "$stage/LÄSMIG.txt"
 crlf /usr/share/common-licenses/GPL-3 "$stage/licenser/GPL-3.txt"
@@ -90,6 +93,8 @@ for f in "$qt"/licenses/qtbase/*; do
 done
 # QCustomPlot is GPL-3 like the program; its copyright notice goes with it.
 crlf "$qcp/debian/copyright" "$stage/licenser/qcustomplot-copyright.txt"
+# libxlsxwriter (BSD) and its minizip (zlib licence) want their notices with the program.
+crlf "$xlsxwriter/share/doc/libxlsxwriter/copyright" "$stage/licenser/libxlsxwriter-copyright.txt"
 # Qt's own texts in Swedish (standard buttons, context menus), found beside the program.
 cp /usr/share/qt6/translations/qt_sv.qm "$stage/translations/"
 

@@ -1,5 +1,6 @@
 #include "BounceLogView.h"
 
+#include "MeasurementColumns.h"
 #include "MeasurementTable.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,11 +19,18 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     : QWidget(parent), m_recording(recording) {
     setObjectName(QStringLiteral("bounceLog"));
     auto* caption = new QLabel(QStringLiteral("Studslogg"), this);
-    m_table = new QTableWidget(0, 5, this);
+    QStringList headings;
+    for (const lesson::BounceColumnInfo& column : lesson::BounceLogColumns) {
+        QString heading = QString::fromUtf8(column.heading.data(), column.heading.size());
+        if (!column.unit.empty()) {
+            heading += QStringLiteral(" (%1)").arg(
+                QString::fromUtf8(column.unit.data(), column.unit.size()));
+        }
+        headings << heading;
+    }
+    m_table = new QTableWidget(0, static_cast<int>(headings.size()), this);
     m_table->setObjectName(QStringLiteral("bounceTable"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("n"), QStringLiteral("Tid (s)"),
-                                        QStringLiteral("hₙ (m)"), QStringLiteral("h₀·kⁿ (m)"),
-                                        QStringLiteral("Kvot (%)")});
+    m_table->setHorizontalHeaderLabels(headings);
     m_table->verticalHeader()->setVisible(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -87,12 +96,21 @@ void TBounceLogView::refresh() {
     for (int r = from; r < count; ++r) {
         const lesson::BounceRow& row = rows[static_cast<std::size_t>(r)];
         set(r, 0, QString::number(row.n));
-        set(r, 1, number(row.t, 2));
+        const auto fixed = [&](int column, Extended value) {
+            set(r, column,
+                number(value, lesson::BounceLogColumns[static_cast<std::size_t>(column)].decimals));
+        };
+        fixed(1, row.t);
         // Until the ball has turned, the highest point so far is not yet h_n: a pupil would
         // read a ratio that climbs while the ball rises, so both cells stay empty meanwhile.
-        set(r, 2, row.reachedTop ? number(row.hTop, 3) : QString());
-        set(r, 3, number(row.hIdeal, 3));
-        set(r, 4, row.reachedTop ? number(row.ratio, 1) : QString());
+        if (row.reachedTop) {
+            fixed(2, row.hTop);
+            fixed(4, row.ratio);
+        } else {
+            set(r, 2, QString());
+            set(r, 4, QString());
+        }
+        fixed(3, row.hIdeal);
     }
 }
 

@@ -917,13 +917,16 @@ bool TDiagramWindow::saveImage() {
     request.caption = QStringLiteral("Spara diagram som bild");
     request.suggestedName = QStringLiteral("tyngdlek-diagram.png");
     request.picture = true;
-    request.formats = {{QStringLiteral("PNG-bild (*.png)"), QStringLiteral("png"), [this] {
+    request.formats = {{QStringLiteral("PNG-bild (*.png)"),
+                        QStringLiteral("png"),
+                        [this] {
                             QByteArray bytes;
                             QBuffer buffer(&bytes);
                             buffer.open(QIODevice::WriteOnly);
                             pictureImage().save(&buffer, "PNG");
-                            return bytes;
-                        }}};
+                            return TSaveContents(bytes);
+                        },
+                        {}}};
     request.failureText = QStringLiteral("Diagrammet kunde inte sparas som\n%1\n\n%2");
     request.failureCaption = windowCaption();
     return !SaveThroughQuestion(request).isEmpty();

@@ -5,10 +5,13 @@
 #include "SoftExtendedText.h"
 #endif
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 
 namespace lesson {
@@ -115,22 +118,12 @@ void appendEventText(std::string& text, const Event& event, std::string_view sep
 }
 
 // Writes the lines of the recording to sink(const std::string&); stops at the first false.
-template <typename Sink>
-bool writeMeasurements(const Recording& recording, const ExportOptions& options, Sink&& sink) {
-    const std::string_view separator = separatorFor(options);
-    LineBuilder line(options.format);
-    AppendMeasurementHeader(line);
-    for (const char* name : {"body", "k", "m", "ppm", "event"}) {
-        line.field(name);
-    }
-    if (!sink(line.finish())) {
-        return false;
-    }
-
+// Hands each kept tick, oldest first, to row(const MeasurementRow&); stops at the first false.
+template <typename Row>
+bool forEachRow(const Recording& recording, std::string_view separator, Row&& row) {
     const std::deque<Event>& events = recording.events();
     auto nextEvent = events.begin();
     std::string event;
-    std::string number;
     for (std::size_t i = 0; i < recording.size(); ++i) {
         const TickRecord tick = recording.tick(i);
         const Settings& settings = recording.settingsAt(i);
@@ -151,29 +144,35 @@ bool writeMeasurements(const Recording& recording, const ExportOptions& options,
         if (tick.fellOff) {
             event += event.empty() ? "föll ut" : "; föll ut";
         }
-
-        line.clear();
-        AppendMeasurementFields(line, tick, separator);
-        line.field(settings.bodyName);
-        line.field(shortText(settings.k, separator));
-        line.field(shortText(settings.m, separator));
-        number.clear();
-        appendInteger(number, settings.ppm);
-        line.field(number);
-        line.field(event);
-        if (!sink(line.finish())) {
+        if (!row(MeasurementRow{tick, settings, event})) {
             return false;
         }
     }
     return true;
 }
 
+// Writes the lines of the recording to sink(const std::string&); stops at the first false.
+template <typename Sink>
+bool writeMeasurements(const Recording& recording, const ExportOptions& options, Sink&& sink) {
+    const std::string_view separator = separatorFor(options);
+    LineBuilder line(options.format);
+    AppendMeasurementHeader(line, 0, MeasurementColumns.size());
+    if (!sink(line.finish())) {
+        return false;
+    }
+    return forEachRow(recording, separator, [&](const MeasurementRow& row) {
+        line.clear();
+        AppendMeasurementFields(line, row, separator, separator, 0, MeasurementColumns.size());
+        return sink(line.finish());
+    });
+}
+
 template <typename Sink>
 bool writeBounceLog(const Recording& recording, const ExportOptions& options, Sink&& sink) {
     const std::string_view separator = separatorFor(options);
     LineBuilder line(options.format);
-    for (const char* name : {"n", "t (s)", "h_n (m)", "h_0·k^n (m)", "kvot (%)"}) {
-        line.field(name);
+    for (const BounceColumnInfo& column : BounceLogColumns) {
+        line.field(column.name);
     }
     if (!sink(line.finish())) {
         return false;
@@ -184,11 +183,22 @@ bool writeBounceLog(const Recording& recording, const ExportOptions& options, Si
         number.clear();
         appendInteger(number, row.n);
         line.field(number);
-        line.field(FormatFixed(row.t, 2, separator));
+        const auto fixed = [&](std::size_t column, Extended value) {
+            line.field(FormatFixed(value, BounceLogColumns[column].decimals, separator));
+        };
+        fixed(1, row.t);
         // A row whose ball is still rising has no h_n yet: its two fields stay empty.
-        line.field(row.reachedTop ? FormatFixed(row.hTop, 3, separator) : std::string());
-        line.field(FormatFixed(row.hIdeal, 3, separator));
-        line.field(row.reachedTop ? FormatFixed(row.ratio, 1, separator) : std::string());
+        if (row.reachedTop) {
+            fixed(2, row.hTop);
+        } else {
+            line.field({});
+        }
+        fixed(3, row.hIdeal);
+        if (row.reachedTop) {
+            fixed(4, row.ratio);
+        } else {
+            line.field({});
+        }
         if (!sink(line.finish())) {
             return false;
         }
@@ -241,25 +251,101 @@ const std::string& LineBuilder::finish() {
     return line_;
 }
 
-void AppendMeasurementHeader(LineBuilder& line) {
-    for (const char* name : {"tick", "t", "v", "E", "h", "top", "state"}) {
-        line.field(name);
+void AppendMeasurementHeader(LineBuilder& line, std::size_t first, std::size_t count) {
+    const std::size_t end = std::min(first + count, MeasurementColumns.size());
+    for (std::size_t i = first; i < end; ++i) {
+        line.field(MeasurementColumns[i].name);
     }
 }
 
-void AppendMeasurementFields(LineBuilder& line, const TickRecord& tick,
-                             std::string_view decimalSeparator) {
+Extended ColumnValue(Column column, const TickRecord& tick, const Settings& settings) {
+    switch (column) {
+    case Column::Tick:
+        return static_cast<Extended>(tick.tick);
+    case Column::Time:
+    case Column::TimeExact:
+        return tick.t;
+    case Column::Velocity:
+        return tick.v;
+    case Column::VelocityExact:
+        // The state's velocity after the step, as tyngdlek-sim --precise prints it: 0 after a
+        // fall-off, where the shown velocity is the fall's.
+        return tick.vAfterStep();
+    case Column::KineticEnergy:
+    case Column::KineticEnergyExact:
+        return tick.E;
+    case Column::Height:
+    case Column::HeightExact:
+        return tick.h;
+    case Column::Top:
+        return static_cast<Extended>(tick.top);
+    case Column::TopEdgeExact:
+        return tick.y;
+    case Column::Acceleration:
+        return settings.a;
+    case Column::PotentialEnergy:
+        // As the diagram draws it.
+        return settings.m * settings.a * tick.h;
+    case Column::TotalEnergy:
+        return tick.E + settings.m * settings.a * tick.h;
+    case Column::BounceFactor:
+        return settings.k;
+    case Column::Mass:
+        return settings.m;
+    case Column::Scale:
+        return static_cast<Extended>(settings.ppm);
+    case Column::State:
+    case Column::Body:
+    case Column::Event:
+        break;
+    }
+    return 0;
+}
+
+void AppendMeasurementFields(LineBuilder& line, const MeasurementRow& row,
+                             std::string_view decimalSeparator, std::string_view exactSeparator,
+                             std::size_t first, std::size_t count) {
+    const TickRecord& tick = row.tick;
+    const Settings& settings = row.settings;
     std::string number;
-    appendInteger(number, tick.tick);
-    line.field(number);
-    line.field(FormatReadout(tick.t, decimalSeparator));
-    line.field(FormatReadout(tick.v, decimalSeparator));
-    line.field(FormatReadout(tick.E, decimalSeparator));
-    line.field(FormatReadout(tick.h, decimalSeparator));
-    number.clear();
-    appendInteger(number, tick.top);
-    line.field(number);
-    line.field(tick.fellOff ? "paused" : "running");
+    const std::size_t end = std::min(first + count, MeasurementColumns.size());
+    for (std::size_t i = first; i < end; ++i) {
+        const ColumnInfo& info = MeasurementColumns[i];
+        switch (info.column) {
+        case Column::State:
+            line.field(tick.fellOff ? "paused" : "running");
+            continue;
+        case Column::Body:
+            line.field(settings.bodyName);
+            continue;
+        case Column::Event:
+            line.field(row.event);
+            continue;
+        default:
+            break;
+        }
+        number.clear();
+        switch (info.writing) {
+        case ColumnWriting::Integer:
+            appendInteger(number, info.column == Column::Tick  ? tick.tick
+                                  : info.column == Column::Top ? std::int64_t{tick.top}
+                                                               : std::int64_t{settings.ppm});
+            break;
+        case ColumnWriting::Readout:
+            number = FormatReadout(ColumnValue(info.column, tick, settings), decimalSeparator);
+            break;
+        case ColumnWriting::Exact:
+            FormatExact(ColumnValue(info.column, tick, settings), exactSeparator, number);
+            break;
+        case ColumnWriting::Short:
+            number = shortText(ColumnValue(info.column, tick, settings), decimalSeparator);
+            break;
+        case ColumnWriting::Fixed:
+        case ColumnWriting::Text:
+            break;
+        }
+        line.field(number);
+    }
 }
 
 bool WriteMeasurements(const Recording& recording, std::ostream& out,
@@ -270,6 +356,11 @@ bool WriteMeasurements(const Recording& recording, std::ostream& out,
                                  return static_cast<bool>(out);
                              }) &&
            static_cast<bool>(out.flush());
+}
+
+bool ForEachMeasurementRow(const Recording& recording, std::string_view decimalSeparator,
+                           const std::function<bool(const MeasurementRow& row)>& row) {
+    return forEachRow(recording, decimalSeparator, row);
 }
 
 bool WriteMeasurements(const Recording& recording, const ExportOptions& options,
@@ -302,6 +393,195 @@ std::string BounceLogText(const Recording& recording, const ExportOptions& optio
         text += line;
         return true;
     });
+    return text;
+}
+
+#if TYNGDLEK_X87_EXTENDED
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::array<Wide, 39> powersOfTen = [] {
+    std::array<Wide, 39> powers{};
+    Wide power = 1;
+    for (Wide& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// printf's "%.21Lg" of a normal x87 value between 10^-18 and 2^64, worked out from its bits
+// in integers: x = m·2^-q, and the 21 digits D = x·10^p rounded to nearest, ties to even, as
+// glibc rounds. The library's own conversion (printf or to_chars) takes over a microsecond a
+// value, which for the eight exact columns of an hour's 360,000 ticks is seconds; this takes
+// a tenth of that. Other values (zero, subnormal, huge, infinite, NaN) return false and are
+// left to the library. Tests compare it with printf over the whole range it accepts.
+// Returns the length written into `out`, 0 for a value left to the library.
+std::size_t fastGeneral21(Extended x, char (&out)[40]) {
+    std::uint64_t m = 0;
+    std::uint16_t signExponent = 0;
+    std::memcpy(&m, &x, sizeof m);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof m,
+                sizeof signExponent);
+    const int biased = signExponent & 0x7fff;
+    if (biased == 0 || biased == 0x7fff || (m >> 63) == 0) {
+        return 0;
+    }
+    const int q = 16383 + 63 - biased; // x = m·2^-q
+    if (q < 0 || q > 180) {
+        return 0;
+    }
+    const Wide least = powersOfTen[20];
+    const Wide most = powersOfTen[21];
+    // The decimal exponent of the first digit, estimated and then put right.
+    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(x)))));
+    Wide digits = 0;
+    for (int attempt = 0;; ++attempt) {
+        const int p = 20 - exponent;
+        if (attempt == 3 || p < 0 || p > 38) {
+            return 0;
+        }
+        // m·10^p in 192 bits: w2:w1:w0.
+        const Wide power = powersOfTen[static_cast<std::size_t>(p)];
+        const Wide low = static_cast<Wide>(m) * static_cast<std::uint64_t>(power);
+        const Wide high = static_cast<Wide>(m) * static_cast<std::uint64_t>(power >> 64);
+        const std::uint64_t w0 = static_cast<std::uint64_t>(low);
+        const Wide middle = (low >> 64) + static_cast<std::uint64_t>(high);
+        const std::uint64_t w1 = static_cast<std::uint64_t>(middle);
+        const std::uint64_t w2 = static_cast<std::uint64_t>((high >> 64) + (middle >> 64));
+        const std::uint64_t words[3] = {w0, w1, w2};
+        const Wide bottom = (static_cast<Wide>(w1) << 64) | w0;
+        // The quotient m·10^p / 2^q.
+        Wide quotient = 0;
+        if (q == 0) {
+            if (w2 != 0) {
+                return 0;
+            }
+            quotient = bottom;
+        } else if (q < 64) {
+            if ((w2 >> q) != 0) {
+                return 0;
+            }
+            quotient = (bottom >> q) | (static_cast<Wide>(w2) << (128 - q));
+        } else if (q < 128) {
+            quotient = (bottom >> q) | (static_cast<Wide>(w2) << (128 - q));
+        } else {
+            quotient = w2 >> (q - 128);
+        }
+        if (quotient >= most) {
+            ++exponent;
+            continue;
+        }
+        if (quotient < least) {
+            --exponent;
+            continue;
+        }
+        // Rounding: the bit worth a half, and whether anything lies below it.
+        bool up = false;
+        if (q > 0) {
+            const int halfBit = q - 1;
+            const bool half = ((words[halfBit / 64] >> (halfBit % 64)) & 1) != 0;
+            bool below = false;
+            for (int word = 0; word < halfBit / 64; ++word) {
+                below = below || words[word] != 0;
+            }
+            if (halfBit % 64 != 0) {
+                below = below ||
+                        (words[halfBit / 64] & ((std::uint64_t{1} << (halfBit % 64)) - 1)) != 0;
+            }
+            up = half && (below || (quotient & 1) != 0);
+        }
+        digits = quotient + (up ? 1 : 0);
+        if (digits == most) {
+            digits = least;
+            ++exponent;
+        }
+        break;
+    }
+    // The 21 digits as text: two parts, so that only one division is of 128 bits.
+    char text[21];
+    const Wide split = powersOfTen[19];
+    std::uint64_t tail = static_cast<std::uint64_t>(digits % split);
+    auto head = static_cast<std::uint64_t>(digits / split);
+    for (int i = 20; i >= 2; --i) {
+        text[i] = static_cast<char>('0' + tail % 10);
+        tail /= 10;
+    }
+    text[1] = static_cast<char>('0' + head % 10);
+    text[0] = static_cast<char>('0' + head / 10);
+    int last = 20; // the last digit kept: %g drops trailing zeros
+    while (last > 0 && text[last] == '0') {
+        --last;
+    }
+    std::size_t n = 0;
+    const auto put = [&](char c) { out[n++] = c; };
+    const auto putAll = [&](const char* from, std::size_t count) {
+        std::memcpy(out + n, from, count);
+        n += count;
+    };
+    if ((signExponent & 0x8000) != 0) {
+        put('-');
+    }
+    if (exponent < -4 || exponent >= 21) {
+        put(text[0]);
+        if (last > 0) {
+            put('.');
+            putAll(text + 1, static_cast<std::size_t>(last));
+        }
+        put('e');
+        put(exponent < 0 ? '-' : '+');
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100) {
+            put(static_cast<char>('0' + magnitude / 100));
+        }
+        put(static_cast<char>('0' + magnitude / 10 % 10));
+        put(static_cast<char>('0' + magnitude % 10));
+    } else if (exponent >= 0) {
+        putAll(text, static_cast<std::size_t>(exponent) + 1);
+        if (last > exponent) {
+            put('.');
+            putAll(text + exponent + 1, static_cast<std::size_t>(last - exponent));
+        }
+    } else {
+        put('0');
+        put('.');
+        for (int i = -1; i > exponent; --i) {
+            put('0');
+        }
+        putAll(text, static_cast<std::size_t>(last) + 1);
+    }
+    return n;
+}
+
+} // namespace
+#endif
+
+void FormatExact(Extended x, std::string_view decimalSeparator, std::string& text) {
+    text.clear();
+#if TYNGDLEK_X87_EXTENDED
+    char fast[40];
+    if (const std::size_t length = fastGeneral21(x, fast); length > 0) {
+        appendWithSeparator(text, std::string_view(fast, length), decimalSeparator);
+        return;
+    }
+    // to_chars writes what printf writes, but in the "C" locale whatever the program's is
+    // (the window's is the user's, whose printf would write a comma).
+    char digits[64];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, x, std::chars_format::general, 21);
+    appendWithSeparator(text,
+                        std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)),
+                        decimalSeparator);
+#else
+    // The same digits from the software type's bits.
+    appendWithSeparator(text, GeneralText(x, 21), decimalSeparator);
+#endif
+}
+
+std::string FormatExact(Extended x, std::string_view decimalSeparator) {
+    std::string text;
+    FormatExact(x, decimalSeparator, text);
     return text;
 }
 

@@ -32,15 +32,6 @@ Extended heightAt(const TSimState& state, const SceneGeometry& scene) {
     return HeightAboveGround(state, scene.ClientHeight, scene.BallHeight);
 }
 
-// The height a ball at height h with velocity v would rise to (or has fallen from) under a:
-// h + v²/(2a). For a ball at rest it is h itself.
-Extended energyHeight(Extended h, Extended v, Extended a) {
-    if (v == 0 || !(a > 0)) {
-        return h;
-    }
-    return h + (v * v) / (a * 2.0_ext);
-}
-
 } // namespace
 
 Recording::Recording(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
@@ -50,6 +41,39 @@ Recording::Recording(std::size_t capacity) : capacity_(std::max<std::size_t>(cap
 }
 
 Recording::~Recording() = default;
+
+Recording::Recording(SnapshotOf from)
+    : capacity_(from.original.capacity_), cursorEndSlot_(from.original.cursorEndSlot_),
+      size_(from.original.size_), nextTick_(from.original.nextTick_),
+      clearedAt_(from.original.clearedAt_), pruneAt_(from.original.pruneAt_),
+      revision_(from.original.revision_), current_(from.original.current_),
+      geometry_(from.original.geometry_), settingsBlocks_(from.original.settingsBlocks_),
+      events_(from.original.events_), rebounds_(from.original.rebounds_),
+      fallOffTops_(from.original.fallOffTops_), bounceLog_(from.original.bounceLog_),
+      fellOff_(from.original.fellOff_), held_(from.original.held_),
+      touchedGround_(from.original.touchedGround_) {
+    const Recording& original = from.original;
+    chunks_.resize(original.chunks_.size());
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        if (original.chunks_[c]) {
+            const std::size_t start = c << ChunkShift;
+            const std::size_t count = std::min(ChunkTicks, capacity_ - start);
+            chunks_[c] = std::make_unique<PackedTick[]>(ChunkTicks);
+            std::memcpy(chunks_[c].get(), original.chunks_[c].get(), count * sizeof(PackedTick));
+        }
+    }
+    // The cursor at the same place in the copy's own chunk.
+    if (original.cursorEnd_ != nullptr) {
+        const std::size_t c = (original.cursorEndSlot_ - 1) >> ChunkShift;
+        const PackedTick* base = original.chunks_[c].get();
+        cursor_ = chunks_[c].get() + (original.cursor_ - base);
+        cursorEnd_ = chunks_[c].get() + (original.cursorEnd_ - base);
+    }
+}
+
+std::unique_ptr<Recording> Recording::snapshot() const {
+    return std::unique_ptr<Recording>(new Recording(SnapshotOf{*this}));
+}
 
 std::size_t Recording::physical(std::size_t index) const {
     // The ring fills from slot 0; once full, the oldest tick is the one the cursor overwrites
@@ -158,35 +182,7 @@ void Recording::addEvent(EventKind kind, const TSimState& state, const SceneGeom
 }
 
 void Recording::beginSeries(const TSimState& state, const SceneGeometry& scene) {
-    series_.active = true;
-    series_.firstTick = nextTick_;
-    series_.h0 = energyHeight(heightAt(state, scene), state.v, state.a);
-    series_.settings = current_;
-    series_.rows.clear();
-    seriesPending_ = false;
-    trackTop_ = false;
-}
-
-void Recording::endSeries() {
-    series_.active = false;
-    seriesPending_ = false;
-    trackTop_ = false;
-}
-
-namespace {
-
-void updateRatio(BounceRow& row) {
-    row.ratio = row.hIdeal != 0 ? row.hTop / row.hIdeal * 100.0_ext
-                                : std::numeric_limits<Extended>::quiet_NaN();
-}
-
-} // namespace
-
-const BounceSeries& Recording::series() const {
-    if (!series_.rows.empty()) {
-        updateRatio(series_.rows.back()); // its height may have grown since
-    }
-    return series_;
+    bounceLog_.begin(nextTick_, heightAt(state, scene), state.v, current_);
 }
 
 void Recording::start(const TSimState& state, const SceneGeometry& scene, int body,
@@ -216,42 +212,22 @@ void Recording::prepareTick(const SceneGeometry& scene) {
 // The rare part of a tick: a series that starts from it, a bounce, a fall-off.
 void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
                             const StepReadings& readings, std::int64_t number, bool rebound) {
-    if (seriesPending_) {
-        series_.active = true;
-        series_.firstTick = number;
-        series_.h0 = energyHeight(readings.h, readings.v, state.a);
-        series_.settings = current_;
-        series_.rows.clear();
-        seriesPending_ = false;
-        trackTop_ = false;
+    if (bounceLog_.waiting()) {
+        bounceLog_.beginWaiting(number, readings, current_);
     }
     if (rebound) {
         rebounds_.push_back(number);
         if (rebounds_.size() == 1) {
             prune();
         }
-        if (series_.active) {
-            if (!series_.rows.empty()) {
-                updateRatio(series_.rows.back());
-            }
-            BounceRow row;
-            row.n = static_cast<int>(series_.rows.size()) + 1;
-            row.tick = number;
-            row.t = readings.t;
-            row.hTop = readings.h;
-            // h_0·k^n, one factor k more than the row before.
-            row.hIdeal = (series_.rows.empty() ? series_.h0 : series_.rows.back().hIdeal) *
-                         series_.settings.k;
-            series_.rows.push_back(row);
-            trackTop_ = true;
-        }
+        bounceLog_.rebound(number, readings);
     }
     if (readings.fellOff) {
         fallOffTops_.emplace_back(number, readings.top);
         if (fallOffTops_.size() == 1) {
             prune();
         }
-        endSeries();
+        bounceLog_.end();
         fellOff_ = true;
         // Where the step put the ball back, as an event before the next tick.
         addEvent(EventKind::FallOff, state, scene);
@@ -260,7 +236,7 @@ void Recording::trackSeries(const TSimState& state, const SceneGeometry& scene,
 
 void Recording::dragStarted(const TSimState& state, const SceneGeometry& scene) {
     addEvent(EventKind::DragStart, state, scene);
-    endSeries();
+    bounceLog_.end();
     held_ = true;
 }
 
@@ -326,12 +302,7 @@ void Recording::clear() {
     settingsBlocks_.clear();
     settingsBlocks_.push_back({nextTick_, current_, geometry_});
     prune();
-    series_.rows.clear();
-    trackTop_ = false;
-    if (series_.active) {
-        series_.active = false;
-        seriesPending_ = true;
-    }
+    bounceLog_.clear();
     ++revision_;
 }
 

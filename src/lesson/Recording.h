@@ -1,6 +1,6 @@
 // The recording of a lesson: every tick of the window's simulation, the events between the
-// ticks, the bounce log of the current series. Plain C++, no Qt, so that the window, the
-// exports and the benchmarks share it.
+// ticks, and the bounce log of the current series (BounceLog.h). Plain C++, no Qt, so that the
+// window, the exports and the benchmarks share it.
 //
 // How the program's model feeds it:
 //   start(...)        once, when start-up has set the state and time starts
@@ -15,6 +15,8 @@
 // are dropped and firstTick() says where the kept ones begin.
 #pragma once
 
+#include "BounceLog.h"
+#include "RunSettings.h"
 #include "Simulation.h"
 
 #include <cstddef>
@@ -50,16 +52,6 @@ struct TickRecord {
 
     // m/s, the state's velocity after the step.
     Extended vAfterStep() const { return fellOff ? Extended{0} : v; }
-};
-
-// The settings a tick ran with.
-struct Settings {
-    int body = -1;        // 1, index in the body list (-1 before start-up)
-    std::string bodyName; // the body's name as the list shows it, e.g. "Tellus/Månen"
-    Extended a = 0;       // m/s^2, acceleration of the body
-    Extended k = 0;       // 1, share of kinetic energy kept at a bounce (0.81 for 81 %)
-    Extended m = 0;       // kg, mass of the ball
-    std::int32_t ppm = 0; // px/m, scale
 };
 
 enum class EventKind : std::uint8_t {
@@ -105,30 +97,6 @@ struct BodySegment {
     std::string bodyName;  // the body's name as the list shows it
 };
 
-// One row of the bounce log.
-struct BounceRow {
-    int n = 0;               // 1, number of the bounce in its series (1 = first)
-    std::int64_t tick = 0;   // 1, the tick of the bounce
-    Extended t = 0;          // s, time of the bounce (the tick's t)
-    Extended hTop = 0;       // m, highest h recorded after the bounce, up to the next bounce
-                             // or the end of the series (h_n)
-    Extended hIdeal = 0;     // m, the ideal height h_0·k^n
-    Extended ratio = 0;      // %, 100·hTop/hIdeal (NaN when hIdeal is 0)
-    bool reachedTop = false; // the ball has come down again after the bounce: hTop is the
-                             // highest point, not just the highest so far
-};
-
-// A series: from a letting go (or a change of body, bounce factor or scale) to the next.
-struct BounceSeries {
-    bool active = false;        // a series is running (false while the ball is held, after a
-                                // fall-off until the resume, and before start-up)
-    std::int64_t firstTick = 0; // 1, number of the first tick of the series
-    Extended h0 = 0;            // m, the height the series starts from: h + v²/(2a) at its start
-                                // (the height itself when the ball is let go at rest)
-    Settings settings;          // body and bounce factor of the series
-    std::vector<BounceRow> rows;
-};
-
 namespace detail {
 
 // A tick as the ring keeps it. An 80-bit long double takes 16 bytes inside a struct on x86-64;
@@ -158,6 +126,10 @@ public:
     ~Recording();
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
+
+    // A copy of everything kept, for reading on another thread while this one goes on
+    // recording (an hour's ticks are copied in a few milliseconds).
+    std::unique_ptr<Recording> snapshot() const;
 
     // --- Feeding ---------------------------------------------------------------------------
     // Start-up: the start state, the scene, and the body chosen.
@@ -221,10 +193,14 @@ public:
     // Indices of the kept ticks that are rows of a bounce log (rebounds), oldest first.
     std::vector<std::size_t> bounceMarks() const;
     // The current series and its bounce log.
-    const BounceSeries& series() const;
+    const BounceSeries& series() const { return bounceLog_.series(); }
 
 private:
     using PackedTick = detail::PackedTick;
+    struct SnapshotOf {
+        const Recording& original;
+    };
+    explicit Recording(SnapshotOf from);
     // The window measurements a tick's height is worked out from, in pixels.
     struct Geometry {
         std::int32_t clientHeight = 0;
@@ -244,7 +220,6 @@ private:
     const SettingsBlock& blockAt(std::size_t index) const;
     TickRecord unpackTick(std::size_t index, const SettingsBlock& block) const;
     void beginSeries(const TSimState& state, const SceneGeometry& scene);
-    void endSeries();
     std::size_t physical(std::size_t index) const;
     [[gnu::noinline]] void nextChunk();
     [[gnu::noinline]] void prune();
@@ -273,12 +248,10 @@ private:
     // in which it fell off.
     std::deque<std::pair<std::int64_t, std::int32_t>> fallOffTops_;
 
-    mutable BounceSeries series_; // the last row's ratio is brought up to date when read
-    bool trackTop_ = false;       // the ball of the last row is still rising
-    bool seriesPending_ = false;  // a series starts from the state of the next tick
-    bool fellOff_ = false;        // the last tick fell off; the resume lets the ball go
-    bool held_ = false;           // the ball is being dragged
-    bool touchedGround_ = false;  // the last tick began with the ball on the ground
+    BounceLog bounceLog_;
+    bool fellOff_ = false;       // the last tick fell off; the resume lets the ball go
+    bool held_ = false;          // the ball is being dragged
+    bool touchedGround_ = false; // the last tick began with the ball on the ground
 };
 
 // Called at the window's 100 ticks a second, so it does as little as it can, inline where the
@@ -320,18 +293,8 @@ inline void Recording::recordTick(const TSimState& state, const SceneGeometry& s
     } else if (firstTick() >= pruneAt_) [[unlikely]] {
         prune();
     }
-    if (trackTop_) {
-        // The ball rising after a bounce: its highest point so far, until it turns.
-        BounceRow& last = series_.rows.back();
-        if (readings.h > last.hTop) {
-            last.hTop = readings.h;
-        }
-        if (readings.v > 0) {
-            last.reachedTop = true;
-            trackTop_ = false;
-        }
-    }
-    if (rebound | seriesPending_ | readings.fellOff) [[unlikely]] {
+    bounceLog_.follow(readings);
+    if (rebound | bounceLog_.waiting() | readings.fellOff) [[unlikely]] {
         trackSeries(state, scene, readings, number, rebound);
     }
 }

@@ -1,20 +1,27 @@
 #include "LessonTools.h"
 
 #include "Accessibility.h"
+#include "BackgroundWork.h"
 #include "Dialogs.h"
 #include "FreedMemory.h"
 #include "LessonActions.h"
 #include "MeasurementTable.h"
 #include "SaveQuestion.h"
 #include "StdControls.h"
+#include "Workbook.h"
+#if TYNGDLEK_X87_EXTENDED
+#include "X87Precision.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include "DiagramPlacement.h"
 #include "DiagramWindow.h"
@@ -63,25 +70,66 @@ const lesson::Recording& TLessonTools::recording() const {
     return m_model.recording();
 }
 
-QByteArray TLessonTools::measurements(bool csv) {
+namespace {
+
+// The work of a thread other than the window's computes with the simulation's 64-bit
+// significand too (Windows starts threads with 53 bits), so that the derived columns come
+// out as they do in the window.
+void extendedPrecisionHere() {
+#if TYNGDLEK_X87_EXTENDED
+    SetX87Precision(X87Precision::Extended);
+#endif
+}
+
+QByteArray measurementsOf(const lesson::Recording& recording, bool csv,
+                          const std::string& decimalSeparator) {
     lesson::ExportOptions options;
     options.format = csv ? lesson::TableFormat::Csv : lesson::TableFormat::Tab;
-    options.decimalSeparator = csv ? std::string(".") : m_model.decimalSeparator();
+    options.decimalSeparator = csv ? std::string(".") : decimalSeparator;
     // An hour is some twenty megabytes. Its size is counted first and the text written into
     // one array of exactly that size, the one copy that is kept: growing it on the way would
     // copy it and for a while hold it twice.
     qsizetype size = 0;
-    lesson::WriteMeasurements(recording(), options, [&size](std::string_view line) {
+    lesson::WriteMeasurements(recording, options, [&size](std::string_view line) {
         size += static_cast<qsizetype>(line.size());
         return true;
     });
     QByteArray text;
     text.reserve(size);
-    lesson::WriteMeasurements(recording(), options, [&text](std::string_view line) {
+    lesson::WriteMeasurements(recording, options, [&text](std::string_view line) {
         text.append(line.data(), static_cast<qsizetype>(line.size()));
         return true;
     });
     return text;
+}
+
+TSaveContents workbookOf(const lesson::Recording& recording, const std::string& decimalSeparator) {
+    // libxlsxwriter writes to a file of its own naming and keeps its working files beside it,
+    // in a folder of this program's that goes when done; the finished workbook is read back
+    // and written in place whole, like any other saved file.
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        return TSaveContents::Failed(
+            QStringLiteral("Det gick inte att skapa en tillfällig mapp för arbetsboken."));
+    }
+    const QString path = folder.filePath(QStringLiteral("arbetsbok.xlsx"));
+    const std::string failure =
+        workbook::WriteWorkbook(recording, path.toUtf8().toStdString(),
+                                folder.path().toUtf8().toStdString(), decimalSeparator);
+    if (!failure.empty()) {
+        return TSaveContents::Failed(QString::fromStdString(failure));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return TSaveContents::Failed(QStringLiteral("Den skrivna arbetsboken kunde inte läsas."));
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+QByteArray TLessonTools::measurements(bool csv) {
+    return measurementsOf(recording(), csv, m_model.decimalSeparator());
 }
 
 void TLessonTools::OpenDiagram() {
@@ -141,15 +189,39 @@ void TLessonTools::placeDiagram() {
 }
 
 bool TLessonTools::SaveMeasurements() {
+    if (WorkRunning()) {
+        return false; // a save or copy is under way; its progress window says so
+    }
+    // The file is made on another thread from a snapshot of the recording, which goes on
+    // meanwhile; an hour takes seconds.
+    const std::string separator = m_model.decimalSeparator();
+    const auto from = [this, separator](auto make) {
+        return [this, separator, make]() -> std::function<TSaveContents()> {
+            std::shared_ptr<const lesson::Recording> snapshot = recording().snapshot();
+            return [snapshot, separator, make] {
+                extendedPrecisionHere();
+                return make(*snapshot, separator);
+            };
+        };
+    };
     TSaveRequest request;
     request.caption = QStringLiteral("Spara mätvärden");
-    request.suggestedName = QStringLiteral("tyngdlek-mätvärden.csv");
-    request.formats = {
-        {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
-         [this] { return measurements(true); }},
-        {QStringLiteral("Text för kalkylprogram (*.txt)"), QStringLiteral("txt"),
-         [this] { return measurements(false); }},
-    };
+    request.progressText = QStringLiteral("Mätvärdena sparas…");
+    request.suggestedName = QStringLiteral("tyngdlek-mätvärden.xlsx");
+    TSaveFormat workbookFormat{
+        QStringLiteral("Arbetsbok för kalkylprogram (*.xlsx)"), QStringLiteral("xlsx"), {}, {}};
+    workbookFormat.work =
+        from([](const lesson::Recording& r, const std::string& s) { return workbookOf(r, s); });
+    TSaveFormat csvFormat{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), {}, {}};
+    csvFormat.work = from([](const lesson::Recording& r, const std::string& s) {
+        return TSaveContents(measurementsOf(r, true, s));
+    });
+    TSaveFormat textFormat{
+        QStringLiteral("Text för kalkylprogram (*.txt)"), QStringLiteral("txt"), {}, {}};
+    textFormat.work = from([](const lesson::Recording& r, const std::string& s) {
+        return TSaveContents(measurementsOf(r, false, s));
+    });
+    request.formats = {workbookFormat, csvFormat, textFormat};
     request.failureText = QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2");
     request.failureCaption = m_window->windowTitle();
     const QString saved = SaveThroughQuestion(request);
@@ -164,6 +236,18 @@ bool TLessonTools::SaveMeasurements() {
 }
 
 void TLessonTools::CopyMeasurements() {
+    if (WorkRunning()) {
+        return;
+    }
+    // The text is made on another thread from a snapshot, as for a save.
+    const std::unique_ptr<lesson::Recording> snapshot = recording().snapshot();
+    const std::string separator = m_model.decimalSeparator();
+    QByteArray text;
+    RunWhileAnswering(QStringLiteral("Kopiera mätvärden"), QStringLiteral("Mätvärdena kopieras…"),
+                      [&] {
+                          extendedPrecisionHere();
+                          text = measurementsOf(*snapshot, false, separator);
+                      });
     QClipboard* clipboard = QApplication::clipboard();
     // The clipboard keeps one copy of the text, as UTF-8, until another program takes the
     // clipboard over. A copy made earlier goes first, so that two never live side by side.
@@ -171,7 +255,8 @@ void TLessonTools::CopyMeasurements() {
         clipboard->clear();
     }
     auto data = std::make_unique<QMimeData>();
-    data->setData(QStringLiteral("text/plain"), measurements(false));
+    data->setData(QStringLiteral("text/plain"), text);
+    text = QByteArray();                    // the mime data holds the one copy
     clipboard->setMimeData(data.release()); // the clipboard owns it from here
     m_holdsCopy = true;
     Accessibility::Announce(commandWindow(),

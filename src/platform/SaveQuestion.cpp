@@ -1,5 +1,6 @@
 #include "SaveQuestion.h"
 
+#include "BackgroundWork.h"
 #include "WholeFile.h"
 
 #include <QFileInfo>
@@ -50,8 +51,20 @@ QString SaveThroughQuestion(const TSaveRequest& request) {
                              TMsgIcon::Warning) != TMsgResult::Yes) {
         return {};
     }
-    const QString error = WriteWholeFile(
-        target.path, request.formats[static_cast<std::size_t>(target.format)].bytes());
+    const TSaveFormat& format = request.formats[static_cast<std::size_t>(target.format)];
+    QString error;
+    if (format.work) {
+        const std::function<TSaveContents()> work = format.work();
+        RunWhileAnswering(request.caption, request.progressText, [&] {
+            const TSaveContents contents = work();
+            error = contents.failure.isEmpty() ? WriteWholeFile(target.path, contents.bytes)
+                                               : contents.failure;
+        });
+    } else {
+        const TSaveContents contents = format.bytes();
+        error = contents.failure.isEmpty() ? WriteWholeFile(target.path, contents.bytes)
+                                           : contents.failure;
+    }
     if (!error.isEmpty()) {
         Dialogs().MessageBox(request.failureText.arg(target.path, error), request.failureCaption,
                              TMsgButtons::Ok, TMsgIcon::Error);

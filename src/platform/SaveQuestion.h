@@ -8,18 +8,37 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
+
+// A file's contents, or why they could not be made (then nothing is written).
+struct TSaveContents {
+    TSaveContents(QByteArray contents = {}) : bytes(std::move(contents)) {} // NOLINT: implicit
+    static TSaveContents Failed(QString reason) {
+        TSaveContents contents;
+        contents.failure = std::move(reason);
+        return contents;
+    }
+
+    QByteArray bytes;
+    QString failure; // Swedish, for the failure message; empty when the bytes are made
+};
 
 // One kind of file a save question offers. A command lists its kinds in one table, so that a
 // new kind joins by one more row.
 struct TSaveFormat {
-    QString nameFilter;                // shown in the question, e.g. "CSV (*.csv)"
-    QString extension;                 // without the dot, e.g. "csv"
-    std::function<QByteArray()> bytes; // the file's contents in this format
+    QString nameFilter;                   // shown in the question, e.g. "CSV (*.csv)"
+    QString extension;                    // without the dot, e.g. "csv"
+    std::function<TSaveContents()> bytes; // the file's contents in this format
+    // Instead of bytes, for contents that take a while: called once the name is chosen, it
+    // takes what the contents are made of and returns the work that makes them, which runs
+    // with the file's writing on another thread while the window goes on (RunWhileAnswering).
+    std::function<std::function<TSaveContents()>()> work;
 };
 
 struct TSaveRequest {
     QString caption;       // title of the question, e.g. "Spara mätvärden"
+    QString progressText;  // shown while a format's work takes a while
     QString suggestedName; // file name offered at first
     bool picture = false;  // starts in the pictures folder rather than among the documents
     std::vector<TSaveFormat> formats; // in the order offered, the first one chosen at first

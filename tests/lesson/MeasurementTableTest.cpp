@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <streambuf>
+#include <utility>
 #include <vector>
 
 using lesson::TableFormat;
@@ -53,6 +60,17 @@ std::vector<std::string> fieldsOf(const std::string& line, char delimiter) {
         }
     }
     return fields;
+}
+
+// A decimal text read into the simulation's type, rounded once ("C" locale).
+Extended ReadExtended(const std::string& text) {
+#if TYNGDLEK_X87_EXTENDED
+    return std::strtold(text.c_str(), nullptr);
+#else
+    SoftExtended value;
+    EXPECT_TRUE(SoftExtended::Parse(text, value)) << text;
+    return value;
+#endif
 }
 
 struct QuoteCase {
@@ -125,8 +143,74 @@ TEST(FormatFixed, RoundsWithTheGivenSeparator) {
     }
 }
 
-// The seven shared columns are the panel's texts; the further ones say what the tick ran
-// with and what happened.
+// The exact columns' text is printf's "%.21Lg" in the "C" locale, whatever the program's
+// locale: compared with printf itself on random values of every size the measurements can
+// take and beyond, both signs, and on the edges where the digits carry into another power of
+// ten or the notation changes.
+#if TYNGDLEK_X87_EXTENDED
+TEST(FormatExact, WritesWhatPrintfWrites) {
+    std::vector<long double> values = {
+        0.0L,
+        -0.0L,
+        1.0L,
+        0.01L,
+        9.78L,
+        1e-4L,
+        1e-5L,
+        9.9999999999999999999e-5L,
+        99999999999999999999.5e-20L,
+        1e19L,
+        18446744073709551615.0L,
+        18446744073709551616.0L,
+        1e-18L,
+        1e-19L,
+        1e300L,
+        std::numeric_limits<long double>::denorm_min(),
+        std::numeric_limits<long double>::min(),
+        std::numeric_limits<long double>::max(),
+        std::numeric_limits<long double>::infinity(),
+        -std::numeric_limits<long double>::infinity(),
+        std::numeric_limits<long double>::quiet_NaN(),
+    };
+    for (int k = -22; k <= 22; ++k) {
+        const long double power = std::pow(10.0L, static_cast<long double>(k));
+        for (const long double x :
+             {power, std::nextafter(power, 0.0L), std::nextafter(power, 1e30L), -power}) {
+            values.push_back(x);
+        }
+    }
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 300000; ++i) {
+        const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        // Exponents from about 10^-24 to 10^24.
+        const auto exponent = static_cast<std::uint16_t>(16383 - 80 + random() % 160);
+        const auto sign = static_cast<std::uint16_t>((random() & 1) << 15);
+        long double x = 0;
+        std::memcpy(&x, &significand, 8);
+        const std::uint16_t signExponent = sign | exponent;
+        std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signExponent, 2);
+        values.push_back(x);
+        // A value with few digits, whose 21-digit text ends in zeros or carries.
+        values.push_back(std::ldexp(static_cast<long double>(random() % 1000000), -(i % 70)));
+    }
+    char expected[64];
+    std::string got;
+    int differences = 0;
+    for (const long double x : values) {
+        std::snprintf(expected, sizeof expected, "%.21Lg", x);
+        lesson::FormatExact(x, ".", got);
+        if (got != expected && ++differences <= 10) {
+            ADD_FAILURE() << "printf " << expected << ", written " << got;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(lesson::FormatExact(2.5L, ","), "2,5");
+    EXPECT_EQ(lesson::FormatExact(-std::ldexp(1.0L, -23), ","), "-1,1920928955078125e-07");
+}
+#endif
+
+// The seven shared columns are the panel's texts; the exact values follow, then what the
+// tick ran with and what happened.
 TEST(Measurements, CsvColumnsAndEvents) {
     LessonRun run;
     run.steps(3);
@@ -138,7 +222,8 @@ TEST(Measurements, CsvColumnsAndEvents) {
     const std::string csv = lesson::MeasurementsText(run.recording, {TableFormat::Csv, ","});
     const std::vector<std::string> lines = linesOf(csv);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "tick,t,v,E,h,top,state,body,k,m,ppm,event");
+    EXPECT_EQ(lines[0], "tick,t,v,E,h,top,state,t_exact,y_exact,v_exact,h_exact,a,Ek_exact,"
+                        "Ep_exact,Etot_exact,body,k,m,ppm,event");
     const std::vector<std::string> expected[] = {
         {"1", ".0", ".1", ".0", "27.2", "0", "running", "Tellus", "0.81", "10", "20",
          "mätvärdena börjar vid tick 1; start"},
@@ -150,7 +235,55 @@ TEST(Measurements, CsvColumnsAndEvents) {
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(lines[i + 1]);
         // CSV always writes a point, whatever separator is asked for.
-        EXPECT_EQ(fieldsOf(lines[i + 1], ','), expected[i]);
+        std::vector<std::string> fields = fieldsOf(lines[i + 1], ',');
+        ASSERT_EQ(fields.size(), lesson::MeasurementColumns.size());
+        fields.erase(fields.begin() + 7, fields.begin() + 15); // the exact ones, tested below
+        EXPECT_EQ(fields, expected[i]);
+    }
+}
+
+// The exact columns, in both formats, read back to the very values of the simulation's type:
+// 21 significant digits tell every 80-bit value from its neighbours. Potential energy is
+// m·a·h and the total Ek + Ep, as the diagram has them.
+TEST(Measurements, ExactColumnsReadBackToTheSimulationsValues) {
+    LessonRun run(lesson::HourOfTicks, 695); // bounces, then off the ground's end
+    run.steps(200);
+    run.chooseBody(3, lessontest::MoonName);
+    while (run.host.running()) {
+        run.step();
+    }
+    ASSERT_TRUE(run.recording.tick(run.recording.size() - 1).fellOff);
+    for (const auto& [format, separator] :
+         {std::pair{TableFormat::Csv, "."}, std::pair{TableFormat::Tab, ","}}) {
+        SCOPED_TRACE(separator);
+        const std::vector<std::string> lines =
+            linesOf(lesson::MeasurementsText(run.recording, {format, separator}));
+        ASSERT_EQ(lines.size(), run.recording.size() + 1);
+        const char delimiter = format == TableFormat::Csv ? ',' : '\t';
+        for (std::size_t i = 0; i < run.recording.size(); ++i) {
+            const std::vector<std::string> fields = fieldsOf(lines[i + 1], delimiter);
+            const lesson::TickRecord tick = run.recording.tick(i);
+            const lesson::Settings& settings = run.recording.settingsAt(i);
+            const Extended potential = settings.m * settings.a * tick.h;
+            const std::pair<lesson::Column, Extended> exact[] = {
+                {lesson::Column::TimeExact, tick.t},
+                {lesson::Column::TopEdgeExact, tick.y},
+                {lesson::Column::VelocityExact, tick.vAfterStep()},
+                {lesson::Column::HeightExact, tick.h},
+                {lesson::Column::Acceleration, settings.a},
+                {lesson::Column::KineticEnergyExact, tick.E},
+                {lesson::Column::PotentialEnergy, potential},
+                {lesson::Column::TotalEnergy, tick.E + potential},
+            };
+            for (const auto& [column, value] : exact) {
+                std::string text = fields.at(lesson::ColumnIndex(column));
+                EXPECT_EQ(text.find(format == TableFormat::Csv ? ',' : '.'), std::string::npos);
+                std::replace(text.begin(), text.end(), ',', '.');
+                ASSERT_EQ(ReadExtended(text), value)
+                    << "tick " << tick.tick << ", "
+                    << lesson::MeasurementColumns[lesson::ColumnIndex(column)].name << " " << text;
+            }
+        }
     }
 }
 
@@ -181,13 +314,13 @@ TEST(Measurements, SettingsColumnsAreWrittenPlainly) {
             linesOf(lesson::MeasurementsText(run.recording, {TableFormat::Tab, ","}));
         ASSERT_EQ(lines.size(), 2u);
         const std::vector<std::string> fields = fieldsOf(lines[1], '\t');
-        ASSERT_EQ(fields.size(), 12u);
-        EXPECT_EQ(fields[8], c.k);
-        EXPECT_EQ(fields[9], c.m);
-        EXPECT_NE(fields[11].find(c.massEvent), std::string::npos) << fields[11];
-        EXPECT_NE(fields[11].find("studsfaktor: " + std::to_string(c.percent) + " %"),
-                  std::string::npos)
-            << fields[11];
+        ASSERT_EQ(fields.size(), lesson::MeasurementColumns.size());
+        const std::string& event = fields[lesson::ColumnIndex(lesson::Column::Event)];
+        EXPECT_EQ(fields[lesson::ColumnIndex(lesson::Column::BounceFactor)], c.k);
+        EXPECT_EQ(fields[lesson::ColumnIndex(lesson::Column::Mass)], c.m);
+        EXPECT_NE(event.find(c.massEvent), std::string::npos) << event;
+        EXPECT_NE(event.find("studsfaktor: " + std::to_string(c.percent) + " %"), std::string::npos)
+            << event;
     }
 }
 
@@ -198,16 +331,20 @@ TEST(Measurements, TabTextUsesTheUsersSeparator) {
     const std::string text = lesson::MeasurementsText(run.recording, {TableFormat::Tab, ","});
     const std::vector<std::string> lines = linesOf(text);
     ASSERT_EQ(lines.size(), 401u);
-    EXPECT_EQ(lines[0], "tick\tt\tv\tE\th\ttop\tstate\tbody\tk\tm\tppm\tevent");
+    EXPECT_EQ(lines[0], "tick\tt\tv\tE\th\ttop\tstate\tt_exact\ty_exact\tv_exact\th_exact\ta\t"
+                        "Ek_exact\tEp_exact\tEtot_exact\tbody\tk\tm\tppm\tevent");
     EXPECT_EQ(text.find('"'), std::string::npos);
     EXPECT_EQ(text.find('.'), std::string::npos);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> fields = fieldsOf(lines[i], '\t');
-        ASSERT_EQ(fields.size(), 12u) << lines[i];
+        ASSERT_EQ(fields.size(), lesson::MeasurementColumns.size()) << lines[i];
         const lesson::TickRecord r = run.recording.tick(i - 1);
         EXPECT_EQ(fields[2], FormatReadout(r.v, ","));
-        EXPECT_EQ(fields[8], "0,81");
-        EXPECT_EQ(fields[11].find("studs") != std::string::npos, r.rebound) << lines[i];
+        EXPECT_EQ(fields[lesson::ColumnIndex(lesson::Column::BounceFactor)], "0,81");
+        EXPECT_EQ(fields[lesson::ColumnIndex(lesson::Column::Event)].find("studs") !=
+                      std::string::npos,
+                  r.rebound)
+            << lines[i];
     }
 }
 
@@ -223,10 +360,11 @@ TEST(Measurements, SaysWhereTheKeptTicksBegin) {
     ASSERT_EQ(lines.size(), 101u);
     const std::vector<std::string> first = fieldsOf(lines[1], ',');
     EXPECT_EQ(first[0], std::to_string(last - 99));
-    EXPECT_EQ(first[11], "mätvärdena börjar vid tick " + std::to_string(last - 99));
+    const std::size_t event = lesson::ColumnIndex(lesson::Column::Event);
+    EXPECT_EQ(first[event], "mätvärdena börjar vid tick " + std::to_string(last - 99));
     const std::vector<std::string> fall = fieldsOf(lines[100], ',');
     EXPECT_EQ(fall[6], "paused");
-    EXPECT_EQ(fall[11], "föll ut");
+    EXPECT_EQ(fall[event], "föll ut");
 }
 
 // A stream that takes the given number of bytes and then fails, like a full disk.

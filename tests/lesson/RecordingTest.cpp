@@ -298,7 +298,8 @@ TEST(Recording, ClearEmptiesButKeepsCounting) {
     EXPECT_TRUE(run.recording.series().rows.empty());
     EXPECT_EQ(run.recording.firstTick(), 501);
     EXPECT_EQ(lesson::MeasurementsText(run.recording, {}),
-              "tick,t,v,E,h,top,state,body,k,m,ppm,event\r\n");
+              "tick,t,v,E,h,top,state,t_exact,y_exact,v_exact,h_exact,a,Ek_exact,Ep_exact,"
+              "Etot_exact,body,k,m,ppm,event\r\n");
     EXPECT_EQ(lesson::BounceLogText(run.recording, {}), "n,t (s),h_n (m),h_0·k^n (m),kvot (%)\r\n");
 
     const StepReadings& r = run.step();
@@ -385,6 +386,32 @@ TEST(Recording, FindsTicksByTime) {
         EXPECT_EQ(r.firstIndexAtOrAfter(c.t), c.index) << static_cast<double>(c.t);
     }
     EXPECT_EQ(lesson::Recording().firstIndexAtOrAfter(0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A snapshot holds what the recording held, a wrapped ring and the bounce log included, and
+// keeps it while the recording goes on.
+TEST(Recording, ASnapshotKeepsWhatWasRecorded) {
+    for (const std::size_t capacity : {std::size_t{5000}, lesson::HourOfTicks}) {
+        SCOPED_TRACE(capacity);
+        LessonRun run(capacity);
+        run.steps(3000);
+        run.drag(300);
+        run.steps(4100); // past the end of a 5000-tick ring
+        const std::string text = lesson::MeasurementsText(run.recording, {});
+        const std::string log = lesson::BounceLogText(run.recording, {});
+        const std::unique_ptr<lesson::Recording> snapshot = run.recording.snapshot();
+        run.steps(500);
+        run.drag(100);
+        run.steps(10);
+        EXPECT_NE(lesson::MeasurementsText(run.recording, {}), text);
+        EXPECT_EQ(lesson::MeasurementsText(*snapshot, {}), text);
+        EXPECT_EQ(lesson::BounceLogText(*snapshot, {}), log);
+        EXPECT_EQ(snapshot->nextTick(), 7101);
+    }
 }
 
 } // namespace

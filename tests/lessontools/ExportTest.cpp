@@ -1,4 +1,5 @@
 #include "LessonTestSupport.h"
+#include "MeasurementColumns.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWidget>
 
 class ExportTest : public LessonTest {
 protected:
@@ -21,16 +23,30 @@ protected:
     }
 };
 
-TEST_F(ExportTest, TheSaveQuestionOffersBothTypes) {
+TEST_F(ExportTest, TheSaveQuestionOffersTheWorkbookFirstAndBothTexts) {
     MainWindow& f = startStill();
     key(f, Qt::Key_S, Qt::ControlModifier); // answered with Cancel
     ASSERT_EQ(dialogs.saves.size(), 1u);
     EXPECT_EQ(dialogs.saves[0].caption, QStringLiteral("Spara mätvärden"));
     EXPECT_EQ(dialogs.saves[0].filters,
-              QStringList({QStringLiteral("CSV (*.csv)"),
+              QStringList({QStringLiteral("Arbetsbok för kalkylprogram (*.xlsx)"),
+                           QStringLiteral("CSV (*.csv)"),
                            QStringLiteral("Text för kalkylprogram (*.txt)")}));
-    EXPECT_TRUE(dialogs.saves[0].suggestedPath.endsWith(QStringLiteral(".csv")));
+    EXPECT_TRUE(dialogs.saves[0].suggestedPath.endsWith(QStringLiteral(".xlsx")));
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The default type: a name without an extension becomes a workbook (a zip container, as an
+// .xlsx is); LibreOffice reads it back in tests/workbook.
+TEST_F(ExportTest, TheDefaultTypeWritesAWorkbook) {
+    MainWindow& f = startStill();
+    ticks(f, 30);
+    saveAs(f, path(QStringLiteral("lektion")), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+    QFile file(path(QStringLiteral("lektion.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == QByteArray("PK\x03\x04", 4));
+    EXPECT_GT(file.size(), 4000);
 }
 
 TEST_F(ExportTest, TheNextSaveStartsInTheFolderOfTheLast) {
@@ -48,7 +64,7 @@ TEST_F(ExportTest, TheNextSaveStartsInTheFolderOfTheLast) {
 TEST_F(ExportTest, TheSpreadsheetTextUsesTabsAndTheUsersSeparatorAsDoesTheClipboard) {
     MainWindow& f = startStill();
     ticks(f, 20);
-    saveAs(f, path(QStringLiteral("run.txt")), 1);
+    saveAs(f, path(QStringLiteral("run.txt")), 2);
     QFile file(path(QStringLiteral("run.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::vector<QString> saved = lines(file.readAll());
@@ -61,7 +77,7 @@ TEST_F(ExportTest, TheSpreadsheetTextUsesTabsAndTheUsersSeparatorAsDoesTheClipbo
     EXPECT_EQ(last[2], f.panel->velocityReadout->text());
     EXPECT_EQ(last[3], f.panel->energyReadout->text());
     EXPECT_EQ(last[4], f.panel->heightReadout->text());
-    EXPECT_EQ(last[8], QStringLiteral("0,81"));
+    EXPECT_EQ(last[lesson::ColumnIndex(lesson::Column::BounceFactor)], QStringLiteral("0,81"));
 
     QApplication::clipboard()->clear();
     f.lessonTools->actions()->actCopyData->trigger();
@@ -110,16 +126,16 @@ TEST_F(ExportTest, TheTypedExtensionDecidesTheFormat) {
     ticks(f, 5);
     struct Case {
         const char* typed;
-        int chosenType; // 0 CSV, 1 text for a spreadsheet
+        int chosenType; // 0 workbook, 1 CSV, 2 text for a spreadsheet
         const char* written;
         bool csv;
         bool existed = false; // chosen in the question and confirmed to be replaced
     };
     const Case cases[] = {
-        {"n47.csv", 1, "n47.csv", true},         {"fall-44.txt", 0, "fall-44.txt", false},
-        {"STOR.CSV", 1, "STOR.CSV", true},       {"Stor.Txt", 0, "Stor.Txt", false},
-        {"utan", 0, "utan.csv", true},           {"utan", 1, "utan.txt", false},
-        {"fall.2024", 0, "fall.2024.csv", true}, {"punkt.", 1, "punkt.txt", false},
+        {"n47.csv", 2, "n47.csv", true},         {"fall-44.txt", 1, "fall-44.txt", false},
+        {"STOR.CSV", 0, "STOR.CSV", true},       {"Stor.Txt", 0, "Stor.Txt", false},
+        {"utan", 1, "utan.csv", true},           {"utan", 2, "utan.txt", false},
+        {"fall.2024", 1, "fall.2024.csv", true}, {"punkt.", 2, "punkt.txt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -149,7 +165,7 @@ TEST_F(ExportTest, AFileUnderTheAddedExtensionIsReplacedOnlyAfterAsking) {
     MainWindow& f = startStill();
     ticks(f, 5);
     writeFile(QStringLiteral("fall.csv"), "gammal\n");
-    dialogs.saveAnswers = {{path(QStringLiteral("fall")), 0}};
+    dialogs.saveAnswers = {{path(QStringLiteral("fall")), 1}};
     dialogs.messageAnswers = {TMsgResult::No};
     key(f, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -161,7 +177,7 @@ TEST_F(ExportTest, AFileUnderTheAddedExtensionIsReplacedOnlyAfterAsking) {
     EXPECT_EQ(old.readAll(), QByteArray("gammal\n"));
     old.close();
 
-    dialogs.saveAnswers = {{path(QStringLiteral("fall")), 0}};
+    dialogs.saveAnswers = {{path(QStringLiteral("fall")), 1}};
     dialogs.messageAnswers = {TMsgResult::Yes};
     key(f, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -191,7 +207,8 @@ TEST_F(ExportTest, TheRealSaveQuestionWritesTheTypedExtensionsFormat) {
         ASSERT_TRUE(types && name);
         types->setFocus();
         QTest::keyClick(types, Qt::Key_Down);
-        EXPECT_EQ(types->currentIndex(), 1);
+        QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_EQ(types->currentIndex(), 2);
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("n47.csv"));
@@ -250,4 +267,40 @@ TEST_F(ExportTest, ClearingEmptiesTheRecordingAndTicksGoOnCounting) {
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_TRUE(saved[1].startsWith(QStringLiteral("31,")));
     EXPECT_TRUE(saved[1].endsWith(QStringLiteral("mätvärdena börjar vid tick 31")));
+}
+
+// Saving an hour takes seconds: the file is made on another thread while the window goes on
+// ticking, a progress window shows after a moment, and the file holds the hour as it was when
+// the name was chosen.
+TEST_F(ExportTest, AnHourIsSavedWhileTheWindowGoesOn) {
+    MainWindow& f = startStill();
+    for (std::size_t i = 0; i < lesson::HourOfTicks; ++i) {
+        f.model().tick();
+    }
+    ASSERT_EQ(f.lessonTools->recording().size(), lesson::HourOfTicks);
+    const std::int64_t before = f.lessonTools->recording().nextTick();
+    f.tickTimer->start(10); // the window's own ticks, which the test holds back elsewhere
+    bool progressShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        progressShown =
+            progressShown || (modal && modal->objectName() == QStringLiteral("workProgress"));
+    });
+    watch.start(20);
+    saveAs(f, path(QStringLiteral("timme.csv")), 0);
+    watch.stop();
+    f.tickTimer->stop();
+    EXPECT_TRUE(dialogs.messages.empty());
+    // The window ticked on while the file was written.
+    EXPECT_GT(f.lessonTools->recording().nextTick() - before, 10);
+    EXPECT_TRUE(progressShown);
+    QFile file(path(QStringLiteral("timme.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count('\n'), static_cast<qsizetype>(lesson::HourOfTicks) + 1);
+    // Its last line is the last tick before the save began.
+    const qsizetype lastLine = text.lastIndexOf('\n', text.size() - 3) + 1;
+    EXPECT_TRUE(text.mid(lastLine).startsWith(QByteArray::number(before - 1) + ','))
+        << text.mid(lastLine).toStdString();
 }

@@ -1,4 +1,5 @@
 #include "LessonTestSupport.h"
+#include "MeasurementColumns.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,12 +49,15 @@ TEST_F(RecordingInWindowTest, ARunInTheWindowIsExportedAsTheToolWritesIt) {
     const std::size_t n = f.lessonTools->recording().size();
     ASSERT_EQ(n, 400u);
     const std::vector<QString> window = savedCsv(f);
-    const std::vector<QString> tool = toolCsv(f, {QStringLiteral("--ticks"), QString::number(n)});
+    // The tool's columns and the exact ones its --precise adds.
+    const std::vector<QString> tool =
+        toolCsv(f, {QStringLiteral("--ticks"), QString::number(n), QStringLiteral("--precise")});
     ASSERT_EQ(window.size(), n + 1);
     ASSERT_EQ(tool.size(), n + 1);
-    EXPECT_EQ(window[0], QStringLiteral("tick,t,v,E,h,top,state,body,k,m,ppm,event"));
+    EXPECT_EQ(window[0], QStringLiteral("tick,t,v,E,h,top,state,t_exact,y_exact,v_exact,h_exact,"
+                                        "a,Ek_exact,Ep_exact,Etot_exact,body,k,m,ppm,event"));
     for (std::size_t i = 0; i < tool.size(); ++i) {
-        ASSERT_EQ(firstFields(window[i], 7), tool[i]) << "line " << i;
+        ASSERT_EQ(firstFields(window[i], 10), tool[i]) << "line " << i;
     }
     EXPECT_TRUE(window[1].endsWith(QStringLiteral(",Tellus,0.81,10,20,mätvärdena börjar vid "
                                                   "tick 1; start")))
@@ -171,7 +175,9 @@ TEST_F(RecordingInWindowTest, ChangesInThePanelReachTheNextTick) {
     };
     for (const Case& c : cases) {
         const QString& line = window[static_cast<std::size_t>(c.tick)];
-        EXPECT_EQ(line.section(QLatin1Char(','), 7, 10).toStdString(), c.settings.toStdString())
+        const auto body = static_cast<int>(lesson::ColumnIndex(lesson::Column::Body));
+        EXPECT_EQ(line.section(QLatin1Char(','), body, body + 3).toStdString(),
+                  c.settings.toStdString())
             << line.toStdString();
     }
     // Kinetic energy m·v²/2 of a tick after the mass change, from its own velocity.

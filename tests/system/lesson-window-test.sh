@@ -258,7 +258,7 @@ sleep 1
 pasted=$(timeout 20 xclip -o -selection clipboard 2>/dev/null | head -n 2 | tr -d '\r')
 header=${pasted%%$'\n'*}
 check "another program pastes the copied measurements (saw \"$header\")" \
-    test "$header" = $'tick\tt\tv\tE\th\ttop\tstate\tbody\tk\tm\tppm\tevent'
+    test "$header" = $'tick\tt\tv\tE\th\ttop\tstate\tt_exact\ty_exact\tv_exact\th_exact\ta\tEk_exact\tEp_exact\tEtot_exact\tbody\tk\tm\tppm\tevent'
 check "the first tick follows the header" grep -q $'^1\t' <<<"${pasted#*$'\n'}"
 
 # 7. Alt+F4 on the main window still ends the program.

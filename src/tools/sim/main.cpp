@@ -10,8 +10,6 @@
 #include "WindowsConsole.h"
 #if TYNGDLEK_X87_EXTENDED
 #include "X87Precision.h"
-#else
-#include "SoftExtendedText.h"
 #endif
 
 #include <algorithm>
@@ -380,12 +378,14 @@ public:
     const model::ProgramModel& program() const { return program_; }
     std::string_view DecimalSeparator() const { return program_.decimalSeparator(); }
 
-    // The last tick as the program's recording keeps it, for the shared CSV columns.
+    // The last tick as the program's recording keeps it, for the shared CSV columns; the
+    // exact ones are the state's after the step.
     lesson::TickRecord record(std::int64_t tick, bool paused) const {
         const ReadoutValues& values = program_.readouts();
         lesson::TickRecord record;
         record.tick = tick;
         record.t = values.Time;
+        record.y = state_.y;
         record.v = values.Velocity;
         record.E = values.Energy;
         record.h = values.Height;
@@ -451,18 +451,13 @@ public:
     }
 
     bool header() {
-        static constexpr std::string_view names[] = {
-            "tick", "t", "v", "E", "h", "top", "state", "t_exact", "y_exact", "v_exact"};
         if (format_ == Format::Csv) {
             csv_.clear();
-            lesson::AppendMeasurementHeader(csv_);
-            for (std::size_t i = 7; i < fieldCount(); ++i) {
-                csv_.field(names[i]);
-            }
+            lesson::AppendMeasurementHeader(csv_, 0, fieldCount());
             return out_.write(csv_.finish());
         }
         for (std::size_t i = 0; i < fieldCount(); ++i) {
-            fields_[i].assign(names[i]);
+            fields_[i].assign(lesson::MeasurementColumns[i].name);
         }
         return emit();
     }
@@ -470,14 +465,9 @@ public:
     bool row(std::int64_t tick, const ToolRun& host, const TSimState& state, bool paused) {
         if (format_ == Format::Csv) {
             csv_.clear();
-            lesson::AppendMeasurementFields(csv_, host.record(tick, paused),
-                                            host.DecimalSeparator());
-            if (precise_) {
-                for (const Extended value : {state.t, state.y, state.v}) {
-                    setExact(fields_[7], value);
-                    csv_.field(fields_[7]);
-                }
-            }
+            // The readouts with the chosen separator, the exact values always with a point.
+            lesson::AppendMeasurementFields(csv_, {host.record(tick, paused), settings_, {}},
+                                            host.DecimalSeparator(), ".", 0, fieldCount());
             return out_.write(csv_.finish());
         }
         setInteger(fields_[0], tick);
@@ -485,9 +475,9 @@ public:
         setInteger(fields_[5], host.program().lastStep().top);
         fields_[6].assign(paused ? "paused" : "running");
         if (precise_) {
-            setExact(fields_[7], state.t);
-            setExact(fields_[8], state.y);
-            setExact(fields_[9], state.v);
+            lesson::FormatExact(state.t, ".", fields_[7]);
+            lesson::FormatExact(state.y, ".", fields_[8]);
+            lesson::FormatExact(state.v, ".", fields_[9]);
         }
         return emit();
     }
@@ -496,24 +486,14 @@ private:
     // Right-aligned widths of the table; a longer value widens its own row only.
     static constexpr std::size_t Widths[] = {9, 10, 10, 14, 10, 8, 7, 28, 28, 28};
 
-    std::size_t fieldCount() const { return precise_ ? 10 : 7; }
+    std::size_t fieldCount() const {
+        return lesson::ToolColumnCount + (precise_ ? lesson::ToolPreciseColumnCount : 0);
+    }
 
     static void setInteger(std::string& field, std::int64_t value) {
         char digits[24];
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
         field.assign(digits, result.ptr);
-    }
-
-    // printf's "%.21Lg"; the numeric locale is "C" (see userSeparator), so with a point.
-    // The software type writes the same digits from its bits.
-    static void setExact(std::string& field, Extended value) {
-#if TYNGDLEK_X87_EXTENDED
-        char digits[64];
-        const int length = std::snprintf(digits, sizeof digits, "%.21Lg", value);
-        field.assign(digits, static_cast<std::size_t>(std::max(length, 0)));
-#else
-        field = GeneralText(value, 21);
-#endif
     }
 
     // A row of the table, right-aligned in its columns.
@@ -548,6 +528,7 @@ private:
     std::string fields_[10];
     std::string line_;
     lesson::LineBuilder csv_;
+    lesson::Settings settings_; // none of the tool's columns reads them
 };
 
 int run(const Options& options) {

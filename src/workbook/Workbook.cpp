@@ -1,0 +1,302 @@
+// The measurements as an Excel workbook.
+//
+// An hour is 360,000 rows of 20 columns: the workbook is written in libxlsxwriter's
+// constant-memory mode, row by row through temporary files, so that it never holds the hour's
+// cells in memory. Numbers go in as the double nearest to the simulation's value; a readout
+// column holds the value the panel shows (rounded to a tenth), the exact columns the full one.
+#include "Workbook.h"
+
+#include "MeasurementColumns.h"
+#include "MeasurementTable.h"
+
+#include <xlsxwriter.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string_view>
+
+namespace workbook {
+
+namespace {
+
+using lesson::Column;
+using lesson::ColumnWriting;
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* book) const {
+        if (book) {
+            workbook_close(book);
+        }
+    }
+};
+
+std::string failure(lxw_error error) {
+    std::string text = "Arbetsboken kunde inte skrivas (";
+    text += lxw_strerror(error);
+    text += ").";
+    return text;
+}
+
+// "Tid t (s)": the heading with its unit.
+std::string headingOf(std::string_view heading, std::string_view unit) {
+    std::string text(heading);
+    if (!unit.empty()) {
+        text += " (";
+        text += unit;
+        text += ')';
+    }
+    return text;
+}
+
+// The number the panel shows: the readout text read back, so that the cell holds exactly
+// the rounded value the pupil saw.
+double readoutNumber(Extended value) {
+    const std::string text = FormatReadout(value, ".");
+    double number = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    return result.ec == std::errc{} ? number : static_cast<double>(value);
+}
+
+class Writer {
+public:
+    Writer(const lesson::Recording& recording, const std::string& decimalSeparator)
+        : recording_(recording), separator_(decimalSeparator) {}
+
+    std::string write(const std::string& path, const std::string& tempFolder) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char*>(tempFolder.c_str()); // only read
+        options.use_zip64 = LXW_FALSE;
+        std::unique_ptr<lxw_workbook, WorkbookCloser> book(
+            workbook_new_opt(path.c_str(), &options));
+        if (!book) {
+            return "Arbetsboken kunde inte skapas.";
+        }
+        book_ = book.get();
+        lxw_doc_properties properties{};
+        properties.title = const_cast<char*>("Tyngdlek – mätvärden");
+        properties.author = const_cast<char*>("Tyngdlek");
+        workbook_set_properties(book_, &properties);
+
+        heading_ = workbook_add_format(book_);
+        format_set_bold(heading_);
+        format_set_text_wrap(heading_);
+        format_set_align(heading_, LXW_ALIGN_VERTICAL_TOP);
+        tenth_ = workbook_add_format(book_);
+        format_set_num_format(tenth_, "0.0");
+        whole_ = workbook_add_format(book_);
+        format_set_num_format(whole_, "0");
+        for (std::size_t i = 0; i < fixed_.size(); ++i) {
+            fixed_[i] = workbook_add_format(book_);
+            format_set_num_format(fixed_[i],
+                                  i == 0 ? "0" : std::string("0.").append(i, '0').c_str());
+        }
+
+        lxw_worksheet* data = workbook_add_worksheet(book_, MeasurementSheet);
+        lxw_worksheet* bounces = workbook_add_worksheet(book_, BounceLogSheet);
+        lxw_worksheet* charts = workbook_add_worksheet(book_, ChartSheet);
+        if (!data || !bounces || !charts) {
+            return "Arbetsboken kunde inte skapas.";
+        }
+        if (const lxw_error error = writeMeasurements(data); error != LXW_NO_ERROR) {
+            return failure(error);
+        }
+        if (const lxw_error error = writeBounceLog(bounces); error != LXW_NO_ERROR) {
+            return failure(error);
+        }
+        if (const lxw_error error = writeCharts(charts); error != LXW_NO_ERROR) {
+            return failure(error);
+        }
+        const lxw_error closed = workbook_close(book.release());
+        return closed == LXW_NO_ERROR ? std::string() : failure(closed);
+    }
+
+private:
+    lxw_error writeMeasurements(lxw_worksheet* sheet) {
+        worksheet_freeze_panes(sheet, 1, 0);
+        for (std::size_t i = 0; i < lesson::MeasurementColumns.size(); ++i) {
+            const lesson::ColumnInfo& column = lesson::MeasurementColumns[i];
+            const auto col = static_cast<lxw_col_t>(i);
+            const double width = column.writing == ColumnWriting::Exact ? 22
+                                 : column.column == Column::Event       ? 40
+                                                                        : 12;
+            worksheet_set_column(sheet, col, col, width, nullptr);
+        }
+        worksheet_set_row(sheet, 0, 45, nullptr);
+        for (std::size_t i = 0; i < lesson::MeasurementColumns.size(); ++i) {
+            const lesson::ColumnInfo& column = lesson::MeasurementColumns[i];
+            const lxw_error error =
+                worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(i),
+                                       headingOf(column.heading, column.unit).c_str(), heading_);
+            if (error != LXW_NO_ERROR) {
+                return error;
+            }
+        }
+        lxw_error error = LXW_NO_ERROR;
+        lxw_row_t row = 1;
+        lesson::ForEachMeasurementRow(
+            recording_, separator_, [&](const lesson::MeasurementRow& values) {
+                for (std::size_t i = 0; i < lesson::MeasurementColumns.size() && !error; ++i) {
+                    error = writeCell(sheet, row, static_cast<lxw_col_t>(i),
+                                      lesson::MeasurementColumns[i], values);
+                }
+                ++row;
+                return error == LXW_NO_ERROR;
+            });
+        return error;
+    }
+
+    lxw_error writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col,
+                        const lesson::ColumnInfo& column, const lesson::MeasurementRow& values) {
+        switch (column.column) {
+        case Column::State:
+            return worksheet_write_string(sheet, row, col,
+                                          values.tick.fellOff ? "paused" : "running", nullptr);
+        case Column::Body:
+            return worksheet_write_string(sheet, row, col, values.settings.bodyName.c_str(),
+                                          nullptr);
+        case Column::Event:
+            if (values.event.empty()) {
+                return LXW_NO_ERROR;
+            }
+            text_.assign(values.event);
+            return worksheet_write_string(sheet, row, col, text_.c_str(), nullptr);
+        default:
+            break;
+        }
+        const Extended value = lesson::ColumnValue(column.column, values.tick, values.settings);
+        double number = static_cast<double>(value);
+        lxw_format* format = nullptr;
+        switch (column.writing) {
+        case ColumnWriting::Readout:
+            number = readoutNumber(value);
+            format = tenth_;
+            break;
+        case ColumnWriting::Integer:
+            format = whole_;
+            break;
+        default:
+            break;
+        }
+        if (!std::isfinite(number)) {
+            // A spreadsheet has no infinity: written as the text the panel would show.
+            return worksheet_write_string(sheet, row, col, FormatReadout(value, ",").c_str(),
+                                          nullptr);
+        }
+        return worksheet_write_number(sheet, row, col, number, format);
+    }
+
+    lxw_error writeBounceLog(lxw_worksheet* sheet) {
+        worksheet_freeze_panes(sheet, 1, 0);
+        worksheet_set_column(sheet, 0, static_cast<lxw_col_t>(lesson::BounceLogColumns.size() - 1),
+                             12, nullptr);
+        for (std::size_t i = 0; i < lesson::BounceLogColumns.size(); ++i) {
+            const lesson::BounceColumnInfo& column = lesson::BounceLogColumns[i];
+            const lxw_error error =
+                worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(i),
+                                       headingOf(column.heading, column.unit).c_str(), heading_);
+            if (error != LXW_NO_ERROR) {
+                return error;
+            }
+        }
+        lxw_row_t r = 1;
+        for (const lesson::BounceRow& row : recording_.series().rows) {
+            // A row whose ball still rises has no h_n and no ratio yet: those cells stay empty.
+            const std::array<std::pair<bool, Extended>, 5> cells{{
+                {true, static_cast<Extended>(row.n)},
+                {true, row.t},
+                {row.reachedTop, row.hTop},
+                {true, row.hIdeal},
+                {row.reachedTop, row.ratio},
+            }};
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const double number = static_cast<double>(cells[i].second);
+                if (!cells[i].first || !std::isfinite(number)) {
+                    continue;
+                }
+                const lesson::BounceColumnInfo& column = lesson::BounceLogColumns[i];
+                lxw_format* format = fixed_[static_cast<std::size_t>(
+                    column.writing == ColumnWriting::Fixed ? column.decimals : 0)];
+                const lxw_error error =
+                    worksheet_write_number(sheet, r, static_cast<lxw_col_t>(i), number, format);
+                if (error != LXW_NO_ERROR) {
+                    return error;
+                }
+            }
+            ++r;
+        }
+        return LXW_NO_ERROR;
+    }
+
+    // One scatter chart with straight lines of the given columns against the exact time.
+    lxw_chart* chartOf(const char* title, const char* axis,
+                       std::initializer_list<std::pair<Column, const char*>> series) {
+        lxw_chart* chart = workbook_add_chart(book_, LXW_CHART_SCATTER_STRAIGHT);
+        if (!chart) {
+            return nullptr;
+        }
+        const auto last = static_cast<lxw_row_t>(recording_.size());
+        const auto time = static_cast<lxw_col_t>(lesson::ColumnIndex(Column::TimeExact));
+        for (const auto& [column, name] : series) {
+            lxw_chart_series* line = chart_add_series(chart, nullptr, nullptr);
+            const auto col = static_cast<lxw_col_t>(lesson::ColumnIndex(column));
+            chart_series_set_categories(line, MeasurementSheet, 1, time, last, time);
+            chart_series_set_values(line, MeasurementSheet, 1, col, last, col);
+            chart_series_set_name(line, name);
+            lxw_chart_line pen{};
+            pen.width = 1.25f;
+            chart_series_set_line(line, &pen);
+        }
+        chart_title_set_name(chart, title);
+        chart_axis_set_name(chart->x_axis, "Tid t (s)");
+        chart_axis_set_name(chart->y_axis, axis);
+        chart_legend_set_position(chart, series.size() > 1 ? LXW_CHART_LEGEND_BOTTOM
+                                                           : LXW_CHART_LEGEND_NONE);
+        return chart;
+    }
+
+    lxw_error writeCharts(lxw_worksheet* sheet) {
+        if (recording_.empty()) {
+            return worksheet_write_string(sheet, 0, 0, "Inga mätvärden att visa.", nullptr);
+        }
+        lxw_chart* height =
+            chartOf("Höjd över tid", "Höjd h (m)", {{Column::HeightExact, "Höjd h"}});
+        lxw_chart* energy = chartOf("Energi över tid", "Energi (J)",
+                                    {{Column::KineticEnergyExact, "Rörelseenergi Ek"},
+                                     {Column::PotentialEnergy, "Lägesenergi Ep"},
+                                     {Column::TotalEnergy, "Total energi E"}});
+        if (!height || !energy) {
+            return LXW_ERROR_MEMORY_MALLOC_FAILED;
+        }
+        lxw_chart_options place{};
+        place.x_scale = 2;
+        place.y_scale = 1.5;
+        place.x_offset = 8;
+        place.y_offset = 8;
+        if (const lxw_error error = worksheet_insert_chart_opt(sheet, 0, 0, height, &place);
+            error != LXW_NO_ERROR) {
+            return error;
+        }
+        return worksheet_insert_chart_opt(sheet, 23, 0, energy, &place);
+    }
+
+    const lesson::Recording& recording_;
+    std::string separator_;
+    lxw_workbook* book_ = nullptr;
+    lxw_format* heading_ = nullptr;
+    lxw_format* tenth_ = nullptr;
+    lxw_format* whole_ = nullptr;
+    std::array<lxw_format*, 4> fixed_{}; // 0 to 3 decimals
+    std::string text_;
+};
+
+} // namespace
+
+std::string WriteWorkbook(const lesson::Recording& recording, const std::string& path,
+                          const std::string& tempFolder, const std::string& decimalSeparator) {
+    return Writer(recording, decimalSeparator).write(path, tempFolder);
+}
+
+} // namespace workbook
