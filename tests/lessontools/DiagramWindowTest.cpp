@@ -49,8 +49,8 @@ protected:
     }
 
     void TearDown() override {
-        if (form && form->lessonTools->diagram()) {
-            form->lessonTools->diagram()->close();
+        if (mainWindow && mainWindow->lessonTools->diagram()) {
+            mainWindow->lessonTools->diagram()->close();
         }
         LessonTest::TearDown();
     }

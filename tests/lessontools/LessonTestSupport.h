@@ -1,20 +1,20 @@
-// A started window held still for the lesson tools' tests (FormTest::startStill), active so
+// A started window held still for the lesson tools' tests (MainWindowTest::startStill), active so
 // that its shortcuts work, and the tool run for the same scenario.
 #pragma once
 
-#include "FormTestSupport.h"
 #include "LessonActions.h"
 #include "LessonTools.h"
+#include "MainWindowTestSupport.h"
 
 #include <QMenu>
 #include <QProcess>
 
 #include <vector>
 
-class LessonTest : public FormTest {
+class LessonTest : public MainWindowTest {
 protected:
     MainWindow& startStill(bool running = true) {
-        MainWindow& f = FormTest::startStill(running);
+        MainWindow& f = MainWindowTest::startStill(running);
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         dialogs.messages.clear();

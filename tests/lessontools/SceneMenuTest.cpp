@@ -19,8 +19,8 @@ QPoint inside(const QWidget* child, QPoint offset) {
 class SceneMenuTest : public LessonTest {
 protected:
     void TearDown() override {
-        if (form) {
-            menu(*form)->hide();
+        if (mainWindow) {
+            menu(*mainWindow)->hide();
         }
         LessonTest::TearDown();
     }

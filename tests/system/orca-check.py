@@ -246,12 +246,12 @@ def run_main_window(app):
     # A successful save is confirmed.
     said = hear("ctrl+s", quiet=3.0)
     window_named("Spara mätvärden", 30)
-    # The focus line: "tyngdlek-mätvärden.cs markerad." when the attribute runs fall short.
+    # The focus line: "tyngdlek-mätvärden.xls markerad." when the attribute runs fall short.
     check("the save dialog's file name is heard whole",
-          any(s.startswith("tyngdlek-mätvärden.csv markerad") for s in said), said)
+          any(s.startswith("tyngdlek-mätvärden.xlsx markerad") for s in said), said)
     said = hear("Return", quiet=3.0)
     check("a successful save is confirmed",
-          any(re.search(r"är sparade i tyngdlek-mätvärden\.csv", s) for s in said), said)
+          any(re.search(r"är sparade i tyngdlek-mätvärden\.xlsx", s) for s in said), said)
 
     run_diagram()
 
@@ -271,7 +271,8 @@ def run_diagram():
     # The charts: a name and a description with the current value and the bounces.
     lines = []
     hear("KP_Up")
-    for _ in range(12):
+    # Up line by line from the bounce log's last row, past every row and the heading.
+    for _ in range(24):
         said = hear("KP_Home", quiet=1.0)
         lines.extend(said)
         if any(s.startswith("Diagram över") for s in said):

@@ -1,4 +1,4 @@
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include <QApplication>
 
@@ -29,7 +29,7 @@ struct BodyCase {
     const char* file;
 };
 
-class BodySelectionTest : public FormTest, public ::testing::WithParamInterface<BodyCase> {};
+class BodySelectionTest : public MainWindowTest, public ::testing::WithParamInterface<BodyCase> {};
 
 TEST_P(BodySelectionTest, AMouseReleaseAppliesGravityReadoutAndBackground) {
     writeBackground(QString::fromUtf8(GetParam().file), QColor(10, 20, 30));
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, BodySelectionTest,
                                            BodyCase{9, 0.58L, ",6", "Pluto.bmp"}),
                          [](const auto& info) { return "row" + std::to_string(info.param.row); });
 
-TEST_F(FormTest, AMissingFileKeepsTheBackgroundOfTheBodyBefore) {
+TEST_F(MainWindowTest, AMissingFileKeepsTheBackgroundOfTheBodyBefore) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
     MainWindow& f = start();
     EXPECT_EQ(backgroundPixel(f), qRgb(1, 2, 3));
@@ -72,7 +72,7 @@ TEST_F(FormTest, AMissingFileKeepsTheBackgroundOfTheBodyBefore) {
     EXPECT_EQ(dialogs.messages.size(), 1u); // only the start-up question
 }
 
-TEST_F(FormTest, ABrokenFileIsReportedAndTheOldBackgroundStays) {
+TEST_F(MainWindowTest, ABrokenFileIsReportedAndTheOldBackgroundStays) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
     writeFile(QStringLiteral("Venus.bmp"), QByteArray("BM this is not a bitmap"));
     MainWindow& f = start();
@@ -88,7 +88,7 @@ TEST_F(FormTest, ABrokenFileIsReportedAndTheOldBackgroundStays) {
     EXPECT_TRUE(f.tickTimer->isActive());
 }
 
-TEST_F(FormTest, ADirectoryWithTheNameIsPassedOver) {
+TEST_F(MainWindowTest, ADirectoryWithTheNameIsPassedOver) {
     ASSERT_TRUE(QDir(backgrounds.path()).mkdir(QStringLiteral("Mars.bmp")));
     MainWindow& f = start();
     clickRow(f, 4);
@@ -96,7 +96,7 @@ TEST_F(FormTest, ADirectoryWithTheNameIsPassedOver) {
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
-TEST_F(FormTest, ClickingTheSelectedEntryReadsItsFileAgain) {
+TEST_F(MainWindowTest, ClickingTheSelectedEntryReadsItsFileAgain) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
     MainWindow& f = start();
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(4, 5, 6));
@@ -105,7 +105,7 @@ TEST_F(FormTest, ClickingTheSelectedEntryReadsItsFileAgain) {
     EXPECT_EQ(backgroundPixel(f), qRgb(4, 5, 6));
 }
 
-TEST_F(FormTest, KeyboardSelectionAppliesNothingUntilAMouseRelease) {
+TEST_F(MainWindowTest, KeyboardSelectionAppliesNothingUntilAMouseRelease) {
     writeBackground(QStringLiteral("Tellus-Månen.bmp"), QColor(7, 8, 9));
     MainWindow& f = start();
     f.panel->bodyList->setFocus();
@@ -123,7 +123,7 @@ TEST_F(FormTest, KeyboardSelectionAppliesNothingUntilAMouseRelease) {
 
 // Return, Enter and Space in the list apply the selected entry as a mouse release does; the
 // arrow keys before them applied nothing.
-class BodyKeyTest : public FormTest, public ::testing::WithParamInterface<Qt::Key> {};
+class BodyKeyTest : public MainWindowTest, public ::testing::WithParamInterface<Qt::Key> {};
 
 TEST_P(BodyKeyTest, AppliesTheSelectedEntry) {
     writeBackground(QStringLiteral("Mars.bmp"), QColor(11, 12, 13));
@@ -145,7 +145,7 @@ TEST_P(BodyKeyTest, AppliesTheSelectedEntry) {
 INSTANTIATE_TEST_SUITE_P(Keys, BodyKeyTest,
                          ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space));
 
-TEST_F(FormTest, ABodyChangeDuringAFallKeepsHeightAndVelocity) {
+TEST_F(MainWindowTest, ABodyChangeDuringAFallKeepsHeightAndVelocity) {
     MainWindow& f = start(TMsgResult::No, /*show=*/false);
     for (int i = 0; i < 50; ++i) {
         f.onTick();
@@ -160,7 +160,7 @@ TEST_F(FormTest, ABodyChangeDuringAFallKeepsHeightAndVelocity) {
     EXPECT_EQ(SimState.v, 0.58L * 0.01L + before.v);
 }
 
-TEST_F(FormTest, ABackgroundLargerThanTheWindowIsShownAtItsOwnSize) {
+TEST_F(MainWindowTest, ABackgroundLargerThanTheWindowIsShownAtItsOwnSize) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(50, 60, 70), QSize(1000, 700));
     MainWindow& f = start();
     EXPECT_EQ(f.background->picture().size(), QSize(1000, 700));
@@ -191,7 +191,7 @@ QPoint belowTheLastRow(const MainWindow& f) {
 
 // Moved with the keyboard, the selection stays where it is when the empty strip below the last
 // entry is clicked; that click applies the entry that is selected and highlighted.
-TEST_F(FormTest, ClickingBelowTheLastEntryKeepsTheSelection) {
+TEST_F(MainWindowTest, ClickingBelowTheLastEntryKeepsTheSelection) {
     MainWindow& f = start();
     holdTimer(f);
     QApplication::setActiveWindow(&f);
@@ -219,7 +219,7 @@ struct ListClickCase {
 
 } // namespace
 
-class ListClickTest : public FormTest, public ::testing::WithParamInterface<ListClickCase> {};
+class ListClickTest : public MainWindowTest, public ::testing::WithParamInterface<ListClickCase> {};
 
 // Only the left button moves the selection, and no click leaves the list without one: after
 // these clicks "Tellus" is still selected and still the body in force.
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Reached with Tab, the list marks its selected entry as the one with the focus; nothing else
 // of the list changes.
-TEST_F(FormTest, TheListShowsAFocusMarkAfterTab) {
+TEST_F(MainWindowTest, TheListShowsAFocusMarkAfterTab) {
     MainWindow& f = start();
     holdTimer(f);
     QApplication::setActiveWindow(&f);

@@ -1,4 +1,4 @@
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include <QApplication>
 
@@ -11,7 +11,8 @@ struct DoubleClickCase {
 
 } // namespace
 
-class DoubleClickTest : public FormTest, public ::testing::WithParamInterface<DoubleClickCase> {};
+class DoubleClickTest : public MainWindowTest,
+                        public ::testing::WithParamInterface<DoubleClickCase> {};
 
 // A double click on the scene's pictures shows and hides the panel; one on the ball, the
 // credit text or the panel does not. The click goes to whatever lies on top at that point.
@@ -21,7 +22,7 @@ TEST_P(DoubleClickTest, TogglesThePanelOnlyFromTheScene) {
     f.model().placeBall(300, 200);
     QWidget* target = f.findChild<QWidget*>(QLatin1String(GetParam().target));
     ASSERT_NE(target, nullptr);
-    QPoint at = FormTest::centreOf(target);
+    QPoint at = MainWindowTest::centreOf(target);
     if (target == f.background) {
         at = QPoint(100, 100);
     } else if (target == f.panel->panelFrame) {
@@ -41,11 +42,11 @@ TEST_P(DoubleClickTest, TogglesThePanelOnlyFromTheScene) {
 }
 
 // Only the left button's double click toggles the panel; the right and middle buttons' do not.
-TEST_F(FormTest, OnlyALeftDoubleClickTogglesThePanel) {
+TEST_F(MainWindowTest, OnlyALeftDoubleClickTogglesThePanel) {
     MainWindow& f = start();
     holdTimer(f);
     for (const QWidget* target : {f.background, f.ground, f.groundEdge}) {
-        QPoint at = target == f.background ? QPoint(100, 100) : FormTest::centreOf(target);
+        QPoint at = target == f.background ? QPoint(100, 100) : MainWindowTest::centreOf(target);
         if (target == f.groundEdge) {
             at = target->mapTo(&f, QPoint(1, 35));
         }
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleClickCase{"creditLine", false}, DoubleClickCase{"panelFrame", false}),
     [](const auto& info) { return std::string(info.param.target); });
 
-TEST_F(FormTest, HidingThePanelKeepsTheSimulationAndTheReadoutsGoing) {
+TEST_F(MainWindowTest, HidingThePanelKeepsTheSimulationAndTheReadoutsGoing) {
     MainWindow& f = start();
     f.togglePanel();
     EXPECT_TRUE(f.panel->isHidden());
@@ -89,7 +90,7 @@ struct HiddenFocusCase {
 
 } // namespace
 
-class HiddenPanelKeyTest : public FormTest,
+class HiddenPanelKeyTest : public MainWindowTest,
                            public ::testing::WithParamInterface<HiddenFocusCase> {};
 
 // While the panel is hidden no key reaches its controls, not even the one that had the focus,
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Panel, HiddenPanelKeyTest,
                                            HiddenFocusCase{"bodyList", Qt::Key_Down}),
                          [](const auto& info) { return std::string(info.param.focused); });
 
-TEST_F(FormTest, TabMovesThroughButtonListAndFields) {
+TEST_F(MainWindowTest, TabMovesThroughButtonListAndFields) {
     MainWindow& f = start();
     holdTimer(f);
     QApplication::setActiveWindow(&f);
@@ -157,7 +158,7 @@ struct LayoutCase {
     int panelLeft;
 };
 
-class LayoutTest : public FormTest, public ::testing::WithParamInterface<LayoutCase> {};
+class LayoutTest : public MainWindowTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LayoutTest, FloorAndCreditKeepTheBottomAndThePanelTheRightEdge) {
     MainWindow& f = start();
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
                                            LayoutCase{{800, 600}, 540, 563, 591, 530},
                                            LayoutCase{{200, 300}, 240, 263, 291, -70}));
 
-TEST_F(FormTest, ControlsCarryTheirNamesPlacesAndPictures) {
+TEST_F(MainWindowTest, ControlsCarryTheirNamesPlacesAndPictures) {
     MainWindow& f = startStill(true); // no tick moves the ball from its place
     struct Expected {
         const char* name;
@@ -224,7 +225,7 @@ TEST_F(FormTest, ControlsCarryTheirNamesPlacesAndPictures) {
     EXPECT_EQ(qAlpha(ball.pixel(15, 15)), 255);
 }
 
-TEST_F(FormTest, TheEdgePieceCoversTheBallBeneathIt) {
+TEST_F(MainWindowTest, TheEdgePieceCoversTheBallBeneathIt) {
     MainWindow& f = start();
     holdTimer(f);
     f.resize(1200, 606); // the panel out of the way

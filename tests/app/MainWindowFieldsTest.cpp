@@ -1,4 +1,4 @@
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,10 +20,10 @@ void replaceText(TIntegerEdit* field, const QString& typed) {
 
 } // namespace
 
-class FieldsTest : public FormTest {
+class FieldsTest : public MainWindowTest {
 protected:
     MainWindow& startStill() {
-        MainWindow& f = FormTest::startStill(true);
+        MainWindow& f = MainWindowTest::startStill(true);
         dialogs.messages.clear();
         return f;
     }

@@ -1,4 +1,4 @@
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include <QPaintEvent>
 #include <QRegion>
@@ -51,7 +51,8 @@ protected:
 
 } // namespace
 
-class BadBackgroundTest : public FormTest, public ::testing::WithParamInterface<BadFileCase> {};
+class BadBackgroundTest : public MainWindowTest,
+                          public ::testing::WithParamInterface<BadFileCase> {};
 
 // A background file that is no readable picture is reported, and the picture before it stays.
 TEST_P(BadBackgroundTest, ThroughTheListIsReportedAndTheOldPictureStays) {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"negative_width", bmpHeader(-40, 30, 120 * 30) + QByteArray(3600, '\0')}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FormTest, APipeWithTheNameIsPassedOverWithoutWaiting) {
+TEST_F(MainWindowTest, APipeWithTheNameIsPassedOverWithoutWaiting) {
     const QByteArray path = QFile::encodeName(backgrounds.filePath(QStringLiteral("Mars.bmp")));
     ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
     MainWindow& f = start();
@@ -91,7 +92,7 @@ TEST_F(FormTest, APipeWithTheNameIsPassedOverWithoutWaiting) {
 }
 
 // A tick repaints the ball's old and new places and the readouts that changed, not the scene.
-TEST_F(FormTest, ATickRepaintsOnlyWhatMoved) {
+TEST_F(MainWindowTest, ATickRepaintsOnlyWhatMoved) {
     MainWindow& f = startStill(true);
     for (int i = 0; i < 30; ++i) {
         f.onTick(); // under way, so that every tick moves the ball

@@ -27,7 +27,7 @@
 
 #include <memory>
 
-class FormTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SimState = TSimState{};
@@ -35,24 +35,24 @@ protected:
     }
 
     void TearDown() override {
-        if (form) {
-            form->tickTimer->stop();
+        if (mainWindow) {
+            mainWindow->tickTimer->stop();
         }
-        form.reset();
+        mainWindow.reset();
     }
 
     // Creates the window and runs its creation step as the program does, answering the
     // full-screen question with `answer`.
     MainWindow& start(TMsgResult answer = TMsgResult::No, bool show = true) {
         dialogs.messageAnswers = {answer};
-        form = std::make_unique<MainWindow>();
-        form->setBackgroundDirectory(backgrounds.path());
-        RunGuarded(form.get(), [this] { form->startUp(); });
+        mainWindow = std::make_unique<MainWindow>();
+        mainWindow->setBackgroundDirectory(backgrounds.path());
+        RunGuarded(mainWindow.get(), [this] { mainWindow->startUp(); });
         if (show) {
-            form->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+            mainWindow->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
         }
-        return *form;
+        return *mainWindow;
     }
 
     // Starts the window held still: the timer keeps the state asked for (running or paused)
@@ -92,5 +92,5 @@ protected:
 
     ScriptedDialogs dialogs;
     QTemporaryDir backgrounds;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> mainWindow;
 };

@@ -1,4 +1,4 @@
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include <QApplication>
 
@@ -19,10 +19,10 @@ void release(MainWindow& f, QPoint at, Qt::MouseButton button = Qt::LeftButton) 
 
 } // namespace
 
-class DragTest : public FormTest {
+class DragTest : public MainWindowTest {
 protected:
     MainWindow& startStill(bool running) {
-        MainWindow& f = FormTest::startStill(running);
+        MainWindow& f = MainWindowTest::startStill(running);
         f.model().placeBall(240, 100);
         return f;
     }
@@ -239,7 +239,7 @@ TEST_F(DragTest, ADialogOrAnotherWindowDuringADragEndsIt) {
         EXPECT_EQ(f.ball->pos(), fell);
         EXPECT_EQ(SimState.v, v);
         EXPECT_TRUE(f.tickTimer->isActive());
-        form.reset();
+        mainWindow.reset();
         SimState = TSimState{};
     }
 }

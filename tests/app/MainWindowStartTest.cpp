@@ -1,11 +1,11 @@
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "Layout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-TEST_F(FormTest, StartUpGivesTheStartingValuesAndRuns) {
+TEST_F(MainWindowTest, StartUpGivesTheStartingValuesAndRuns) {
     // Not shown: showing lets the running timer tick before the values are read.
     MainWindow& f = start(TMsgResult::No, /*show=*/false);
 
@@ -38,7 +38,7 @@ TEST_F(FormTest, StartUpGivesTheStartingValuesAndRuns) {
     EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::None);
 }
 
-TEST_F(FormTest, WindowedStartKeepsTheLayoutPlace) {
+TEST_F(MainWindowTest, WindowedStartKeepsTheLayoutPlace) {
     MainWindow& f = start();
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(f.size(), QSize(862, 606));
@@ -66,7 +66,7 @@ public:
 // The window lists the core's body table and runs the step on the scene the table tool
 // takes from the core: tick for tick the same ball and the same readouts, through a landing
 // and the first bounces.
-TEST_F(FormTest, TheWindowRunsOnTheBodyTableAndSceneTheToolUses) {
+TEST_F(MainWindowTest, TheWindowRunsOnTheBodyTableAndSceneTheToolUses) {
     MainWindow& f = start(TMsgResult::No, /*show=*/false);
     holdTimer(f);
     ASSERT_EQ(f.panel->bodyList->count(), static_cast<int>(Bodies.size()));
@@ -98,7 +98,7 @@ TEST_F(FormTest, TheWindowRunsOnTheBodyTableAndSceneTheToolUses) {
     EXPECT_TRUE(bounced);
 }
 
-TEST_F(FormTest, NoStepRunsBeforeTheLoopAndTheFirstTickPutsTheBallAtTheTop) {
+TEST_F(MainWindowTest, NoStepRunsBeforeTheLoopAndTheFirstTickPutsTheBallAtTheTop) {
     MainWindow& f = start(TMsgResult::No, /*show=*/false);
     EXPECT_EQ(f.ball->pos(), QPoint(240, 72));
     EXPECT_EQ(SimState.t, 0.0L);
@@ -112,14 +112,14 @@ TEST_F(FormTest, NoStepRunsBeforeTheLoopAndTheFirstTickPutsTheBallAtTheTop) {
     EXPECT_EQ(f.panel->heightReadout->text(), QStringLiteral("27,2"));
 }
 
-TEST_F(FormTest, TheTimerDrivesTheBallOnceTheLoopRuns) {
+TEST_F(MainWindowTest, TheTimerDrivesTheBallOnceTheLoopRuns) {
     MainWindow& f = start();
     QTRY_VERIFY_WITH_TIMEOUT(SimState.t > 0.05L, 5000);
     EXPECT_GT(SimState.y, 0.0L);
     EXPECT_EQ(f.ball->y(), static_cast<int>(Round(MTP(SimState.y))));
 }
 
-TEST_F(FormTest, TwoPauseClicksReturnToRunningWithoutTouchingTheState) {
+TEST_F(MainWindowTest, TwoPauseClicksReturnToRunningWithoutTouchingTheState) {
     MainWindow& f = start();
     QTest::qWait(50);
 
@@ -146,7 +146,7 @@ TEST_F(FormTest, TwoPauseClicksReturnToRunningWithoutTouchingTheState) {
     EXPECT_LT(SimState.t, paused.t + 1.0L);
 }
 
-TEST_F(FormTest, FullScreenAnswerGivesAFramelessWindowOverTheScreen) {
+TEST_F(MainWindowTest, FullScreenAnswerGivesAFramelessWindowOverTheScreen) {
     MainWindow& f = start(TMsgResult::Yes);
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_TRUE(f.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -163,7 +163,7 @@ TEST_F(FormTest, FullScreenAnswerGivesAFramelessWindowOverTheScreen) {
     }
 }
 
-TEST_F(FormTest, FallOffPastTheGroundPausesAndPutsTheBallBack) {
+TEST_F(MainWindowTest, FallOffPastTheGroundPausesAndPutsTheBallBack) {
     MainWindow& f = start(TMsgResult::No, /*show=*/false);
     f.model().setBallLeft(695);
     int ticks = 0;
@@ -179,7 +179,7 @@ TEST_F(FormTest, FallOffPastTheGroundPausesAndPutsTheBallBack) {
     EXPECT_LT(ticks, 1000);
 }
 
-TEST_F(FormTest, ABrokenStartBackgroundIsReportedAndTheRestOfStartUpIsSkipped) {
+TEST_F(MainWindowTest, ABrokenStartBackgroundIsReportedAndTheRestOfStartUpIsSkipped) {
     writeFile(QStringLiteral("Tellus.bmp"), QByteArray("not a picture at all"));
     MainWindow& f = start();
 
@@ -206,7 +206,7 @@ TEST_F(FormTest, ABrokenStartBackgroundIsReportedAndTheRestOfStartUpIsSkipped) {
     EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Paus"));
 }
 
-TEST_F(FormTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
+TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
     MainWindow& f = start();
     dialogs.inputAnswers = {QStringLiteral("abc")};
     f.panel->bounceField->setFocus();
@@ -223,14 +223,14 @@ TEST_F(FormTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Fortsätt"));
 }
 
-TEST_F(FormTest, ClosingIsAlwaysAllowed) {
+TEST_F(MainWindowTest, ClosingIsAlwaysAllowed) {
     MainWindow& f = start();
     f.togglePause();
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST_F(FormTest, TheDecimalSeparatorFollowsTheLocale) {
+TEST_F(MainWindowTest, TheDecimalSeparatorFollowsTheLocale) {
     MainWindow& f = start();
     EXPECT_EQ(f.decimalSeparator(), QLocale::system().decimalPoint());
     EXPECT_EQ(f.readoutText(0.25L), f.decimalSeparator() + QStringLiteral("3"));

@@ -1,6 +1,6 @@
 // The window's ticks guard the x87 precision: a library that sets a 53-bit significand while
 // the program runs (some Windows DLLs do) changes no readout and no bit of the state.
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 #include "X87Precision.h"
 
 #include <QStringList>
@@ -18,11 +18,11 @@ bool sameBits(Extended a, Extended b) {
     return std::memcmp(&a, &b, 10) == 0;
 }
 
-class FormPrecisionTest : public FormTest {
+class FormPrecisionTest : public MainWindowTest {
 protected:
     void TearDown() override {
         WriteX87ControlWord(saved_);
-        FormTest::TearDown();
+        MainWindowTest::TearDown();
     }
 
     // A fresh window, then ticks through its timer handler; with `spoil`, the precision is

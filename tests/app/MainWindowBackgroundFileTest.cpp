@@ -1,7 +1,7 @@
 // Background pictures of every kind of Windows bitmap the reader knows, chosen through the
 // body list: complete ones are shown as they are, a cut-off one of any kind is reported and
 // the picture before it stays, and one too large to show says so.
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ void clickRow(MainWindow& f, int row) {
 } // namespace
 
 // Every kind is shown exactly, whether or not the stream ends with its end-of-bitmap mark.
-TEST_F(FormTest, CompleteBitmapsOfEveryKindAreShown) {
+TEST_F(MainWindowTest, CompleteBitmapsOfEveryKindAreShown) {
     MainWindow& f = start();
     for (const Stream& s : completePictures()) {
         writeFile(QStringLiteral("Venus.bmp"), s.file);
@@ -166,7 +166,7 @@ TEST_F(FormTest, CompleteBitmapsOfEveryKindAreShown) {
 
 // A file cut off anywhere before its last pixel is reported, for every kind, and the
 // background before it stays; cut after its last pixel nothing is missing.
-TEST_F(FormTest, ABitmapCutOffAnywhereIsReportedAndTheOldPictureStays) {
+TEST_F(MainWindowTest, ABitmapCutOffAnywhereIsReportedAndTheOldPictureStays) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
     MainWindow& f = start();
     const QImage before = f.background->picture().toImage();
@@ -200,7 +200,7 @@ TEST_F(FormTest, ABitmapCutOffAnywhereIsReportedAndTheOldPictureStays) {
 // A picture larger than the program shows is refused with its own message, not as an
 // invalid file; the largest it shows still comes up. The large files cost little: a
 // compressed stream that ends at once, and a sparse uncompressed file.
-TEST_F(FormTest, APictureTooLargeToShowSaysSo) {
+TEST_F(MainWindowTest, APictureTooLargeToShowSaysSo) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
     MainWindow& f = start();
     const QImage before = f.background->picture().toImage();

@@ -1,5 +1,5 @@
 // How the panel looks, read back from its pixels.
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "CaptionGroup.h"
 #include "GradientControls.h"
@@ -47,7 +47,7 @@ int inkOf(const QImage& written, const QImage& bare) {
 // The captions' strokes are those of a bold face, wider than the regular weight's: the same
 // text leaves clearly more ink. (A bold face that only spaces the regular strokes wider, as
 // one Tahoma-compatible face does, would not do.)
-TEST_F(FormTest, CaptionStrokesAreBold) {
+TEST_F(MainWindowTest, CaptionStrokesAreBold) {
     MainWindow& f = start();
     holdTimer(f);
     for (const TCaptionGroup* group :
@@ -65,7 +65,7 @@ TEST_F(FormTest, CaptionStrokesAreBold) {
 
 // The three caption strips write their captions in Tahoma 8 points bold: on screen each is the
 // same as its text drawn so, and not as it would be in the regular weight.
-TEST_F(FormTest, CaptionStripsAreWrittenInBoldTahoma) {
+TEST_F(MainWindowTest, CaptionStripsAreWrittenInBoldTahoma) {
     MainWindow& f = start();
     holdTimer(f);
     for (const TCaptionGroup* group :
@@ -82,7 +82,7 @@ TEST_F(FormTest, CaptionStripsAreWrittenInBoldTahoma) {
 // The readouts are painted in their group's colour: no box of another shade around the
 // numbers. Inside each readout, left of its right-aligned text, the pixels are those of the
 // group's face just beside it.
-TEST_F(FormTest, ReadoutsArePaintedInTheGroupsColour) {
+TEST_F(MainWindowTest, ReadoutsArePaintedInTheGroupsColour) {
     MainWindow& f = start();
     holdTimer(f);
     const QImage group =

@@ -1,4 +1,4 @@
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "DropFromHeight.h"
 
@@ -44,7 +44,7 @@ void PrintTo(const Placement& p, std::ostream* os) {
 
 } // namespace
 
-class DropTest : public FormTest {
+class DropTest : public MainWindowTest {
 protected:
     // Drags the ball with the mouse so that its top lands on `top`, then lets go.
     void dragTo(MainWindow& f, int top) {
@@ -126,7 +126,7 @@ TEST_F(DropTest, ADropLeavesWhatADragReleasedAtThatHeightLeaves) {
         EXPECT_EQ(Placement::of(f), dragged);
         EXPECT_EQ(f.panel->pauseButton->text(),
                   c.running ? QStringLiteral("Paus") : QStringLiteral("Fortsätt"));
-        form.reset();
+        mainWindow.reset();
         dialogs.messages.clear();
         dialogs.inputs.clear();
         SimState = TSimState{};
@@ -168,7 +168,7 @@ TEST_F(DropTest, HeightsOutsideTheSceneAreRefusedAndTheBallStays) {
             EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tyngdlek"));
             EXPECT_EQ(dialogs.messages[0].buttons, TMsgButtons::Ok);
             EXPECT_EQ(Placement::of(f), before);
-            form.reset();
+            mainWindow.reset();
             SimState = TSimState{};
         }
     }
@@ -204,7 +204,7 @@ TEST_F(DropTest, CancelChangesNothingAndAnEmptyAnswerSaysWhatIsExpected) {
             EXPECT_EQ(Placement::of(f), before);
             EXPECT_EQ(SimState.v, 2.0L);
             EXPECT_EQ(f.tickTimer->isActive(), running);
-            form.reset();
+            mainWindow.reset();
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "FormTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "Accessibility.h"
 #include "CaptionGroup.h"
@@ -25,7 +25,7 @@ QString nameOf(QObject* object) {
 
 } // namespace
 
-class AccessibilityTest : public FormTest {};
+class AccessibilityTest : public MainWindowTest {};
 
 TEST_F(AccessibilityTest, EveryControlHasASwedishNameAndTheRightRole) {
     MainWindow& f = start();
