@@ -100,14 +100,19 @@ if [ ! -f "$prefix/.qtbase-complete" ]; then
     # configured with these very options: an interrupted build (a session that ended, a machine
     # switched off) goes on where it stopped instead of starting the hour again. A configure
     # that did not finish leaves no build.ninja, and then the folder starts afresh.
+    # The build folder keeps the toolchain file's path and reads it again whenever CMake runs,
+    # so it gets a copy of its own in the work folder: a checkout that goes away (another work
+    # tree, a clean clone in /tmp) must not strand a half-built Qt.
     rm -rf "$prefix"
-    if [ ! -f "$work/build-qtbase/build.ninja" ]; then
+    recorded=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$work/build-qtbase/CMakeCache.txt" 2>/dev/null || true)
+    if [ ! -f "$work/build-qtbase/build.ninja" ] || [ ! -f "$recorded" ]; then
         rm -rf "$work/build-qtbase"
         mkdir -p "$work/build-qtbase"
+        cp "$toolchain" "$work/toolchain.cmake"
         (
             cd "$work/build-qtbase"
             "$src/configure" -prefix "$prefix" "${qtbase_options[@]}" "${ccache_option[@]}" -- \
-                -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+                -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
                 -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
         )
     else
