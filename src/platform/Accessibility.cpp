@@ -12,6 +12,15 @@
 
 namespace {
 
+// The characters [startOffset, endOffset) of `all` as the text interface asks for them: offsets
+// outside the text are moved to its ends, and an end of -1 means the end of the text.
+QString textBetween(const QString& all, int startOffset, int endOffset) {
+    const auto size = static_cast<int>(all.size());
+    const int start = std::clamp(startOffset, 0, size);
+    const int end = endOffset < 0 ? size : std::clamp(endOffset, start, size);
+    return all.mid(start, end - start);
+}
+
 // What is registered for one widget. The interface Qt creates for it (once, then cached)
 // reads this when a reader asks.
 struct Entry {
@@ -77,11 +86,7 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override {
-        const QString all = shown();
-        const auto size = static_cast<int>(all.size());
-        const int start = std::clamp(startOffset, 0, size);
-        const int end = endOffset < 0 ? size : std::clamp(endOffset, start, size);
-        return all.mid(start, end - start);
+        return textBetween(shown(), startOffset, endOffset);
     }
     int characterCount() const override { return static_cast<int>(shown().size()); }
     QRect characterRect(int offset) const override {
@@ -249,11 +254,7 @@ public:
     int cursorPosition() const override { return edit()->cursorPosition(); }
     void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
     QString text(int startOffset, int endOffset) const override {
-        const QString all = shown();
-        const auto size = static_cast<int>(all.size());
-        const int start = std::clamp(startOffset, 0, size);
-        const int end = endOffset < 0 ? size : std::clamp(endOffset, start, size);
-        return all.mid(start, end - start);
+        return textBetween(shown(), startOffset, endOffset);
     }
     int characterCount() const override { return static_cast<int>(shown().size()); }
     QRect characterRect(int offset) const override {
