@@ -4,6 +4,7 @@
 // rendering the three charts into a picture, as the screen would get them. The refresh
 // benchmarks are what the window's timer does 25 times a second: take in the new ticks and
 // redraw only if the view changed.
+#include "BounceLogView.h"
 #include "DiagramWindow.h"
 #include "LessonStart.h"
 #include "Recording.h"
@@ -25,7 +26,13 @@ public:
 // for the first half of the given ticks and on the Moon after.
 class Lesson {
 public:
-    explicit Lesson(std::size_t ticks) : state_(LessonStart()) {
+    // Either the ball is dragged back near the top every 30 s and the body changes half-way,
+    // each beginning a new bounce series; or it is put back without a drag on one body, so
+    // that one series goes on for the whole lesson.
+    enum class PutBack { Dragged, Placed };
+
+    explicit Lesson(std::size_t ticks, PutBack putBack = PutBack::Dragged)
+        : state_(LessonStart()), putBack_(putBack) {
         recording_.start(state_, scene_, 2, "Tellus");
         half_ = ticks / 2;
         run(ticks);
@@ -39,16 +46,20 @@ public:
             scene_.BallTop = readings.top;
             recording_.recordTick(state_, scene_, readings);
             ++count_;
-            if (count_ == half_) {
+            if (count_ == half_ && putBack_ == PutBack::Dragged) {
                 state_.a = BodyGravity[3];
                 recording_.bodyChanged(state_, scene_, 3, "Tellus/Månen");
             }
             if (count_ % 3000 == 0) {
-                recording_.dragStarted(state_, scene_);
+                if (putBack_ == PutBack::Dragged) {
+                    recording_.dragStarted(state_, scene_);
+                }
                 state_.y = PTM(state_, 72);
                 state_.v = 0;
                 scene_.BallTop = 72;
-                recording_.dragReleased(state_, scene_);
+                if (putBack_ == PutBack::Dragged) {
+                    recording_.dragReleased(state_, scene_);
+                }
             }
         }
     }
@@ -60,6 +71,7 @@ private:
     TSimState state_;
     SceneGeometry scene_{606, 606, 72, 240, 31, -176, 871};
     NullHost host_;
+    PutBack putBack_;
     std::size_t half_ = 0;
     std::size_t count_ = 0;
 };
@@ -159,6 +171,35 @@ void BM_DiagramShowAllHourRedrawAndPaint(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_DiagramShowAllHourRedrawAndPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bounce log's look after one more bounce, at the end of a series of a few minutes and of
+// a whole hour (about 1600 rows): the table measures only what changed, so the two should
+// cost the same.
+void BM_BounceLogNewBounce(benchmark::State& bench) {
+    Lesson lesson(static_cast<std::size_t>(bench.range(0)), Lesson::PutBack::Placed);
+    TBounceLogView log(lesson.recording(), nullptr);
+    log.resize(400, 600);
+    log.show();
+    log.refresh();
+    QCoreApplication::processEvents();
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        const std::size_t rows = lesson.recording().series().rows.size();
+        while (lesson.recording().series().rows.size() == rows) {
+            lesson.run(1);
+        }
+        bench.ResumeTiming();
+        log.refresh();
+        // The table lays itself out from the event loop: that is part of the cost.
+        QCoreApplication::processEvents();
+    }
+    bench.counters["rows"] = static_cast<double>(lesson.recording().series().rows.size());
+}
+BENCHMARK(BM_BounceLogNewBounce)
+    ->Arg(30000)
+    ->Arg(static_cast<std::int64_t>(lesson::HourOfTicks))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -33,7 +33,10 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     m_table->setHorizontalHeaderLabels(headings);
     m_table->verticalHeader()->setVisible(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Each column is as wide as its widest text, measured as rows come (see fitColumns): the
+    // header's own fitting to contents measures every row again with each new bounce, which
+    // after an hour of bouncing took the ticking window 50 ms at a time.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     caption->setBuddy(m_table);
     m_table->setAccessibleName(QStringLiteral("Studslogg"));
     m_table->setAccessibleDescription(
@@ -69,7 +72,9 @@ void TBounceLogView::refresh() {
     // last row or two change, so a long series costs each look no more than a short one. A
     // new series, fewer rows or another separator fill the table again.
     const int count = static_cast<int>(rows.size());
-    if (series.firstTick != m_seriesShown || count < m_rowsShown || m_locale != m_localeShown) {
+    const bool afresh =
+        series.firstTick != m_seriesShown || count < m_rowsShown || m_locale != m_localeShown;
+    if (afresh) {
         m_rowsShown = 0;
     }
     m_seriesShown = series.firstTick;
@@ -111,6 +116,34 @@ void TBounceLogView::refresh() {
             set(r, 4, QString());
         }
         fixed(3, row.hIdeal);
+    }
+    fitColumns(afresh, from, count);
+}
+
+void TBounceLogView::fitColumns(bool afresh, int from, int count) {
+    const int columns = m_table->columnCount();
+    if (afresh) {
+        m_columnWidths.assign(static_cast<std::size_t>(columns), 0);
+        for (int c = 0; c < columns; ++c) {
+            m_columnWidths[static_cast<std::size_t>(c)] =
+                m_table->horizontalHeader()->sectionSizeHint(c);
+        }
+    }
+    // The grid line beside a cell takes a pixel of its width.
+    const int grid = m_table->showGrid() ? 1 : 0;
+    for (int r = from; r < count; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            int& width = m_columnWidths[static_cast<std::size_t>(c)];
+            width = std::max(
+                width, m_table->sizeHintForIndex(m_table->model()->index(r, c)).width() + grid);
+        }
+    }
+    // A column the user widened stays as wide.
+    for (int c = 0; c < columns; ++c) {
+        const int width = m_columnWidths[static_cast<std::size_t>(c)];
+        if (afresh ? m_table->columnWidth(c) != width : m_table->columnWidth(c) < width) {
+            m_table->setColumnWidth(c, width);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 class QPushButton;
 class QTableWidget;
@@ -34,12 +35,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Widens the columns to hold rows [from, count), or measures them afresh for a table
+    // filled again.
+    void fitColumns(bool afresh, int from, int count);
+
     const lesson::Recording& m_recording;
     QLocale m_locale;
     // What the table shows: the series (its first tick), its rows, the separator's locale.
     std::int64_t m_seriesShown = -1;
     int m_rowsShown = 0;
     QLocale m_localeShown;
+    // Each column's width for the widest text it has shown, header included.
+    std::vector<int> m_columnWidths;
     QTableWidget* m_table = nullptr;
     QPushButton* m_copy = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QPrinter>
 #include <QPushButton>
@@ -419,6 +420,42 @@ TEST_F(DiagramWindowTest, TheBounceLogStandsOnItsOwn) {
     ASSERT_EQ(log.table()->rowCount(), static_cast<int>(rows.size()));
     EXPECT_EQ(log.table()->item(0, 1)->text(),
               QString::fromStdString(lesson::FormatFixed(rows[0].t, 2, ".")));
+}
+
+// Each column holds its widest text, header included, as rows come and their texts widen
+// (t past 100 s, the ball put back up every 20 s as in a long lesson); a column the user
+// widened stays so.
+TEST_F(DiagramWindowTest, TheBounceLogsColumnsHoldTheirTexts) {
+    MainWindow& f = startStill();
+    TBounceLogView log(f.lessonTools->recording(), nullptr);
+    log.show();
+    QTableWidget* table = log.table();
+    const auto expectAllFit = [table](const char* when) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const int needed =
+                std::max(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c),
+                         table->horizontalHeader()->sectionSizeHint(c));
+            EXPECT_GE(table->columnWidth(c), needed) << when << ", column " << c;
+        }
+    };
+    ticks(f, 400);
+    log.refresh();
+    ASSERT_GE(table->rowCount(), 1);
+    expectAllFit("the first bounces");
+    const int narrowTime = table->columnWidth(1);
+    table->setColumnWidth(3, table->columnWidth(3) + 80);
+    const int widened = table->columnWidth(3);
+    const std::vector<lesson::BounceRow>& rows = f.lessonTools->recording().series().rows;
+    while (rows.back().t < 100) {
+        f.model().placeBall(f.model().ballLeft(), 100);
+        for (int i = 0; i < 20; ++i) {
+            ticks(f, 100);
+            log.refresh();
+        }
+    }
+    expectAllFit("past 100 s");
+    EXPECT_GT(table->columnWidth(1), narrowTime);
+    EXPECT_EQ(table->columnWidth(3), widened);
 }
 
 TEST_F(DiagramWindowTest, ThePictureIsSavedAsAPngOrTheFailureReported) {
