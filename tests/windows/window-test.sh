@@ -48,6 +48,61 @@ w_close() {
     fi
 }
 
+# Ctrl+S saves the measurements in the default format, a workbook, through the save dialog as
+# a user would: a name typed and Return. LibreOffice reads it back with its measurements as
+# numbers (an .xlsx the Windows build's libxlsxwriter and zlib wrote).
+w_workbook_saved() {
+    local main=$1 target="$XS_TMP/wine-measurements.xlsx" dialog converted
+    xs_focus "$main" || true
+    timeout 5 xdotool key ctrl+s
+    if ! dialog=$(w_wait_named 'Spara mätvärden' 30); then
+        fail "windowed: Ctrl+S opens the save dialog \"Spara mätvärden\""
+        xs_shot "$SHOTS/wine-no-save-dialog.png"
+        return
+    fi
+    xs_focus "$dialog" || true
+    sleep 1
+    timeout 5 xdotool key ctrl+a
+    timeout 20 xdotool type --delay 30 "Z:${target//\//\\}"
+    timeout 5 xdotool key Return
+    local end=$((SECONDS + 60))
+    while ((SECONDS < end)) && [[ ! -s $target ]]; do sleep 0.5; done
+    sleep 2 # the file is complete once renamed into place; give the window a moment after
+    xs_shot "$SHOTS/wine-saved.png"
+    if [[ ! -s $target ]]; then
+        fail "windowed: the workbook is saved where the save dialog was told"
+        return
+    fi
+    pass "windowed: the workbook is saved where the save dialog was told ($(stat -c %s "$target") bytes)"
+    mkdir -p "$XS_TMP/calc"
+    timeout 180 soffice --headless --norestore "-env:UserInstallation=file://$XS_TMP/calc/profile" \
+        --convert-to fods --outdir "$XS_TMP/calc" "$target" >"$XS_TMP/calc/soffice.log" 2>&1
+    converted="$XS_TMP/calc/wine-measurements.fods"
+    check "windowed: LibreOffice reads the workbook's measurements back as numbers under their Swedish headings" \
+        python3 - "$converted" <<'EOF_PY'
+import sys
+import xml.etree.ElementTree as ET
+NS = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+      "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+      "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
+sheet = ET.parse(sys.argv[1]).getroot().find(".//table:table", NS)
+rows = sheet.findall(".//table:table-row", NS)
+def cells(row):
+    out = []
+    for cell in row.findall("table:table-cell", NS):
+        kind = cell.get("{%s}value-type" % NS["office"])
+        text = "".join(cell.itertext()).strip()
+        out.append((kind, cell.get("{%s}value" % NS["office"]), text))
+    return out
+header = [text for _, _, text in cells(rows[0])]
+first = cells(rows[1])
+print("sheet", sheet.get("{%s}name" % NS["table"]), "header", header[:4], "first row", first[:4])
+ok = (sheet.get("{%s}name" % NS["table"]) == "Mätvärden" and "Tid t (s)" in header
+      and len(rows) > 100 and all(kind == "float" for kind, _, _ in first[:4]))
+sys.exit(0 if ok else 1)
+EOF_PY
+}
+
 # Starts the program and answers the question with the keys after $2; sets W_MAIN to the
 # main window.
 W_MAIN=""
@@ -266,6 +321,7 @@ window_check() {
             sleep 3
             xs_shot "$SHOTS/wine-diagram.png"
             w_charts_drawn "$diagram" "$SHOTS/wine-diagram.png"
+            w_workbook_saved "$W_MAIN"
         else
             fail "windowed: Ctrl+G opens the diagram window"
             xs_shot "$SHOTS/wine-no-diagram.png"
