@@ -579,6 +579,11 @@ function makeLessonTools(program, layout, separator, fitStage) {
     minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
   }).format(value);
   const canvas = $('diagramCanvas');
+  // A new size (a turned tablet, a resized window) is drawn at the next look, whether time
+  // runs or not: the canvas is not left stretched.
+  new ResizeObserver(() => {
+    diagram.dirty = true;
+  }).observe(canvas);
   canvas.addEventListener('pointermove', (event) => {
     const rect = canvas.getBoundingClientRect();
     const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));

@@ -470,6 +470,36 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('the diagram is drawn again at its new size when the window changes, also paused', async () => {
+    // A tablet turned from landscape to portrait while the ball stands still: the canvas is
+    // drawn again at its new size, not left stretched until time goes on.
+    const { page } = await openPage(browser.context, server.url);
+    await page.keyboard.press('Control+g');
+    await page.locator('#lessonTools').waitFor();
+    await page.evaluate(() => {
+      window.tyngdlek.step(300);
+      window.tyngdlek.startClock();
+    });
+    await page.keyboard.press('Pause');
+    assert.equal(await text(page, 'pauseButton'), 'Fortsätt');
+    const size = () => page.locator('#diagramCanvas').evaluate((canvas) => ({
+      drawn: [canvas.width, canvas.height],
+      shown: [Math.round(canvas.clientWidth * devicePixelRatio),
+        Math.round(canvas.clientHeight * devicePixelRatio)],
+    }));
+    let before = await size();
+    assert.deepEqual(before.drawn, before.shown);
+    for (const [width, height] of [[768, 1024], [1366, 768]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction(() => new Promise((ok) => setTimeout(() => ok(true), 300)));
+      const after = await size();
+      assert.notDeepEqual(after.shown, before.shown, `${width}×${height}: the canvas changed size`);
+      assert.deepEqual(after.drawn, after.shown, `${width}×${height}`);
+      before = after;
+    }
+    await page.close();
+  });
+
   test('axe-core finds no violations, with the panel, the diagram and a question', async () => {
     const { page } = await openPage(browser.context, server.url);
     await page.evaluate(() => window.tyngdlek.step(600));
