@@ -10,6 +10,8 @@
 //             running a minimal page that redraws a canvas 100 times a second, both at the same
 //             time for SECONDS (default 20) of wall time, and the ratio (goal: at most 1.5).
 // Not a pass/fail test: the figures depend on the machine and its load.
+// WEB_PERF_BESIDE=OTHER_BUILD_WEB_DIR runs another build of the page (say, before a change) at
+// the same time as well, with the diagram open or closed alike, and gives its ticks and CPU too.
 import { readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
@@ -115,33 +117,52 @@ const first = await startBrowser();
 // --- Tick rate and CPU, side by side ------------------------------------------------------
 const second = await startBrowser();
 await second.page.goto(`${server.url}minimal.html`);
+// The other build, started as the first was (its start question answered "Nej").
+const besideSite = process.env.WEB_PERF_BESIDE ? resolve(process.env.WEB_PERF_BESIDE) : null;
+const besideServer = besideSite ? await serve(besideSite) : null;
+const beside = besideSite ? await startBrowser() : null;
+if (beside) {
+  await beside.page.goto(besideServer.url);
+  await beside.page.locator('#startNo').click();
+}
+const pages = [first, ...(beside ? [beside] : [])];
 // WEB_PERF_WITHOUT_DIAGRAM=1 leaves the diagram closed, to see what it costs.
 const withDiagram = !process.env.WEB_PERF_WITHOUT_DIAGRAM;
 if (withDiagram) {
-  await first.page.keyboard.press('Control+g');
-  await first.page.locator('#lessonTools').waitFor();
+  for (const { page } of pages) {
+    await page.keyboard.press('Control+g');
+    await page.locator('#lessonTools').waitFor();
+  }
 }
 const readTicks = () => Promise.all([
-  first.page.evaluate(() => window.tyngdlekTicks()),
   second.page.evaluate(() => window.minimalTicks()),
+  ...pages.map(({ page }) => page.evaluate(() => window.tyngdlekTicks())),
 ]);
+const readCpu = () => [second, ...pages].map((b) => treeCpu(b.pid));
 await new Promise((ok) => setTimeout(ok, 2000)); // settle
-const [pageTicks0, minimalTicks0] = await readTicks();
-const cpu0 = [treeCpu(first.pid), treeCpu(second.pid)];
+const ticks0 = await readTicks();
+const cpu0 = readCpu();
 const wall0 = performance.now();
 await new Promise((ok) => setTimeout(ok, seconds * 1000));
-const [pageTicks1, minimalTicks1] = await readTicks();
-const cpu1 = [treeCpu(first.pid), treeCpu(second.pid)];
+const ticks1 = await readTicks();
+const cpu1 = readCpu();
 const wall = (performance.now() - wall0) / 1000;
-const pageCpu = cpu1[0] - cpu0[0];
-const minimalCpu = cpu1[1] - cpu0[1];
-console.log(`ticks and CPU over ${wall.toFixed(1)} s of wall time, both at once:`);
-console.log(`  page, diagram ${withDiagram ? 'open  ' : 'closed'}         ${((pageTicks1 - pageTicks0) / wall).toFixed(1)} ticks/s   CPU ${pageCpu.toFixed(2)} s (${((100 * pageCpu) / wall).toFixed(0)} %)`);
-console.log(`  minimal canvas page          ${((minimalTicks1 - minimalTicks0) / wall).toFixed(1)} ticks/s   CPU ${minimalCpu.toFixed(2)} s (${((100 * minimalCpu) / wall).toFixed(0)} %)`);
-console.log(`  CPU ratio page / minimal     ${(pageCpu / minimalCpu).toFixed(2)}`);
+const minimalCpu = cpu1[0] - cpu0[0];
+const line = (name, i) => {
+  const cpu = cpu1[i] - cpu0[i];
+  return `  ${name.padEnd(28)} ${((ticks1[i] - ticks0[i]) / wall).toFixed(1)} ticks/s   CPU ${cpu.toFixed(2)} s (${((100 * cpu) / wall).toFixed(0)} %)`;
+};
+const diagram = `diagram ${withDiagram ? 'open' : 'closed'}`;
+console.log(`ticks and CPU over ${wall.toFixed(1)} s of wall time, all at once:`);
+console.log(line(`page, ${diagram}`, 1));
+if (beside) console.log(line(`beside: ${besideSite.split('/').pop()}, ${diagram}`, 2));
+console.log(line('minimal canvas page', 0));
+console.log(`  CPU ratio page / minimal     ${((cpu1[1] - cpu0[1]) / minimalCpu).toFixed(2)}`);
+if (beside) console.log(`  CPU ratio beside / minimal   ${((cpu1[2] - cpu0[2]) / minimalCpu).toFixed(2)}`);
 console.log(`  load average ${readFileSync('/proc/loadavg', 'utf8').trim()}`);
 
-for (const b of [first, second]) {
+if (besideServer) await besideServer.close();
+for (const b of [first, second, ...(beside ? [beside] : [])]) {
   await b.browser.close();
   await b.browserServer.close();
 }

@@ -5,6 +5,14 @@
 // "Följ" shows the last 20 s, "Visa allt" the whole recording.
 
 const FollowSeconds = 20;
+// While following, the curves move on once this much time has been recorded (or a pixel
+// column has filled, if that takes longer): about 12 redraws a second, as smooth to the eye as
+// 25, and each redraw of the canvas costs the browser as much again in handing the picture
+// over to the screen as in drawing it. The desktop's diagram follows at the same pace.
+export const FollowStepSeconds = 0.08;
+// The curves' pen: one pixel wide, which Chromium draws as a hairline; a wider pen is drawn as
+// an outline filled in, several times the cost of a redraw.
+const CurveWidth = 1;
 const Stride = 6; // t, h, v, kinetic, potential, total
 const BodyColours = [
   '#8c564b', '#d4a017', '#1f77b4', '#7f7f7f', '#d62728',
@@ -97,6 +105,10 @@ export class Diagram {
     this.cursor = null; // s, the time the pointer reads off, or null
     this.plotLeft = 58;
     this.plotRight = 12;
+    // What the last drawing showed: the times of the first and last tick, and the plot's width.
+    this.drawnFrom = NaN;
+    this.drawnTo = NaN;
+    this.drawnWidth = 0;
     this.charts = [
       { title: 'Höjd h (m)', quantities: [[1, []]], marks: true },
       { title: 'Hastighet v (m/s, positiv nedåt)', quantities: [[2, []]] },
@@ -127,6 +139,24 @@ export class Diagram {
     }
     const first = data.t(0);
     return [first, Math.max(last, first + 0.01)];
+  }
+
+  // Whether what was recorded since the last drawing changes the picture enough to draw it
+  // again: following, once FollowStepSeconds or a pixel column more has been recorded; showing
+  // everything, once a pixel column has filled; at once when the recording was cleared or
+  // its time went back.
+  due() {
+    if (this.dirty) return true;
+    const data = this.data;
+    if (data.count === 0) return !Number.isNaN(this.drawnTo);
+    const first = data.t(0);
+    const last = data.t(data.count - 1);
+    if (!(last >= this.drawnTo) || first < this.drawnFrom) return true;
+    const [t0, t1] = this.range();
+    const column = (t1 - t0) / Math.max(1, this.drawnWidth);
+    // Times are sums of 10 ms steps: 25,08 − 25 is a hair under 0,08 in binary.
+    const grown = last - this.drawnTo + 1e-9;
+    return grown >= (this.follow ? Math.max(column, FollowStepSeconds) : column);
   }
 
   // The time under a pointer at x (canvas pixels), within the range in view.
@@ -188,6 +218,10 @@ export class Diagram {
       },
         t0, t1, first, last, n === this.charts.length - 1);
     });
+    const data = this.data;
+    this.drawnFrom = data.count === 0 ? NaN : data.t(0);
+    this.drawnTo = data.count === 0 ? NaN : data.t(data.count - 1);
+    this.drawnWidth = w - this.plotLeft - this.plotRight;
     this.dirty = false;
   }
 
@@ -251,7 +285,7 @@ export class Diagram {
       if (from >= to) continue;
       inView.add(body);
       g.strokeStyle = BodyColours[body % BodyColours.length];
-      g.lineWidth = 1.5;
+      g.lineWidth = CurveWidth;
       for (const [q, dash] of chart.quantities) {
         g.setLineDash(dash);
         this.polyline(g, q, from, to, x, y);
@@ -288,7 +322,7 @@ export class Diagram {
     // Which line is which quantity, where a chart has more than one.
     for (const [name, dash] of chart.styles ?? []) {
       g.strokeStyle = '#000000';
-      g.lineWidth = 1.5;
+      g.lineWidth = CurveWidth;
       g.setLineDash(dash);
       g.beginPath();
       g.moveTo(lx, ly + 6.5);

@@ -579,6 +579,11 @@ function makeLessonTools(program, layout, separator, fitStage) {
     minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
   }).format(value);
   const canvas = $('diagramCanvas');
+  // A new size (a turned tablet, a resized window) is drawn at the next look, whether time
+  // runs or not: the canvas is not left stretched.
+  new ResizeObserver(() => {
+    diagram.dirty = true;
+  }).observe(canvas);
   canvas.addEventListener('pointermove', (event) => {
     const rect = canvas.getBoundingClientRect();
     const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
@@ -643,17 +648,19 @@ function makeLessonTools(program, layout, separator, fitStage) {
     }));
   }
 
-  // The diagram is drawn 25 times a second and the log looked at 4 times: enough to follow
-  // the ball by eye, at a fraction of the cost of every frame.
-  let drawnAt = -Infinity;
+  // The recording is looked at 25 times a second and the diagram drawn when that changes the
+  // picture (Diagram.due); the log is looked at 4 times: enough to follow the ball by eye, at a
+  // fraction of the cost of every frame.
+  let lookedAt = -Infinity;
   let loggedAt = -Infinity;
   function frame(force = false) {
     if (section.hidden) return;
     const now = performance.now();
-    if (!force && now - drawnAt < 40) return;
-    drawnAt = now;
-    if (data.sync()) diagram.dirty = true;
-    if (diagram.dirty) diagram.draw();
+    if (!force && now - lookedAt < 40) return;
+    lookedAt = now;
+    const changed = data.sync();
+    if (force && changed) diagram.dirty = true;
+    if (diagram.due()) diagram.draw();
     if (force || now - loggedAt >= 250) {
       loggedAt = now;
       renderLog();

@@ -342,6 +342,42 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('a double tap with a finger hides and shows the panel; slow or apart taps do not', async () => {
+    const { page } = await openPage(browser.context, server.url);
+    // Touch events through the browser's own input: it makes the pointer, mouse-compatibility
+    // and gesture events (taps, the double tap's dblclick) a tablet's browser makes.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    const tap = async ([x, y]) => {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+    const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
+    const panelShown = async () => {
+      // What the taps make arrives after the touch events; let it all be handled first.
+      await page.evaluate(() => new Promise((ok) => setTimeout(ok, 500)));
+      return page.locator('#panel').isVisible();
+    };
+    const ball = await page.locator('#ball').evaluate((b) => [Number(b.dataset.left), Number(b.dataset.top)]);
+    const background = await scenePoint(page, 100, 300);
+    const ground = await scenePoint(page, 300, 590);
+    const cases = [
+      // what, the two taps, the pause between them (ms), the panel shown afterwards
+      ['a double tap on the ball', [await scenePoint(page, ball[0] + 15, ball[1] + 15)], 50, true],
+      ['a double tap on the scene', [background], 50, false],
+      ['two taps half a second apart', [background], 600, false],
+      ['two quick taps 100 px apart', [ground, await scenePoint(page, 400, 590)], 50, false],
+      ['a double tap on the ground', [ground], 50, true],
+    ];
+    for (const [what, points, gap, shown] of cases) {
+      await tap(points[0]);
+      await pause(gap);
+      await tap(points[1] ?? points[0]);
+      assert.equal(await panelShown(), shown, what);
+    }
+    await page.close();
+  });
+
   test('"Släpp bollen från höjd…" puts the ball there, and refuses heights outside the scene', async () => {
     const { page } = await openPage(browser.context, server.url);
     await page.evaluate(() => window.tyngdlek.step(30));
@@ -431,6 +467,36 @@ describe('the page', () => {
     assert.equal(await page.locator('#showAllButton').getAttribute('aria-pressed'), 'true');
     await page.keyboard.press('Escape');
     assert.equal(await page.locator('#lessonTools').isVisible(), false);
+    await page.close();
+  });
+
+  test('the diagram is drawn again at its new size when the window changes, also paused', async () => {
+    // A tablet turned from landscape to portrait while the ball stands still: the canvas is
+    // drawn again at its new size, not left stretched until time goes on.
+    const { page } = await openPage(browser.context, server.url);
+    await page.keyboard.press('Control+g');
+    await page.locator('#lessonTools').waitFor();
+    await page.evaluate(() => {
+      window.tyngdlek.step(300);
+      window.tyngdlek.startClock();
+    });
+    await page.keyboard.press('Pause');
+    assert.equal(await text(page, 'pauseButton'), 'Fortsätt');
+    const size = () => page.locator('#diagramCanvas').evaluate((canvas) => ({
+      drawn: [canvas.width, canvas.height],
+      shown: [Math.round(canvas.clientWidth * devicePixelRatio),
+        Math.round(canvas.clientHeight * devicePixelRatio)],
+    }));
+    let before = await size();
+    assert.deepEqual(before.drawn, before.shown);
+    for (const [width, height] of [[768, 1024], [1366, 768]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction(() => new Promise((ok) => setTimeout(() => ok(true), 300)));
+      const after = await size();
+      assert.notDeepEqual(after.shown, before.shown, `${width}×${height}: the canvas changed size`);
+      assert.deepEqual(after.drawn, after.shown, `${width}×${height}`);
+      before = after;
+    }
     await page.close();
   });
 

@@ -3,7 +3,7 @@
 // holds exactly the ticks the ring holds.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { PlotData } from '../src/diagram.js';
+import { Diagram, PlotData } from '../src/diagram.js';
 
 class Ring {
   constructor(capacity) {
@@ -62,4 +62,51 @@ test('the copy follows a ring that fills, drops its oldest, and is cleared', () 
   ring.record(50);
   data.sync();
   assertSame(ring, data, 'after the clear');
+});
+
+// A canvas that takes any drawing and shows nothing, 588 px wide: a plot 518 px wide.
+const canvasStandIn = {
+  clientWidth: 588,
+  clientHeight: 400,
+  width: 0,
+  height: 0,
+  getContext: () => new Proxy({}, {
+    get: (_, name) => (name === 'measureText' ? () => ({ width: 10 }) : () => {}),
+    set: () => true,
+  }),
+};
+
+test('the diagram draws again when the picture moves on, not at every look', () => {
+  globalThis.window ??= { devicePixelRatio: 1 };
+  // [what, ticks recorded before the drawing, the view, then ticks recorded (or 'clear'), due]
+  // Following, the curves move on after 0.08 s; showing 60 s on 518 columns, after a column
+  // (0.116 s); a cleared recording is drawn empty at once, and once only.
+  const cases = [
+    ['following, 7 ticks later', 500, true, 7, false],
+    ['following, 8 ticks later', 500, true, 8, true],
+    ['following past 20 s, 7 ticks later', 2500, true, 7, false],
+    ['following past 20 s, 8 ticks later', 2500, true, 8, true],
+    ['everything of 60 s, 11 ticks later', 6000, false, 11, false],
+    ['everything of 60 s, 12 ticks later', 6000, false, 12, true],
+    ['nothing new', 500, true, 0, false],
+    ['cleared', 500, true, 'clear', true],
+  ];
+  for (const [what, before, follow, then, due] of cases) {
+    const ring = new Ring(100000);
+    const data = new PlotData(ring);
+    const diagram = new Diagram(canvasStandIn, data, [], ',');
+    diagram.setFollow(follow);
+    ring.record(before);
+    data.sync();
+    diagram.draw();
+    assert.equal(diagram.due(), false, `${what}: just drawn`);
+    if (then === 'clear') ring.clear();
+    else ring.record(then);
+    data.sync();
+    assert.equal(diagram.due(), due, what);
+    if (then === 'clear') {
+      diagram.draw();
+      assert.equal(diagram.due(), false, `${what}: drawn empty`);
+    }
+  }
 });
