@@ -186,16 +186,16 @@ def run_main_window(app):
     said = hear("Up")
     check("Up in a field says the new value", any(re.match(r"82\b", s) for s in said), said)
     check("Up in a field says no 'Text avmarkerad'",
-          not any("avmarkerad" in s for s in said), said, open_fault=True)
+          not any("avmarkerad" in s for s in said), said)
     said = hear("Down")
     check("Down in a field says no 'Text avmarkerad'",
-          not any("avmarkerad" in s for s in said), said, open_fault=True)
+          not any("avmarkerad" in s for s in said), said)
     said = hear("Tab")
     check("the mass field is named 'Massa i kilogram' and its value heard whole ('10')",
           any(s.startswith("Massa i kilogram") for s in said) and
           any(re.match(r"10\b", s) for s in said), said)
     check("leaving a field says no 'Text avmarkerad'",
-          not any("avmarkerad" in s for s in said), said, open_fault=True)
+          not any("avmarkerad" in s for s in said), said)
 
     # Flat review, line by line upwards from the focus, reaches the readouts with their
     # readings and units.
@@ -215,15 +215,14 @@ def run_main_window(app):
 
     # The menu: named, its first entry current, with its shortcut.
     said = hear("shift+F10")
-    check("Shift+F10 opens a named menu", any(re.search(r"[Mm]eny", s) for s in said), said,
-          open_fault=True)
+    check("Shift+F10 opens a named menu", any(re.search(r"[Mm]eny", s) for s in said), said)
     check("the menu opened from the keyboard starts on its first entry",
           any(s.startswith("Släpp bollen från höjd") for s in said), said)
     shortcuts = list(said)
     said = hear("Down", "Down")
     shortcuts += said
     check("the menu's entries speak their shortcuts",
-          any(re.search(r"Ctrl\W*[HGS]\b", s) for s in shortcuts), shortcuts, open_fault=True)
+          any(re.search(r"Ctrl\W*[HGS]\b", s) for s in shortcuts), shortcuts)
     said = hear("Down", "Return")
     check("'Kopiera mätvärden' confirms the copy",
           any(re.search(r"kopierade till urklipp", s) for s in said), said)
