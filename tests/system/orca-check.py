@@ -33,14 +33,10 @@ failures = 0
 started = []
 
 
-def check(what, ok, detail="", open_fault=False):
-    """One check. An `open_fault` is a fault still known and not yet mended: reported as such
-    (and as PASS once mended) without failing the test."""
+def check(what, ok, detail=""):
     global failures
     if ok:
         print(f"PASS: {what}")
-    elif open_fault:
-        print(f"OPEN: {what}{': ' + repr(detail) if detail != '' else ''}")
     else:
         failures += 1
         print(f"FAIL: {what}{': ' + repr(detail) if detail != '' else ''}")
@@ -215,7 +211,10 @@ def run_main_window(app):
 
     # The menu: named, its first entry current, with its shortcut.
     said = hear("shift+F10")
-    check("Shift+F10 opens a named menu", any(re.search(r"[Mm]eny", s) for s in said), said)
+    # The menu's name ("Meny"), said ahead of its first entry.
+    named = [i for i, s in enumerate(said) if re.search(r"\bMeny\b", s)]
+    entry = [i for i, s in enumerate(said) if s.startswith("Släpp bollen från höjd")]
+    check("Shift+F10 opens a named menu", named and entry and named[0] < entry[0], said)
     check("the menu opened from the keyboard starts on its first entry",
           any(s.startswith("Släpp bollen från höjd") for s in said), said)
     shortcuts = list(said)
