@@ -158,12 +158,23 @@ class LiveInterface : public QAccessibleWidget {
 public:
     LiveInterface(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
+    // The children from the topmost down. Qt lists them from the bottom up, and a reader's
+    // mouse review takes the first child under the pointer: the scene, which fills the
+    // window beneath the panel, the ball and the rest, would be found at every point.
     int childCount() const override { return leaf() ? 0 : QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override {
-        return leaf() ? nullptr : QAccessibleWidget::child(index);
+        if (leaf() || index < 0) {
+            return nullptr;
+        }
+        const int count = QAccessibleWidget::childCount();
+        return index < count ? QAccessibleWidget::child(count - 1 - index) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return leaf() ? -1 : QAccessibleWidget::indexOfChild(child);
+        if (leaf()) {
+            return -1;
+        }
+        const int index = QAccessibleWidget::indexOfChild(child);
+        return index < 0 ? -1 : QAccessibleWidget::childCount() - 1 - index;
     }
     // The child a point is on: the topmost shown one. Qt's answer is the first child whose
     // rectangle holds the point, and a window whose scene fills it and lies beneath the

@@ -9,6 +9,7 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -252,6 +253,48 @@ TEST_F(AccessibilityTest, AReaderIsToldNoUnselectionWhenAFieldStepsOrIsLeft) {
     QTest::keyPress(field, Qt::Key_Tab);
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(told(), std::make_tuple(1, 1, 2));
+}
+
+// A reader's mouse review goes down the tree taking the first child whose rectangle holds the
+// pointer. The window and the panel list their children from the topmost down, so that this
+// finds the control under the pointer, not the scene or the panel's background beneath it.
+TEST_F(AccessibilityTest, TheFirstChildUnderAPointIsTheControlOnTop) {
+    MainWindow& f = start();
+    holdTimer(f);
+    const std::function<QAccessibleInterface*(QAccessibleInterface*, QPoint)> firstAt =
+        [&firstAt](QAccessibleInterface* node, QPoint at) -> QAccessibleInterface* {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (child != nullptr && !child->state().invisible && child->rect().contains(at)) {
+                QAccessibleInterface* deeper = firstAt(child, at);
+                return deeper != nullptr ? deeper : child;
+            }
+        }
+        return nullptr;
+    };
+    const auto centre = [](const QWidget* w) { return w->mapToGlobal(w->rect().center()); };
+    struct Case {
+        const char* what;
+        QPoint at;
+        QString name;
+    };
+    const Case cases[] = {
+        {"pause button", centre(f.panel->pauseButton), QStringLiteral("Paus")},
+        {"readout", centre(f.panel->timeReadout), QStringLiteral("Tid")},
+        {"ball", centre(f.ball), QStringLiteral("Bollen")},
+        {"field", centre(f.panel->massField), QStringLiteral("Massa i kilogram")},
+        {"list entry",
+         f.panel->bodyList->viewport()->mapToGlobal(
+             f.panel->bodyList->visualItemRect(f.panel->bodyList->item(4)).center()),
+         QStringLiteral("Mars")},
+        {"open scene", f.mapToGlobal(QPoint(20, f.height() / 3)), QStringLiteral("Scenen")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QAccessibleInterface* found = firstAt(accessible(&f), c.at);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->text(QAccessible::Name), c.name);
+    }
 }
 
 TEST_F(AccessibilityTest, SpokenNumbersGetTheirLeadingZeroBack) {

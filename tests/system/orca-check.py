@@ -18,6 +18,8 @@ import subprocess
 import sys
 import time
 
+import pyatspi
+
 EXE, WORK = sys.argv[1], sys.argv[2]
 HERE = os.path.dirname(os.path.abspath(__file__))
 LOG = os.path.join(WORK, "orca.log")
@@ -125,6 +127,45 @@ def window_named(pattern, limit=60.0):
     return None
 
 
+def centre_of(role, name):
+    """The centre of the program's object of `role` named `name`, in screen coordinates."""
+    def walk(node):
+        yield node
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                yield from walk(child)
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is None or app.name != "Tyngdlek":
+            continue
+        for node in walk(app):
+            if node.getRole() == role and node.name == name:
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return box.x + box.width // 2, box.y + box.height // 2
+    return None
+
+
+def run_mouse_review():
+    """Orca's mouse review says the object under the pointer, moved there with xdotool."""
+    # The scene where nothing lies on it: left of the ball's column, above the ground.
+    frame = centre_of(pyatspi.ROLE_FRAME, "Tyngdlek")
+    targets = [("the pause button", centre_of(pyatspi.ROLE_PUSH_BUTTON, "Paus"), r"^Paus\b"),
+               ("the list's entry 'Mars'", centre_of(pyatspi.ROLE_LIST_ITEM, "Mars"), r"^Mars\b"),
+               ("the open scene", frame and (frame[0] - 300, frame[1] - 150), r"^Scenen\b")]
+    for what, at, pattern in targets:
+        if at is None:
+            check(f"mouse review: {what} is on the screen", False)
+            continue
+        since = len(utterances())
+        subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1])], check=False, timeout=30)
+        said = wait_spoken(since, pattern, 15)
+        print(f"  pointer over {what}: {answers(since)}")
+        check(f"mouse review over {what} says it", said is not None, answers(since))
+
+
 def run():
     app = start([EXE], cwd=WORK, stdout=open(os.path.join(WORK, "app.log"), "w"),
                 stderr=subprocess.STDOUT, env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
@@ -150,6 +191,7 @@ def run():
     check("'Nej' opens the main window, its pause button focused",
           wait_spoken(since, r"^Paus tryckknapp", 60) is not None, answers(since))
     settle(since)
+    run_mouse_review()
     run_main_window(app)
 
 
@@ -277,8 +319,11 @@ def run_diagram():
             break
     check("flat review finds the charts by their name",
           any(s.startswith("Diagram över höjd, hastighet och energi") for s in lines), lines)
-    # KP_Divide clicks the flat review's object: the charts take the focus and are described.
+    # KP_Divide clicks the flat review's object: the charts take the focus. Mouse review has
+    # already named them where the click moved the pointer, so Orca does not present the focus
+    # again; "where am I" (KP_Enter) gives the name and the description.
     said = hear("KP_Divide", quiet=1.0)
+    said += hear("KP_Enter", quiet=1.0)
     check("the charts describe the latest values and the bounces",
           any(re.search(r"Vid tiden \d+,\d s: höjd .* \d+ studsar?", s) for s in said), said)
     said = hear("Escape", quiet=3.0)
