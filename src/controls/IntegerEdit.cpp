@@ -1,5 +1,6 @@
 #include "IntegerEdit.h"
 
+#include "Accessibility.h"
 #include "IntConvert.h"
 #include "IntegerField.h"
 
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QValidator>
 #include <algorithm>
 #include <bit>
@@ -20,6 +22,23 @@ namespace {
 
 // Shared by every integer field of the program: one GUI thread, no lock.
 bool g_stepped = false;
+// The field whose step is waiting for its key to be let go: a screen reader is told its whole
+// text is selected meanwhile, as it is again once the key is up. The step's new text drops
+// the selection for that moment, and a reader would announce "unselected" for every step.
+QPointer<TIntegerEdit> g_stepping;
+
+void SetStepping(TIntegerEdit* field) {
+    if (g_stepping != field) {
+        Accessibility::ReportWholeTextSelected(g_stepping, false);
+    }
+    g_stepping = field;
+    Accessibility::ReportWholeTextSelected(field, true);
+}
+
+void EndStepping() {
+    Accessibility::ReportWholeTextSelected(g_stepping, false);
+    g_stepping = nullptr;
+}
 
 // The characters that may be typed into the field.
 bool IsAcceptedCharacter(QChar ch) {
@@ -150,6 +169,7 @@ void TIntegerEdit::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
         // The modifiers are not looked at: the arrows step whatever is held.
         try {
             const bool up = key == Qt::Key_Up;
+            SetStepping(this);
             // Saturating step: Up from 2147483647 and Down from -2147483648 keep the value.
             const std::int64_t next = std::clamp<std::int64_t>(
                 std::int64_t{StrToInt(text())} + (up ? 1 : -1),
@@ -164,6 +184,7 @@ void TIntegerEdit::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
             }
             g_stepped = true;
         } catch (...) {
+            EndStepping();
             clear();
         }
     }
@@ -276,6 +297,7 @@ void TIntegerEdit::keyReleaseEvent(QKeyEvent* event) {
             if (g_stepped) {
                 selectAll();
             }
+            EndStepping();
             emit keyUp(event->key(), event->modifiers());
         }
         QLineEdit::keyReleaseEvent(event);

@@ -1,5 +1,7 @@
 #include "LessonActions.h"
 
+#include "Accessibility.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -81,6 +83,9 @@ void TLessonActions::popupAt(QPoint windowPos) {
 void TLessonActions::popupFromKeyboard() {
     const QPoint pointer = m_window->mapFromGlobal(QCursor::pos());
     popupAt(inScene(pointer) ? pointer : QPoint(16, 16));
+    // A reader says a menu item's menu only when the menu is a submenu, so the menu's name is
+    // said as it opens, ahead of its current entry.
+    Accessibility::Announce(m_window, m_menu->accessibleName());
     // Opened from the keyboard, the menu starts on its first entry, so that a reader says where
     // the keys begin; a menu opened with the mouse waits for the pointer.
     const QList<QAction*> entries = m_menu->actions();

@@ -1,14 +1,22 @@
 #include "Accessibility.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -21,12 +29,16 @@ QString textBetween(const QString& all, int startOffset, int endOffset) {
     return all.mid(start, end - start);
 }
 
+// The dynamic property through which a field says that its whole text counts as selected.
+const char* const wholeTextSelectedProperty = "_tyngdlek_reader_whole_text_selected";
+
 // What is registered for one widget. The interface Qt creates for it (once, then cached)
 // reads this when a reader asks.
 struct Entry {
     QAccessible::Role role = QAccessible::NoRole;
     QString unit;                         // readouts only
     std::function<QString()> description; // live widgets only
+    std::function<void(int)> applyRow;    // lists whose entries are applied only
     bool readout = false;
 };
 
@@ -146,12 +158,23 @@ class LiveInterface : public QAccessibleWidget {
 public:
     LiveInterface(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
+    // The children from the topmost down. Qt lists them from the bottom up, and a reader's
+    // mouse review takes the first child under the pointer: the scene, which fills the
+    // window beneath the panel, the ball and the rest, would be found at every point.
     int childCount() const override { return leaf() ? 0 : QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override {
-        return leaf() ? nullptr : QAccessibleWidget::child(index);
+        if (leaf() || index < 0) {
+            return nullptr;
+        }
+        const int count = QAccessibleWidget::childCount();
+        return index < count ? QAccessibleWidget::child(count - 1 - index) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return leaf() ? -1 : QAccessibleWidget::indexOfChild(child);
+        if (leaf()) {
+            return -1;
+        }
+        const int index = QAccessibleWidget::indexOfChild(child);
+        return index < 0 ? -1 : QAccessibleWidget::childCount() - 1 - index;
     }
     // The child a point is on: the topmost shown one. Qt's answer is the first child whose
     // rectangle holds the point, and a window whose scene fills it and lies beneath the
@@ -206,7 +229,18 @@ class LineEditInterface : public QAccessibleWidget,
                           public QAccessibleEditableTextInterface {
 public:
     explicit LineEditInterface(QLineEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+        : QAccessibleWidget(edit, QAccessible::EditableText) {
+        // The selection the field has while it has the focus, kept for when it has not. The
+        // interface goes with the field, and so does this connection.
+        QObject::connect(edit, &QLineEdit::selectionChanged, edit, [this] {
+            if (this->edit()->hasFocus()) {
+                m_kept = ownSelection();
+            }
+        });
+        if (edit->hasFocus()) {
+            m_kept = ownSelection();
+        }
+    }
 
     QString text(QAccessible::Text which) const override {
         if (which == QAccessible::Value) {
@@ -236,14 +270,14 @@ public:
 
     // QAccessibleTextInterface
     void selection(int index, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = 0;
-        if (index == 0 && edit()->hasSelectedText()) {
-            *startOffset = static_cast<int>(edit()->selectionStart());
-            *endOffset = static_cast<int>(edit()->selectionEnd());
-        }
+        const Span told = toldSelection();
+        *startOffset = index == 0 ? told.start : 0;
+        *endOffset = index == 0 ? told.end : 0;
     }
-    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    int selectionCount() const override {
+        const Span told = toldSelection();
+        return told.start < told.end ? 1 : 0;
+    }
     void addSelection(int startOffset, int endOffset) override {
         setSelection(0, startOffset, endOffset);
     }
@@ -306,19 +340,391 @@ public:
     }
 
 private:
+    struct Span {
+        int start = 0;
+        int end = 0;
+        bool whole = false; // the whole text, whatever it is by now
+    };
+
     QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
     QString shown() const { return edit()->displayText(); }
+
+    Span ownSelection() const {
+        if (!edit()->hasSelectedText()) {
+            return {};
+        }
+        const auto start = static_cast<int>(edit()->selectionStart());
+        const auto end = static_cast<int>(edit()->selectionEnd());
+        return {start, end, start == 0 && end == characterCount()};
+    }
+
+    // The selection a reader is told of. Readers announce every change of it ("Text
+    // unselected"), so two changes no one needs to hear are left out. A field that loses the
+    // focus drops its selection, to show it again when it comes back: while it shows none, a
+    // reader is told the one it had. And while the field says its whole text is selected (a number
+    // field stepping with the arrow keys replaces its text, which drops the selection, and selects
+    // it all again when the key is let go), a reader is told that.
+    Span toldSelection() const {
+        const int count = characterCount();
+        if (edit()->property(wholeTextSelectedProperty).toBool()) {
+            return {0, count, true};
+        }
+        if (edit()->hasFocus() || edit()->hasSelectedText()) {
+            return ownSelection();
+        }
+        if (m_kept.whole) {
+            return {0, count, true};
+        }
+        const int start = std::min(m_kept.start, count);
+        return {start, std::clamp(m_kept.end, start, count), false};
+    }
+
+    Span m_kept;
+};
+
+// An entry of a menu, as Qt's own entry reads it, but with its shortcut given where a reader
+// looks for it: the key binding of its action, as "mnemonic;key path;shortcut". Qt gives the
+// shortcut alone, which a reader takes for the key path and does not speak.
+class MenuEntryInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuEntryInterface(QMenu* menu, QAction* action) : m_menu(menu), m_action(action) {}
+
+    bool isValid() const override { return !m_menu.isNull() && !m_action.isNull(); }
+    QObject* object() const override { return m_action; }
+    QWindow* window() const override {
+        return isValid() ? m_menu->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return isValid() ? QAccessible::queryAccessibleInterface(m_menu.data()) : nullptr;
+    }
+    // An entry that opens a submenu holds it.
+    int childCount() const override { return isValid() && m_action->menu() != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && childCount() == 1
+                   ? QAccessible::queryAccessibleInterface(m_action->menu())
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && childCount() == 1 && child->object() == m_action->menu() ? 0
+                                                                                            : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* submenu = child(0);
+        return submenu != nullptr && submenu->rect().contains(x, y) ? submenu : nullptr;
+    }
+
+    QString text(QAccessible::Text which) const override {
+        if (!isValid()) {
+            return {};
+        }
+        switch (which) {
+        case QAccessible::Name:
+            return label();
+        case QAccessible::Accelerator:
+            return shortcut();
+        case QAccessible::Description:
+            return m_action->statusTip();
+        case QAccessible::Help:
+            return m_action->whatsThis();
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect local = m_menu->actionGeometry(m_action);
+        return QRect(m_menu->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override {
+        return isValid() && m_action->isSeparator() ? QAccessible::Separator
+                                                    : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !m_menu->isVisible() || !m_action->isVisible();
+        s.disabled = m_action->isSeparator() || !m_action->isEnabled();
+        s.focusable = !s.disabled;
+        s.focused = m_menu->activeAction() == m_action;
+        s.checkable = m_action->isCheckable();
+        s.checked = m_action->isChecked();
+        s.hasPopup = m_action->menu() != nullptr;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override {
+        if (!isValid() || m_action->isSeparator()) {
+            return {};
+        }
+        return {m_action->menu() != nullptr ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!isValid() || !m_action->isEnabled()) {
+            return;
+        }
+        if (name == pressAction()) {
+            // As a click does: the menu closes, then the command runs (once the reader's call
+            // has returned, so that a dialog it opens does not hold the call).
+            m_menu->hide();
+            QMetaObject::invokeMethod(m_action.data(), &QAction::trigger, Qt::QueuedConnection);
+        } else if (name == showMenuAction() && m_action->menu() != nullptr) {
+            m_menu->setActiveAction(m_action);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (!isValid() || name != pressAction() || shortcut().isEmpty()) {
+            return {};
+        }
+        // Joined with ';' by the bridge: no mnemonic, no key path, the shortcut.
+        return {QString(), QString(), shortcut()};
+    }
+
+private:
+    // The entry's text as shown, without the '&' of a mnemonic and without a shortcut the
+    // text carries after a tab.
+    QString label() const {
+        QString text = m_action->text();
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0) {
+            text.truncate(tab);
+        }
+        QString plain;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('&') && i + 1 < text.size()) {
+                ++i;
+            }
+            plain += text.at(i);
+        }
+        return plain;
+    }
+    // The shortcut the entry shows: its action's, or the one its text carries after a tab.
+    QString shortcut() const {
+        if (!m_action->shortcut().isEmpty()) {
+            return m_action->shortcut().toString(QKeySequence::NativeText);
+        }
+        const qsizetype tab = m_action->text().indexOf(QLatin1Char('\t'));
+        return tab < 0 ? QString() : m_action->text().mid(tab + 1);
+    }
+
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_action;
+};
+
+// An entry of a list whose entries are applied separately from being selected (the arrow keys
+// move the selection, Return applies it): its action applies it, as Return does.
+class ListEntryInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ListEntryInterface(QListWidget* list, int row) : m_list(list), m_row(row) {}
+
+    bool isValid() const override { return !m_list.isNull() && m_row < m_list->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return m_list.isNull() ? nullptr : m_list->window()->windowHandle();
+    }
+    QAccessibleInterface* parent() const override {
+        return m_list.isNull() ? nullptr : QAccessible::queryAccessibleInterface(m_list.data());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text which) const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QListWidgetItem* entry = m_list->item(m_row);
+        switch (which) {
+        case QAccessible::Name:
+            return entry->text();
+        case QAccessible::Description:
+            return entry->toolTip();
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect local = m_list->visualItemRect(m_list->item(m_row));
+        return QRect(m_list->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const QListWidgetItem* entry = m_list->item(m_row);
+        const QRect shown(m_list->viewport()->mapToGlobal(QPoint(0, 0)),
+                          m_list->viewport()->size());
+        s.invisible = !m_list->isVisible() || !shown.intersects(rect());
+        s.disabled = !m_list->isEnabled() || !(entry->flags() & Qt::ItemIsEnabled);
+        s.selectable = (entry->flags() & Qt::ItemIsSelectable) != 0;
+        s.focusable = s.selectable;
+        s.selected = entry->isSelected();
+        // Current, as Qt's own list entries report it: a reader follows the current entry.
+        s.focused = m_list->currentRow() == m_row;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override {
+        return isValid() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        if (!isValid() || name != pressAction() || !m_list->isEnabled()) {
+            return;
+        }
+        const Entry* entry = entryFor(m_list.data());
+        if (entry != nullptr && entry->applyRow) {
+            entry->applyRow(m_row);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    int row() const { return m_row; }
+    const QListWidget* list() const { return m_list.data(); }
+
+private:
+    QPointer<QListWidget> m_list;
+    int m_row;
+};
+
+// The list itself: Qt's list, with entries of the kind above.
+class ApplyingListInterface : public QAccessibleWidget {
+public:
+    explicit ApplyingListInterface(QListWidget* list)
+        : QAccessibleWidget(list, QAccessible::List) {}
+    ~ApplyingListInterface() override {
+        for (const QAccessible::Id id : m_entries) {
+            if (id != 0) {
+                QAccessible::deleteAccessibleInterface(id);
+            }
+        }
+    }
+
+    int childCount() const override { return list()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= list()->count()) {
+            return nullptr;
+        }
+        if (m_entries.size() <= static_cast<std::size_t>(index)) {
+            m_entries.resize(static_cast<std::size_t>(index) + 1, 0);
+        }
+        QAccessible::Id& id = m_entries[static_cast<std::size_t>(index)];
+        if (id == 0) {
+            id = QAccessible::registerAccessibleInterface(new ListEntryInterface(list(), index));
+        }
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* entry = dynamic_cast<const ListEntryInterface*>(child);
+        return entry != nullptr && entry->list() == list() ? entry->row() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex at = list()->indexAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return at.isValid() ? child(at.row()) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return list()->hasFocus() && list()->currentRow() >= 0 ? child(list()->currentRow())
+                                                               : nullptr;
+    }
+
+private:
+    QListWidget* list() const { return static_cast<QListWidget*>(widget()); }
+
+    mutable std::vector<QAccessible::Id> m_entries;
+};
+
+// The application, with its open menus among its windows. Qt leaves a popup menu out of the
+// application's children, though the menu names the application as its parent; a reader then
+// takes the menu for a stale object and says its entries without saying which menu they are in.
+class ApplicationInterface : public QAccessibleApplication {
+public:
+    int childCount() const override {
+        return QAccessibleApplication::childCount() + static_cast<int>(openMenus().size());
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows) {
+            return QAccessibleApplication::child(index);
+        }
+        const QList<QMenu*> menus = openMenus();
+        return index - windows < menus.size()
+                   ? QAccessible::queryAccessibleInterface(menus[index - windows])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const int index = QAccessibleApplication::indexOfChild(child);
+        if (index >= 0 || child == nullptr) {
+            return index;
+        }
+        const auto at = openMenus().indexOf(qobject_cast<QMenu*>(child->object()));
+        return at < 0 ? -1 : QAccessibleApplication::childCount() + static_cast<int>(at);
+    }
+
+private:
+    static QList<QMenu*> openMenus() {
+        QList<QMenu*> menus;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(window);
+            if (menu != nullptr && menu->isVisible()) {
+                menus.append(menu);
+            }
+        }
+        return menus;
+    }
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (object == QCoreApplication::instance()) {
+        return new ApplicationInterface;
+    }
     const Entry* entry = entryFor(object);
     if (entry == nullptr) {
         if (auto* edit = qobject_cast<QLineEdit*>(object)) {
             return new LineEditInterface(edit);
         }
+        if (auto* action = qobject_cast<QAction*>(object)) {
+            // Asked for by the menu that shows it, when a reader reaches its entries.
+            for (QObject* shownIn : action->associatedObjects()) {
+                if (auto* menu = qobject_cast<QMenu*>(shownIn)) {
+                    return new MenuEntryInterface(menu, action);
+                }
+            }
+        }
         return nullptr;
     }
     if (!object->isWidgetType()) {
+        return nullptr;
+    }
+    if (entry->applyRow) {
+        if (auto* list = qobject_cast<QListWidget*>(object)) {
+            return new ApplyingListInterface(list);
+        }
         return nullptr;
     }
     if (entry->readout) {
@@ -348,7 +754,8 @@ void registerEntry(QWidget* widget, Entry entry) {
     // its text is set). Dropping it lets the factory above make ours the next time one is asked.
     QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(widget);
     if (existing != nullptr && dynamic_cast<ReadoutInterface*>(existing) == nullptr &&
-        dynamic_cast<LiveInterface*>(existing) == nullptr) {
+        dynamic_cast<LiveInterface*>(existing) == nullptr &&
+        dynamic_cast<ApplyingListInterface*>(existing) == nullptr) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
     }
 }
@@ -378,6 +785,19 @@ void MakeLive(QWidget* widget, QAccessible::Role role, const QString& name,
     entry.description = std::move(description);
     registerEntry(widget, std::move(entry));
     widget->setAccessibleName(name);
+}
+
+void MakeApplyingList(QListWidget* list, std::function<void(int)> apply) {
+    Entry entry;
+    entry.role = QAccessible::List;
+    entry.applyRow = std::move(apply);
+    registerEntry(list, std::move(entry));
+}
+
+void ReportWholeTextSelected(QLineEdit* edit, bool whole) {
+    if (edit != nullptr) {
+        edit->setProperty(wholeTextSelectedProperty, whole ? QVariant(true) : QVariant());
+    }
 }
 
 void Announce(QWidget* window, const QString& message) {

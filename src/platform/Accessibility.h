@@ -12,14 +12,16 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QWidget;
 
 namespace Accessibility {
 
-// Puts the program's own interfaces for screen readers in place of Qt's (line edits, and the
-// widgets registered below). Called once the application object exists and before any widget
-// is made: Qt keeps the first interface made for a widget, and a line edit makes one as soon
-// as its text is set.
+// Puts the program's own interfaces for screen readers in place of Qt's (the application,
+// line edits, menu entries, and the widgets registered below). Called once the application
+// object exists and before any widget is made: Qt keeps the first interface made for a widget,
+// and a line edit makes one as soon as its text is set.
 void InstallInterfaces();
 
 // A label showing a changing reading: announced as `name`; its value and its description are
@@ -32,6 +34,15 @@ void MakeReadout(QLabel* label, const QString& name, const QString& unit);
 // `description` each time a reader wants it.
 void MakeLive(QWidget* widget, QAccessible::Role role, const QString& name,
               std::function<QString()> description);
+
+// A list whose entries are chosen in two steps, selected (arrow keys) and then applied (Return):
+// the accessible action of an entry applies it, through `apply` with its row, as Return does.
+void MakeApplyingList(QListWidget* list, std::function<void(int)> apply);
+
+// While `whole` is set, a screen reader is told that the whole text of `edit` is selected,
+// whatever the field shows: for a change that drops the selection only to select the whole
+// text again a moment later, which a reader would otherwise announce as an unselection.
+void ReportWholeTextSelected(QLineEdit* edit, bool whole);
 
 // Says `message` to a screen reader once, as a notification, without showing anything: a
 // confirmation for a command whose effect cannot be heard otherwise (a copy, a save, the pause

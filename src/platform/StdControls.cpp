@@ -1,5 +1,7 @@
 #include "StdControls.h"
 
+#include "Accessibility.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -200,6 +202,11 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
     setSortingEnabled(false);
     setUniformItemSizes(true);
     setItemDelegate(new FixedHeightDelegate(this, this));
+    // A reader's action on an entry chooses it as Return does, not only selects it.
+    Accessibility::MakeApplyingList(this, [this](int row) {
+        setCurrentRow(row);
+        emit entryApplied();
+    });
 }
 
 void TListBox::setItemHeight(int height) {

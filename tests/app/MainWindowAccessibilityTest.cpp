@@ -2,12 +2,15 @@
 
 #include "Accessibility.h"
 #include "CaptionGroup.h"
+#include "IntegerEdit.h"
 #include "PanelCaption.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
 
+#include <functional>
+#include <tuple>
 #include <vector>
 
 // That the ticks announce nothing is seen only with a reader attached: Qt sends no events on
@@ -178,6 +181,119 @@ TEST_F(AccessibilityTest, FieldTextsHaveOneAttributeRunOverTheWholeText) {
         text->selection(0, &start, &end);
         EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, count));
         EXPECT_NE(accessible(field)->editableTextInterface(), nullptr);
+    }
+}
+
+// A reader announces every change of a field's selection. A step with the arrow keys replaces
+// the text, which drops the selection, and selects the whole text when the key is let go; a
+// field left with Tab drops its selection. The field shows both; a reader is told the whole
+// text stays selected (and hears "Text unselected" for neither).
+TEST_F(AccessibilityTest, AReaderIsToldNoUnselectionWhenAFieldStepsOrIsLeft) {
+    MainWindow& f = start();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    TIntegerEdit* field = f.panel->bounceField;
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    QAccessibleTextInterface* text = accessible(field)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const auto told = [text] {
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        return std::make_tuple(text->selectionCount(), start, end);
+    };
+    ASSERT_EQ(field->selectedText(), field->text());
+    const auto whole = [field] { return std::make_tuple(1, 0, int(field->text().size())); };
+
+    struct Step {
+        Qt::Key key;
+        const char* after;
+    };
+    // From 81 up and back; then from 99 up to 100, one character more.
+    const Step steps[] = {{Qt::Key_Up, "82"}, {Qt::Key_Down, "81"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.after);
+        QTest::keyPress(field, s.key);
+        EXPECT_EQ(field->text(), QString::fromLatin1(s.after));
+        EXPECT_FALSE(field->hasSelectedText()); // shown without a selection while held
+        EXPECT_EQ(told(), whole());
+        QTest::keyRelease(field, s.key);
+        EXPECT_EQ(field->selectedText(), field->text());
+        EXPECT_EQ(told(), whole());
+    }
+    field->setText(QStringLiteral("99"));
+    field->selectAll();
+    QTest::keyPress(field, Qt::Key_Up);
+    EXPECT_EQ(told(), whole());
+    QTest::keyRelease(field, Qt::Key_Up);
+    EXPECT_EQ(field->text(), QStringLiteral("100"));
+    EXPECT_EQ(told(), whole());
+
+    // Typing is not a step: the caret after a typed digit, no selection.
+    field->setText(QStringLiteral("5"));
+    field->setCursorPosition(1);
+    EXPECT_EQ(told(), std::make_tuple(0, 0, 0));
+    field->selectAll();
+
+    // Left with Tab (whose key-up the next field gets): the field shows no selection, a
+    // reader is told the one it had.
+    QTest::keyPress(field, Qt::Key_Tab);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_FALSE(field->hasFocus());
+    EXPECT_FALSE(field->hasSelectedText());
+    EXPECT_EQ(told(), std::make_tuple(1, 0, 1));
+    // Back with Shift+Tab: the field selects its text again.
+    QTest::keyClick(f.panel->massField, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(told(), whole());
+    // Selected in part and left: that part.
+    field->setText(QStringLiteral("42"));
+    field->setSelection(1, 1);
+    QTest::keyPress(field, Qt::Key_Tab);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(told(), std::make_tuple(1, 1, 2));
+}
+
+// A reader's mouse review goes down the tree taking the first child whose rectangle holds the
+// pointer. The window and the panel list their children from the topmost down, so that this
+// finds the control under the pointer, not the scene or the panel's background beneath it.
+TEST_F(AccessibilityTest, TheFirstChildUnderAPointIsTheControlOnTop) {
+    MainWindow& f = start();
+    holdTimer(f);
+    const std::function<QAccessibleInterface*(QAccessibleInterface*, QPoint)> firstAt =
+        [&firstAt](QAccessibleInterface* node, QPoint at) -> QAccessibleInterface* {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (child != nullptr && !child->state().invisible && child->rect().contains(at)) {
+                QAccessibleInterface* deeper = firstAt(child, at);
+                return deeper != nullptr ? deeper : child;
+            }
+        }
+        return nullptr;
+    };
+    const auto centre = [](const QWidget* w) { return w->mapToGlobal(w->rect().center()); };
+    struct Case {
+        const char* what;
+        QPoint at;
+        QString name;
+    };
+    const Case cases[] = {
+        {"pause button", centre(f.panel->pauseButton), QStringLiteral("Paus")},
+        {"readout", centre(f.panel->timeReadout), QStringLiteral("Tid")},
+        {"ball", centre(f.ball), QStringLiteral("Bollen")},
+        {"field", centre(f.panel->massField), QStringLiteral("Massa i kilogram")},
+        {"list entry",
+         f.panel->bodyList->viewport()->mapToGlobal(
+             f.panel->bodyList->visualItemRect(f.panel->bodyList->item(4)).center()),
+         QStringLiteral("Mars")},
+        {"open scene", f.mapToGlobal(QPoint(20, f.height() / 3)), QStringLiteral("Scenen")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QAccessibleInterface* found = firstAt(accessible(&f), c.at);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->text(QAccessible::Name), c.name);
     }
 }
 

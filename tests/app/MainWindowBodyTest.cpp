@@ -1,5 +1,7 @@
 #include "MainWindowTestSupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 
 #include <cstdlib>
@@ -144,6 +146,43 @@ TEST_P(BodyKeyTest, AppliesTheSelectedEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, BodyKeyTest,
                          ::testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space));
+
+// A screen reader's action on an entry of the list applies that entry, as Return does: the
+// entry the arrow keys selected, and another one, which becomes the selected entry too.
+TEST_F(MainWindowTest, AReadersActionOnAListEntryAppliesIt) {
+    MainWindow& f = start();
+    f.panel->bodyList->setFocus();
+    QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
+    QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
+    ASSERT_EQ(f.panel->bodyList->currentRow(), 4);
+    ASSERT_EQ(SimState.a, 9.78L);
+    struct Case {
+        int row;
+        long double acceleration;
+        const char* shown;
+    };
+    const Case cases[] = {{4, 3.69L, "3,7"}, {1, 8.87L, "8,9"}};
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.panel->bodyList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), f.panel->bodyList->count());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        QAccessibleInterface* entry = list->child(c.row);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->role(), QAccessible::ListItem);
+        EXPECT_EQ(entry->text(QAccessible::Name), f.panel->bodyList->item(c.row)->text());
+        EXPECT_EQ(list->indexOfChild(entry), c.row);
+        QAccessibleActionInterface* action = entry->actionInterface();
+        ASSERT_NE(action, nullptr);
+        ASSERT_EQ(action->actionNames().size(), 1);
+        action->doAction(action->actionNames().first());
+        EXPECT_EQ(f.model().body(), c.row);
+        EXPECT_EQ(SimState.a, c.acceleration);
+        EXPECT_EQ(f.panel->accelerationReadout->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(f.panel->bodyList->ItemIndex(), c.row);
+        EXPECT_TRUE(entry->state().selected);
+    }
+}
 
 TEST_F(MainWindowTest, ABodyChangeDuringAFallKeepsHeightAndVelocity) {
     MainWindow& f = start(TMsgResult::No, /*show=*/false);

@@ -2,6 +2,8 @@
 
 #include "DiagramWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -118,6 +120,60 @@ TEST_F(SceneMenuTest, ShiftF10OpensItWhateverHasFocus) {
         EXPECT_TRUE(menu(f)->isVisible());
         menu(f)->hide();
     }
+}
+
+// What a screen reader finds in the menu opened from the keyboard: the menu in the window's
+// tree (a menu its parent does not list is taken for a stale object, and its name goes
+// unsaid), its first entry current, and each entry's shortcut where a reader looks for it, the
+// third part of its action's key binding ("mnemonic;key path;shortcut").
+TEST_F(SceneMenuTest, AReaderFindsTheMenuItsCurrentEntryAndTheShortcuts) {
+    MainWindow& f = startStill();
+    f.panel->massField->setFocus();
+    key(f, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(menu(f)->isVisible());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu(f));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Meny"));
+    QAccessibleInterface* parent = list->parent();
+    ASSERT_NE(parent, nullptr);
+    const int index = parent->indexOfChild(list);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(parent->child(index), list);
+
+    struct Case {
+        QString name;
+        QString binding; // as the bridge joins the key bindings
+    };
+    const Case cases[] = {
+        {QStringLiteral("Släpp bollen från höjd…"), QStringLiteral(";;Ctrl+H")},
+        {QStringLiteral("Diagram…"), QStringLiteral(";;Ctrl+G")},
+        {QStringLiteral("Spara mätvärden…"), QStringLiteral(";;Ctrl+S")},
+        {QStringLiteral("Kopiera mätvärden"), QString()},
+        {QStringLiteral("Om Tyngdlek"), QString()},
+    };
+    QStringList current;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QAccessibleInterface* entry = nullptr;
+        for (int i = 0; i < list->childCount(); ++i) {
+            if (list->child(i)->text(QAccessible::Name) == c.name) {
+                entry = list->child(i);
+            }
+        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+        EXPECT_EQ(entry->parent(), list);
+        if (entry->state().focused) {
+            current << c.name;
+        }
+        QAccessibleActionInterface* action = entry->actionInterface();
+        ASSERT_NE(action, nullptr);
+        ASSERT_FALSE(action->actionNames().isEmpty());
+        EXPECT_EQ(action->keyBindingsForAction(action->actionNames().first()).join(u';'),
+                  c.binding);
+    }
+    EXPECT_EQ(current, QStringList{QStringLiteral("Släpp bollen från höjd…")});
+    menu(f)->hide();
 }
 
 TEST_F(SceneMenuTest, TheShortcutsWorkFromTheFields) {

@@ -305,4 +305,22 @@ if button is not None:
     check("pressing 'Fortsätt' starts the clock again", text_of(clock) != first)
 pyatspi.Registry.deregisterEventListener(listener, *kinds)
 
+# A body chosen through the accessible action of its entry in the list, as a reader's
+# "activate" does: the entry is applied, as Return applies it, not only selected.
+bodies = find(main_window(), pyatspi.ROLE_LIST, "Himlakropp")
+mars = find(bodies, pyatspi.ROLE_LIST_ITEM, "Mars") if bodies is not None else None
+if mars is None:
+    check("the list holds 'Mars'", False)
+else:
+    acceleration = find(main_window(), pyatspi.ROLE_LABEL, "Acceleration")
+    before = reading_of(acceleration)
+    press(mars)
+    deadline = time.monotonic() + 10
+    while reading_of(acceleration) == before and time.monotonic() < deadline:
+        time.sleep(0.1)
+    check("the action of the list's entry 'Mars' applies Mars's gravity ('3,7 m/s²')",
+          reading_of(acceleration) == "3,7 m/s²", f"{before} then {reading_of(acceleration)}")
+    check("the applied entry is the selected one",
+          mars.getState().contains(pyatspi.STATE_SELECTED))
+
 sys.exit(1 if failures else 0)

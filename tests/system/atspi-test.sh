@@ -33,7 +33,6 @@ fi
 # shellcheck source=xsession.sh
 source "$HERE/xsession.sh"
 xs_need_tools dbus-send || fail "the tools for the real-window test are installed"
-"$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "$PYTHON can import pyatspi (python3-pyatspi)"
 [[ -x $EXE ]] || fail "program $EXE exists"
 
 finish() {
@@ -46,6 +45,9 @@ trap 'echo "FAIL: interrupted"; exit 1' INT TERM
 
 xs_start_x || fail "Xvfb and openbox start"
 xs_start_atspi "$BUS_LAUNCHER" || fail "the accessibility bus starts"
+# Only now: importing pyatspi reaches for the accessibility bus, and before the bus above is up
+# that starts another one through D-Bus, without the display and with its socket in the home.
+"$PYTHON" -c 'import pyatspi' 2>/dev/null || fail "$PYTHON can import pyatspi (python3-pyatspi)"
 
 # The Swedish locale gives the readouts their decimal comma; Qt knows it without the C
 # library having it installed.

@@ -18,6 +18,8 @@ import subprocess
 import sys
 import time
 
+import pyatspi
+
 EXE, WORK = sys.argv[1], sys.argv[2]
 HERE = os.path.dirname(os.path.abspath(__file__))
 LOG = os.path.join(WORK, "orca.log")
@@ -33,14 +35,10 @@ failures = 0
 started = []
 
 
-def check(what, ok, detail="", open_fault=False):
-    """One check. An `open_fault` is a fault still known and not yet mended: reported as such
-    (and as PASS once mended) without failing the test."""
+def check(what, ok, detail=""):
     global failures
     if ok:
         print(f"PASS: {what}")
-    elif open_fault:
-        print(f"OPEN: {what}{': ' + repr(detail) if detail != '' else ''}")
     else:
         failures += 1
         print(f"FAIL: {what}{': ' + repr(detail) if detail != '' else ''}")
@@ -129,6 +127,45 @@ def window_named(pattern, limit=60.0):
     return None
 
 
+def centre_of(role, name):
+    """The centre of the program's object of `role` named `name`, in screen coordinates."""
+    def walk(node):
+        yield node
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                yield from walk(child)
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is None or app.name != "Tyngdlek":
+            continue
+        for node in walk(app):
+            if node.getRole() == role and node.name == name:
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return box.x + box.width // 2, box.y + box.height // 2
+    return None
+
+
+def run_mouse_review():
+    """Orca's mouse review says the object under the pointer, moved there with xdotool."""
+    # The scene where nothing lies on it: left of the ball's column, above the ground.
+    frame = centre_of(pyatspi.ROLE_FRAME, "Tyngdlek")
+    targets = [("the pause button", centre_of(pyatspi.ROLE_PUSH_BUTTON, "Paus"), r"^Paus\b"),
+               ("the list's entry 'Mars'", centre_of(pyatspi.ROLE_LIST_ITEM, "Mars"), r"^Mars\b"),
+               ("the open scene", frame and (frame[0] - 300, frame[1] - 150), r"^Scenen\b")]
+    for what, at, pattern in targets:
+        if at is None:
+            check(f"mouse review: {what} is on the screen", False)
+            continue
+        since = len(utterances())
+        subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1])], check=False, timeout=30)
+        said = wait_spoken(since, pattern, 15)
+        print(f"  pointer over {what}: {answers(since)}")
+        check(f"mouse review over {what} says it", said is not None, answers(since))
+
+
 def run():
     app = start([EXE], cwd=WORK, stdout=open(os.path.join(WORK, "app.log"), "w"),
                 stderr=subprocess.STDOUT, env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
@@ -154,6 +191,7 @@ def run():
     check("'Nej' opens the main window, its pause button focused",
           wait_spoken(since, r"^Paus tryckknapp", 60) is not None, answers(since))
     settle(since)
+    run_mouse_review()
     run_main_window(app)
 
 
@@ -186,16 +224,16 @@ def run_main_window(app):
     said = hear("Up")
     check("Up in a field says the new value", any(re.match(r"82\b", s) for s in said), said)
     check("Up in a field says no 'Text avmarkerad'",
-          not any("avmarkerad" in s for s in said), said, open_fault=True)
+          not any("avmarkerad" in s for s in said), said)
     said = hear("Down")
     check("Down in a field says no 'Text avmarkerad'",
-          not any("avmarkerad" in s for s in said), said, open_fault=True)
+          not any("avmarkerad" in s for s in said), said)
     said = hear("Tab")
     check("the mass field is named 'Massa i kilogram' and its value heard whole ('10')",
           any(s.startswith("Massa i kilogram") for s in said) and
           any(re.match(r"10\b", s) for s in said), said)
     check("leaving a field says no 'Text avmarkerad'",
-          not any("avmarkerad" in s for s in said), said, open_fault=True)
+          not any("avmarkerad" in s for s in said), said)
 
     # Flat review, line by line upwards from the focus, reaches the readouts with their
     # readings and units.
@@ -215,15 +253,17 @@ def run_main_window(app):
 
     # The menu: named, its first entry current, with its shortcut.
     said = hear("shift+F10")
-    check("Shift+F10 opens a named menu", any(re.search(r"[Mm]eny", s) for s in said), said,
-          open_fault=True)
+    # The menu's name ("Meny"), said ahead of its first entry.
+    named = [i for i, s in enumerate(said) if re.search(r"\bMeny\b", s)]
+    entry = [i for i, s in enumerate(said) if s.startswith("Släpp bollen från höjd")]
+    check("Shift+F10 opens a named menu", named and entry and named[0] < entry[0], said)
     check("the menu opened from the keyboard starts on its first entry",
           any(s.startswith("Släpp bollen från höjd") for s in said), said)
     shortcuts = list(said)
     said = hear("Down", "Down")
     shortcuts += said
     check("the menu's entries speak their shortcuts",
-          any(re.search(r"Ctrl\W*[HGS]\b", s) for s in shortcuts), shortcuts, open_fault=True)
+          any(re.search(r"Ctrl\W*[HGS]\b", s) for s in shortcuts), shortcuts)
     said = hear("Down", "Return")
     check("'Kopiera mätvärden' confirms the copy",
           any(re.search(r"kopierade till urklipp", s) for s in said), said)
@@ -279,8 +319,11 @@ def run_diagram():
             break
     check("flat review finds the charts by their name",
           any(s.startswith("Diagram över höjd, hastighet och energi") for s in lines), lines)
-    # KP_Divide clicks the flat review's object: the charts take the focus and are described.
+    # KP_Divide clicks the flat review's object: the charts take the focus. Mouse review has
+    # already named them where the click moved the pointer, so Orca does not present the focus
+    # again; "where am I" (KP_Enter) gives the name and the description.
     said = hear("KP_Divide", quiet=1.0)
+    said += hear("KP_Enter", quiet=1.0)
     check("the charts describe the latest values and the bounces",
           any(re.search(r"Vid tiden \d+,\d s: höjd .* \d+ studsar?", s) for s in said), said)
     said = hear("Escape", quiet=3.0)

@@ -33,8 +33,6 @@ fi
 # shellcheck source=xsession.sh
 source "$HERE/xsession.sh"
 xs_need_tools dbus-send speech-dispatcher || fail "the tools for the screen-reader test are installed"
-"$PYTHON" -c 'import orca.orca, pyatspi, speechd' 2>/dev/null ||
-    fail "$PYTHON can import Orca, pyatspi and speechd (orca, python3-pyatspi)"
 [[ -x $EXE ]] || fail "program $EXE exists"
 
 SPEECH_PID=""
@@ -62,6 +60,11 @@ trap 'echo "FAIL: interrupted"; exit 1' INT TERM
 
 xs_start_x || fail "Xvfb and openbox start"
 xs_start_atspi || fail "the accessibility bus starts"
+# Only now: importing pyatspi reaches for the accessibility bus, and before the bus above is
+# up that starts another one through D-Bus, without the display (so its registry never sees
+# the pointer) and with its socket in the user's home, where other sessions look for theirs.
+"$PYTHON" -c 'import orca.orca, pyatspi, speechd' 2>/dev/null ||
+    fail "$PYTHON can import Orca, pyatspi and speechd (orca, python3-pyatspi)"
 
 # A home of its own: Orca's settings and speech-dispatcher's configuration live there, and
 # nothing of the user's own reader is read or changed.
