@@ -85,8 +85,15 @@ async function main() {
   const bodyList = $('bodyList');
   const bounceField = $('bounceField');
   const massField = $('massField');
+  // Each readout keeps one text node whose data changes: a new node (as textContent would
+  // make) costs the page a style recalculation on top of the readout's own layout, every frame.
   const readouts = ['timeReadout', 'velocityReadout', 'energyReadout', 'accelerationReadout',
-    'heightReadout'].map($);
+    'heightReadout'].map((id) => {
+    const box = $(id);
+    const text = document.createTextNode(box.textContent);
+    box.replaceChildren(text);
+    return text;
+  });
   // The model's order: time, velocity, kinetic energy, height, then the acceleration.
   const readoutOrder = [0, 1, 2, 4, 3];
 
@@ -184,7 +191,7 @@ async function main() {
     for (let i = 0; i < 5; ++i) {
       const text = texts[i];
       if (text !== shown.texts[i]) {
-        readouts[readoutOrder[i]].textContent = text;
+        readouts[readoutOrder[i]].data = text;
         shown.texts[i] = text;
       }
     }

@@ -23,6 +23,17 @@ after(async () => {
 
 const text = (page, id) => page.locator(`#${id}`).textContent();
 
+// Answers the open dialog with a key and waits until the page has taken the answer: a dialog
+// looks closed a task before its close event, where the page reads the answer, comes.
+async function answerDialog(page, id, key = 'Enter') {
+  await page.evaluate((dialog) => {
+    window.dialogClosed = new Promise((ok) =>
+      document.getElementById(dialog).addEventListener('close', () => ok(), { once: true }));
+  }, id);
+  await page.keyboard.press(key);
+  await page.evaluate(() => window.dialogClosed);
+}
+
 // The page's readout rows against tyngdlek-sim's: t, v, E, h and the ball's top.
 function assertSameRows(pageRows, simTable, what) {
   assert.equal(pageRows.length, simTable.length, `${what}: number of ticks`);
@@ -187,12 +198,10 @@ describe('the page', () => {
     await page.locator('#messageBox[open]').waitFor();
     assert.equal(await text(page, 'messageText'),
       'Orimligt värde. Skalan måste vara mellan 1 och 100000 bildpunkter per meter.');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => !document.getElementById('messageBox').open);
+    await answerDialog(page, 'messageBox');
     await page.locator('#bounceField').press('Control+Alt+Enter');
     await page.locator('#inputText').fill('45');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => !document.getElementById('inputBox').open);
+    await answerDialog(page, 'inputBox');
     const rows = await stepAndRead(page, 800);
     assertSameRows(rows, simRows(['--separator', ',', '--ppm', '45', '--ticks', '800']), '45 px/m');
     await page.close();
@@ -298,9 +307,7 @@ describe('the page', () => {
       await mass.pressSequentially(typed);
       await page.locator('#messageBox[open]').waitFor();
       assert.equal(await text(page, 'messageText'), refusal);
-      await page.keyboard.press('Enter');
-      await page.locator('#messageBox[open]').waitFor({ state: 'detached' }).catch(() => {});
-      await page.waitForFunction(() => !document.getElementById('messageBox').open);
+      await answerDialog(page, 'messageBox');
       assert.equal(await mass.inputValue(), '10', `after ${typed}`);
     }
     await mass.fill('');
@@ -386,8 +393,7 @@ describe('the page', () => {
     assert.equal(await text(page, 'inputPrompt'), 'Ange bollens höjd över marken i meter:');
     assert.equal(await page.evaluate(() => window.tyngdlek.step(10)), 0, 'time stands still');
     await page.locator('#inputText').fill('12,5');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => !document.getElementById('inputBox').open);
+    await answerDialog(page, 'inputBox');
     assert.equal(await text(page, 'heightReadout'), '12,5');
     assert.equal(await text(page, 'pauseButton'), 'Paus');
     await page.keyboard.press('Control+h');
