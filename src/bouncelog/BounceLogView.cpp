@@ -121,27 +121,18 @@ void TBounceLogView::refresh() {
 }
 
 void TBounceLogView::fitColumns(bool afresh, int from, int count) {
-    const int columns = m_table->columnCount();
-    if (afresh) {
-        m_columnWidths.assign(static_cast<std::size_t>(columns), 0);
-        for (int c = 0; c < columns; ++c) {
-            m_columnWidths[static_cast<std::size_t>(c)] =
-                m_table->horizontalHeader()->sectionSizeHint(c);
-        }
-    }
     // The grid line beside a cell takes a pixel of its width.
     const int grid = m_table->showGrid() ? 1 : 0;
-    for (int r = from; r < count; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            int& width = m_columnWidths[static_cast<std::size_t>(c)];
+    for (int c = 0; c < m_table->columnCount(); ++c) {
+        // Afresh from the header's width; otherwise only wider, so that a column the user
+        // widened stays as wide.
+        int width =
+            afresh ? m_table->horizontalHeader()->sectionSizeHint(c) : m_table->columnWidth(c);
+        for (int r = from; r < count; ++r) {
             width = std::max(
                 width, m_table->sizeHintForIndex(m_table->model()->index(r, c)).width() + grid);
         }
-    }
-    // A column the user widened stays as wide.
-    for (int c = 0; c < columns; ++c) {
-        const int width = m_columnWidths[static_cast<std::size_t>(c)];
-        if (afresh ? m_table->columnWidth(c) != width : m_table->columnWidth(c) < width) {
+        if (m_table->columnWidth(c) != width) {
             m_table->setColumnWidth(c, width);
         }
     }

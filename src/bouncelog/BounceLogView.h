@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <vector>
 
 class QPushButton;
 class QTableWidget;
@@ -45,8 +44,6 @@ private:
     std::int64_t m_seriesShown = -1;
     int m_rowsShown = 0;
     QLocale m_localeShown;
-    // Each column's width for the widest text it has shown, header included.
-    std::vector<int> m_columnWidths;
     QTableWidget* m_table = nullptr;
     QPushButton* m_copy = nullptr;
 };
