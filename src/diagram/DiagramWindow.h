@@ -9,6 +9,7 @@
 // simulation's tick never waits for a chart.
 #pragma once
 
+#include "DiagramPace.h"
 #include "PlotQuantity.h"
 #include "Recording.h"
 
@@ -77,19 +78,13 @@ public:
     // and would otherwise refuse the size).
     void placeAt(const QRect& place);
 
-    // The time span followed.
-    static constexpr double FollowSeconds = 20.0;
-    // While following, the charts move on once this much time has been recorded (or a pixel
-    // column has filled, if that takes longer).
-    static constexpr double FollowStepSeconds = 0.08;
+    static constexpr double FollowSeconds = lesson::DiagramPace::FollowSeconds;
+    static constexpr double FollowStepSeconds = lesson::DiagramPace::FollowStepSeconds;
     // A view of more than this many seconds per pixel column draws each curve from its
     // extremes per second instead of every tick: an hour then draws from 7200 points a curve,
     // not 360000, and looks the same.
     static constexpr double ThinnedSeconds = 1.0;
-    // The time between two looks at the recording while the run goes on: 25 a second at
-    // most, smooth enough to follow the ball, and the ticking window keeps most of the
-    // processor.
-    static constexpr int RefreshIntervalMs = 40;
+    static constexpr int RefreshIntervalMs = lesson::DiagramPace::LookIntervalMs;
 
     // Takes in what was recorded since the last call and redraws if the view changed (the
     // timer calls this every RefreshIntervalMs).

@@ -4,6 +4,7 @@
 // C++ the desktop window runs, in the same 80-bit arithmetic (the software type in
 // WebAssembly).
 #include "Bodies.h"
+#include "DiagramPace.h"
 #include "IntegerField.h"
 #include "Layout.h"
 #include "MeasurementTable.h"
@@ -207,6 +208,11 @@ val layout() {
     out.set("edgeLeft", Layout::EdgeLeft);
     out.set("bottomOverhang", Layout::BottomOverhang);
     out.set("timerIntervalMs", Layout::TimerIntervalMs);
+    val diagram = val::object();
+    diagram.set("followSeconds", lesson::DiagramPace::FollowSeconds);
+    diagram.set("followStepSeconds", lesson::DiagramPace::FollowStepSeconds);
+    diagram.set("lookIntervalMs", lesson::DiagramPace::LookIntervalMs);
+    out.set("diagramPace", diagram);
     out.set("maxBouncePercent", model::MaxBouncePercent);
     out.set("maxMassKg", model::MaxMassKg);
     out.set("creditHeight", Layout::CreditHeight);

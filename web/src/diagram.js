@@ -4,12 +4,6 @@
 // dashed and their sum dotted; the bounces of the bounce log are marked on the height curve.
 // "Följ" shows the last 20 s, "Visa allt" the whole recording.
 
-const FollowSeconds = 20;
-// While following, the curves move on once this much time has been recorded (or a pixel
-// column has filled, if that takes longer): about 12 redraws a second, as smooth to the eye as
-// 25, and each redraw of the canvas costs the browser as much again in handing the picture
-// over to the screen as in drawing it. The desktop's diagram follows at the same pace.
-export const FollowStepSeconds = 0.08;
 // The curves' pen: one pixel wide, which Chromium draws as a hairline; a wider pen is drawn as
 // an outline filled in, several times the cost of a redraw.
 const CurveWidth = 1;
@@ -95,8 +89,11 @@ function formatTick(value, step, separator) {
 }
 
 export class Diagram {
-  constructor(canvas, data, bodies, separator) {
+  // `pace` is the desktop's: followSeconds, the span followed, and followStepSeconds, the
+  // time recorded before the curves move on while following.
+  constructor(canvas, data, bodies, separator, pace) {
     this.canvas = canvas;
+    this.pace = pace;
     this.data = data;
     this.bodies = bodies;
     this.separator = separator;
@@ -131,20 +128,23 @@ export class Diagram {
   // The time range in view, s.
   range() {
     const data = this.data;
-    if (data.count === 0) return [0, FollowSeconds];
+    const span = this.pace.followSeconds;
+    if (data.count === 0) return [0, span];
     const last = data.t(data.count - 1);
     if (this.follow) {
-      const from = Math.max(data.t(0), last - FollowSeconds);
-      return [from, Math.max(from + FollowSeconds, last)];
+      const from = Math.max(data.t(0), last - span);
+      return [from, Math.max(from + span, last)];
     }
     const first = data.t(0);
     return [first, Math.max(last, first + 0.01)];
   }
 
   // Whether what was recorded since the last drawing changes the picture enough to draw it
-  // again: following, once FollowStepSeconds or a pixel column more has been recorded; showing
+  // again: following, once the follow step or a pixel column more has been recorded; showing
   // everything, once a pixel column has filled; at once when the recording was cleared or
   // its time went back.
+  // Each redraw of the canvas costs the browser as much again in handing the picture over to
+  // the screen as in drawing it.
   due() {
     if (this.dirty) return true;
     const data = this.data;
@@ -156,7 +156,7 @@ export class Diagram {
     const column = (t1 - t0) / Math.max(1, this.drawnWidth);
     // Times are sums of 10 ms steps: 25,08 − 25 is a hair under 0,08 in binary.
     const grown = last - this.drawnTo + 1e-9;
-    return grown >= (this.follow ? Math.max(column, FollowStepSeconds) : column);
+    return grown >= (this.follow ? Math.max(column, this.pace.followStepSeconds) : column);
   }
 
   // The time under a pointer at x (canvas pixels), within the range in view.

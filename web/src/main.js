@@ -569,7 +569,8 @@ async function main() {
 function makeLessonTools(program, layout, separator, fitStage) {
   const section = $('lessonTools');
   const data = new PlotData(program);
-  const diagram = new Diagram($('diagramCanvas'), data, layout.bodies, separator);
+  const diagram = new Diagram($('diagramCanvas'), data, layout.bodies, separator,
+    layout.diagramPace);
   const followButton = $('followButton');
   const showAllButton = $('showAllButton');
   const logBody = $('bounceLogBody');
@@ -655,15 +656,15 @@ function makeLessonTools(program, layout, separator, fitStage) {
     }));
   }
 
-  // The recording is looked at 25 times a second and the diagram drawn when that changes the
-  // picture (Diagram.due); the log is looked at 4 times: enough to follow the ball by eye, at a
-  // fraction of the cost of every frame.
+  // The recording is looked at 25 times a second (the pace's look interval) and the diagram
+  // drawn when that changes the picture (Diagram.due); the log is looked at 4 times: enough to
+  // follow the ball by eye, at a fraction of the cost of every frame.
   let lookedAt = -Infinity;
   let loggedAt = -Infinity;
   function frame(force = false) {
     if (section.hidden) return;
     const now = performance.now();
-    if (!force && now - lookedAt < 40) return;
+    if (!force && now - lookedAt < layout.diagramPace.lookIntervalMs) return;
     lookedAt = now;
     const changed = data.sync();
     if (force && changed) diagram.dirty = true;

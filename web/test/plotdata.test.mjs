@@ -76,6 +76,9 @@ const canvasStandIn = {
   }),
 };
 
+// The pace the page gets from the model's module (the desktop's diagram follows at it too).
+const pace = { followSeconds: 20, followStepSeconds: 0.08, lookIntervalMs: 40 };
+
 test('the diagram draws again when the picture moves on, not at every look', () => {
   globalThis.window ??= { devicePixelRatio: 1 };
   // [what, ticks recorded before the drawing, the view, then ticks recorded (or 'clear'), due]
@@ -94,7 +97,7 @@ test('the diagram draws again when the picture moves on, not at every look', () 
   for (const [what, before, follow, then, due] of cases) {
     const ring = new Ring(100000);
     const data = new PlotData(ring);
-    const diagram = new Diagram(canvasStandIn, data, [], ',');
+    const diagram = new Diagram(canvasStandIn, data, [], ',', pace);
     diagram.setFollow(follow);
     ring.record(before);
     data.sync();
