@@ -4,6 +4,7 @@
 import createTyngdlek from 'tyngdlek-wasm';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
+import { Readouts } from './readouts.js';
 
 const Title = 'Tyngdlek';
 const $ = (id) => document.getElementById(id);
@@ -85,18 +86,6 @@ async function main() {
   const bodyList = $('bodyList');
   const bounceField = $('bounceField');
   const massField = $('massField');
-  // Each readout keeps one text node whose data changes: a new node (as textContent would
-  // make) costs the page a style recalculation on top of the readout's own layout, every frame.
-  const readouts = ['timeReadout', 'velocityReadout', 'energyReadout', 'accelerationReadout',
-    'heightReadout'].map((id) => {
-    const box = $(id);
-    const text = document.createTextNode(box.textContent);
-    box.replaceChildren(text);
-    return text;
-  });
-  // The model's order: time, velocity, kinetic energy, height, then the acceleration.
-  const readoutOrder = [0, 1, 2, 4, 3];
-
   let sceneWidth = layout.clientWidth;
   let sceneHeight = layout.clientHeight;
 
@@ -121,6 +110,12 @@ async function main() {
     unit.style.left = `${P.readoutUnitLeft}px`;
     unit.style.top = `${top}px`;
   });
+  const readouts = new Readouts([...document.querySelectorAll('#motionGroup .readout')], {
+    tops: P.readoutRowTops, left: P.readoutLeft, width: P.readoutWidth, height: P.readoutHeight,
+  });
+  // The model's order is time, velocity, kinetic energy, height, acceleration; the panel's
+  // rows put the acceleration before the height.
+  const readoutRow = [0, 1, 2, 4, 3];
   [[bounceField, P.bounceFieldTop], [massField, P.massFieldTop]].forEach(([field, top]) => {
     place(field, { left: P.fieldLeft, top, width: P.fieldWidth, height: P.fieldHeight });
     const row = field.closest('.row');
@@ -164,15 +159,17 @@ async function main() {
     scale = Math.min(room.width / sceneWidth, room.height / sceneHeight);
     if (!(scale > 0)) scale = 1;
     scene.style.transform = `scale(${scale})`;
+    readouts.setPixelScale(scale * (window.devicePixelRatio || 1));
     scene.style.left = `${Math.max(0, (room.width - sceneWidth * scale) / 2)}px`;
     scene.style.top = `${Math.max(0, (room.height - sceneHeight * scale) / 2)}px`;
   }
   new ResizeObserver(fitStage).observe(stage);
 
   // --- What the model shows ---------------------------------------------------------------
-  const shown = { left: NaN, top: NaN, texts: ['', '', '', '', ''], running: null, moved: false,
-    describedAt: -Infinity };
-  function render() {
+  const shown = { left: NaN, top: NaN, running: null, moved: false, describedAt: -Infinity };
+  const panelTexts = ['', '', '', '', ''];
+  // everyFrame: drawn for an animation frame rather than for input or a test's step.
+  function render(everyFrame = false) {
     const left = program.ballLeft();
     const top = program.ballTop();
     if (left !== shown.left || top !== shown.top) {
@@ -188,13 +185,10 @@ async function main() {
       shown.top = top;
     }
     const texts = program.readoutTexts();
-    for (let i = 0; i < 5; ++i) {
-      const text = texts[i];
-      if (text !== shown.texts[i]) {
-        readouts[readoutOrder[i]].data = text;
-        shown.texts[i] = text;
-      }
-    }
+    texts.forEach((text, i) => {
+      panelTexts[readoutRow[i]] = text;
+    });
+    readouts.show(panelTexts, everyFrame && program.running());
     // What a screen reader finds on the ball, refreshed twice a second: it is asked for, it
     // does not announce itself.
     const now = performance.now();
@@ -223,7 +217,7 @@ async function main() {
     }
     ticksRun += program.tick(n);
   }, () => {
-    render();
+    render(true);
     lessonTools.frame();
   });
 
@@ -558,6 +552,7 @@ async function main() {
         return done;
       },
       ballTop: () => program.ballTop(),
+      readoutsShown: () => readouts.shown(),
       running: () => program.running(),
       startClock: () => clock.start(),
     };

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
-import { launch, openPage, scenePoint, serve, sim, simRows, stepAndRead } from './support.mjs';
+import { inkDifference, launch, openPage, scenePoint, serve, sim, simRows, stepAndRead } from './support.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -133,6 +133,50 @@ describe('the page', () => {
     assert.ok(lowest > 500, 'the ball reaches the floor');
     assert.ok(tops[tops.length - 1] < lowest, 'and bounces up');
     assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('the figures drawn over the readouts look as the page\'s own text would, in its place', async () => {
+    const { page } = await openPage(browser.context, server.url);
+    // Mid-fall, so that every readout has figures; at the page's size and at a smaller scale.
+    await page.evaluate(() => window.tyngdlek.step(137));
+    for (const [width, height] of [[1366, 768], [1024, 600]]) {
+      await page.setViewportSize({ width, height });
+      await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+      for (const id of ['timeReadout', 'velocityReadout', 'energyReadout', 'accelerationReadout', 'heightReadout']) {
+        const clip = await page.locator(`#${id}`).boundingBox();
+        const face = page.locator('.readout-face');
+        const drawn = await page.screenshot({ clip });
+        await face.evaluate((canvas) => { canvas.style.visibility = 'hidden'; });
+        const written = await page.screenshot({ clip });
+        await face.evaluate((canvas) => { canvas.style.visibility = ''; });
+        const { differing, ink } = await inkDifference(browser.context, drawn, written);
+        assert.ok(ink > 20, `${id} at ${width} x ${height}: the text is there`);
+        assert.ok(differing <= ink / 4, `${id} at ${width} x ${height}: ${differing} of ${ink} pixels differ`);
+      }
+    }
+    await page.close();
+  });
+
+  test('while the ball runs, the text a screen reader reads follows the drawn figures', async () => {
+    const { page } = await openPage(browser.context, server.url);
+    await page.evaluate(() => window.tyngdlek.startClock());
+    const seconds = (text) => Number(text.replace(',', '.'));
+    const seen = new Set();
+    for (let i = 0; i < 15; ++i) {
+      await page.waitForTimeout(100);
+      const [written, drawn] = await page.evaluate(() => [
+        document.getElementById('timeReadout').textContent, window.tyngdlek.readoutsShown()[0]]);
+      // At most a quarter second behind, and one frame's ticks.
+      const behind = seconds(drawn) - seconds(written);
+      assert.ok(behind >= 0 && behind <= 0.5, `drawn ${drawn}, text ${written}`);
+      seen.add(written);
+    }
+    assert.ok(seen.size >= 3, `the text changed as time went on: ${[...seen].join(' ')}`);
+    // Paused, the text says what is drawn at once.
+    await page.locator('#pauseButton').click();
+    assert.equal(await text(page, 'timeReadout'),
+      await page.evaluate(() => window.tyngdlek.readoutsShown()[0]));
     await page.close();
   });
 

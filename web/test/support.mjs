@@ -91,18 +91,74 @@ export function simRows(args) {
 }
 
 // Steps the page's clock n ticks, one at a time, and returns what the panel and the scene show
-// after each: [tick, t, v, E, h, top], as the page's elements show them.
+// after each: [t, v, E, h, top], the figures as drawn on the panel. The page's own text (what a
+// screen reader reads) must say the same after every step, or the evaluation throws.
 export function stepAndRead(page, n) {
   return page.evaluate((count) => {
-    const text = (id) => document.getElementById(id).textContent;
+    const ids = ['timeReadout', 'velocityReadout', 'energyReadout', 'accelerationReadout',
+      'heightReadout'];
     const rows = [];
     for (let i = 0; i < count; ++i) {
       if (window.tyngdlek.step(1) !== 1) break;
-      rows.push([text('timeReadout'), text('velocityReadout'), text('energyReadout'),
-        text('heightReadout'), String(Number(document.getElementById('ball').dataset.top))]);
+      const drawn = window.tyngdlek.readoutsShown();
+      const text = ids.map((id) => document.getElementById(id).textContent);
+      if (text.join('|') !== drawn.join('|')) {
+        throw new Error(`step ${i + 1}: drawn ${drawn.join('|')}, text ${text.join('|')}`);
+      }
+      const [t, v, e, , h] = drawn;
+      rows.push([t, v, e, h, String(Number(document.getElementById('ball').dataset.top))]);
     }
     return rows;
   }, n);
+}
+
+// How far two screenshots (PNG) of the same size differ: the pixels whose darkness, averaged
+// over each pixel and its neighbours, differs by more than a quarter of the range, and the dark
+// pixels of the second, for scale. The average lets the same glyphs drawn a fraction of a
+// pixel apart or smoothed a little differently pass; another glyph does not. Decoded in a
+// blank page of the browser, which has the decoder.
+export async function inkDifference(context, pngA, pngB) {
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async (pictures) => {
+      const darkness = async (base64) => {
+        const picture = new Image();
+        picture.src = `data:image/png;base64,${base64}`;
+        await picture.decode();
+        const { width, height } = picture;
+        const canvas = new OffscreenCanvas(width, height);
+        const g = canvas.getContext('2d');
+        g.drawImage(picture, 0, 0);
+        const rgba = g.getImageData(0, 0, width, height).data;
+        const dark = (x, y) => {
+          const i = 4 * (Math.min(height - 1, Math.max(0, y)) * width + Math.min(width - 1, Math.max(0, x)));
+          return 255 - (rgba[i] + rgba[i + 1] + rgba[i + 2]) / 3;
+        };
+        const sharp = [];
+        const smooth = [];
+        for (let y = 0; y < height; ++y) {
+          for (let x = 0; x < width; ++x) {
+            let sum = 0;
+            for (let dy = -1; dy <= 1; ++dy) for (let dx = -1; dx <= 1; ++dx) sum += dark(x + dx, y + dy);
+            sharp.push(dark(x, y));
+            smooth.push(sum / 9);
+          }
+        }
+        return { width, height, sharp, smooth };
+      };
+      const [a, b] = await Promise.all(pictures.map(darkness));
+      if (a.width !== b.width || a.height !== b.height) throw new Error('sizes differ');
+      let differing = 0;
+      let ink = 0;
+      for (let i = 0; i < a.sharp.length; ++i) {
+        if (Math.abs(a.smooth[i] - b.smooth[i]) > 64) ++differing;
+        if (b.sharp[i] > 64) ++ink;
+      }
+      return { differing, ink };
+    }, [pngA, pngB].map((png) => png.toString('base64')));
+  } finally {
+    await page.close();
+  }
 }
 
 // A point of the scene (its own pixels) in the page's coordinates.
