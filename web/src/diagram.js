@@ -200,7 +200,8 @@ export class Diagram {
       canvas.width = width;
       canvas.height = height;
     }
-    const g = canvas.getContext('2d');
+    // Opaque (every drawing starts with the white ground): the screen need not blend it.
+    const g = canvas.getContext('2d', { alpha: false });
     g.setTransform(ratio, 0, 0, ratio, 0, 0);
     const w = canvas.clientWidth;
     const h = canvas.clientHeight;

@@ -160,8 +160,9 @@ async function main() {
     if (!(scale > 0)) scale = 1;
     scene.style.transform = `scale(${scale})`;
     readouts.setPixelScale(scale * (window.devicePixelRatio || 1));
-    scene.style.left = `${Math.max(0, (room.width - sceneWidth * scale) / 2)}px`;
-    scene.style.top = `${Math.max(0, (room.height - sceneHeight * scale) / 2)}px`;
+    // On whole pixels, so that the scene's layers are not resampled at every frame.
+    scene.style.left = `${Math.max(0, Math.floor((room.width - sceneWidth * scale) / 2))}px`;
+    scene.style.top = `${Math.max(0, Math.floor((room.height - sceneHeight * scale) / 2))}px`;
   }
   new ResizeObserver(fitStage).observe(stage);
 

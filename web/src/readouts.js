@@ -8,6 +8,8 @@
 
 // How old the page's text may grow while the ball runs.
 export const TextRefreshMs = 250;
+// Canvas pixels beside each character's own picture, for ink that reaches past its advance.
+const GlyphMargin = 2;
 
 export class Readouts {
   // boxes: the readout elements, top to bottom; tops: each one's top in its group, with
@@ -72,39 +74,76 @@ export class Readouts {
   draw(texts) {
     if (this.pixelScale === 0) this.setPixelScale(window.devicePixelRatio || 1);
     const g = this.context;
+    const scale = this.pixelScale;
     if (!this.look) {
       // The boxes' own font, colours and line, so the canvas shows what their text would.
       const style = getComputedStyle(this.boxes[0]);
-      g.setTransform(this.pixelScale, 0, 0, this.pixelScale, 0, 0);
+      g.setTransform(1, 0, 0, 1, 0, 0);
       g.font = style.font;
-      g.textAlign = 'right';
-      g.textBaseline = 'alphabetic';
       const metrics = g.measureText('0');
       const lineHeight = parseFloat(style.lineHeight) || this.height;
       const ascent = metrics.fontBoundingBoxAscent;
       const descent = metrics.fontBoundingBoxDescent;
       this.look = {
+        font: style.font,
         ink: style.color,
         paper: style.backgroundColor,
         // Where CSS puts the baseline: the font's box centred in the line.
         baseline: (lineHeight - (ascent + descent)) / 2 + ascent,
       };
+      // Each row in whole canvas pixels, and its characters drawn once at this scale.
+      this.rowPixels = this.rows.map((top) => {
+        const first = Math.floor(top * scale);
+        return { top: first, height: Math.ceil((top + this.height) * scale) - first };
+      });
+      this.glyphs = this.rows.map(() => new Map());
       g.fillStyle = this.look.paper;
-      g.fillRect(0, 0, this.width, this.faceHeight);
+      g.fillRect(0, 0, this.canvas.width, this.canvas.height);
     }
     texts.forEach((text, i) => {
       if (this.drawn[i] === text) return;
       this.drawn[i] = text;
-      const top = this.rows[i];
+      const row = this.rowPixels[i];
       g.fillStyle = this.look.paper;
-      g.fillRect(0, top, this.width, this.height);
-      g.save();
-      g.beginPath();
-      g.rect(0, top, this.width, this.height);
-      g.clip();
-      g.fillStyle = this.look.ink;
-      g.fillText(text, this.width, top + this.look.baseline);
-      g.restore();
+      g.fillRect(0, row.top, this.canvas.width, row.height);
+      const glyphs = [...text].map((character) => this.glyph(i, character));
+      const width = glyphs.reduce((sum, glyph) => sum + glyph.advance, 0);
+      if (width > this.width) {
+        // Wider than its box: the end stays in view, as right-aligned text in a box does.
+        g.save();
+        g.beginPath();
+        g.rect(0, row.top, this.canvas.width, row.height);
+        g.clip();
+      }
+      let x = this.width - width;
+      for (const glyph of glyphs) {
+        g.drawImage(glyph.picture, Math.round(x * scale) - GlyphMargin, row.top);
+        x += glyph.advance;
+      }
+      if (width > this.width) g.restore();
     });
+  }
+
+  // A character of row i as a small picture, drawn with the font once per scale: copying it
+  // costs a frame far less than drawing the text anew.
+  glyph(i, character) {
+    let glyph = this.glyphs[i].get(character);
+    if (glyph) return glyph;
+    const scale = this.pixelScale;
+    const row = this.rowPixels[i];
+    this.context.font = this.look.font;
+    const advance = this.context.measureText(character).width;
+    const picture = document.createElement('canvas');
+    picture.width = Math.ceil(advance * scale) + 2 * GlyphMargin;
+    picture.height = row.height;
+    const g = picture.getContext('2d');
+    g.font = this.look.font;
+    g.fillStyle = this.look.ink;
+    g.textBaseline = 'alphabetic';
+    g.setTransform(scale, 0, 0, scale, GlyphMargin, (this.rows[i] + this.look.baseline) * scale - row.top);
+    g.fillText(character, 0, 0);
+    glyph = { picture, advance };
+    this.glyphs[i].set(character, glyph);
+    return glyph;
   }
 }

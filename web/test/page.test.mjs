@@ -138,10 +138,14 @@ describe('the page', () => {
 
   test('the figures drawn over the readouts look as the page\'s own text would, in its place', async () => {
     const { page } = await openPage(browser.context, server.url);
-    // Mid-fall, so that every readout has figures; at the page's size and at a smaller scale.
+    // Mid-fall, so that every readout has figures; the scene scaled up, scaled down beside the
+    // diagram, and scaled down in a smaller window.
     await page.evaluate(() => window.tyngdlek.step(137));
-    for (const [width, height] of [[1366, 768], [1024, 600]]) {
+    for (const [width, height, diagram] of [[1366, 768, false], [1366, 768, true], [1024, 600, true]]) {
       await page.setViewportSize({ width, height });
+      if (diagram !== await page.locator('#lessonTools').isVisible()) {
+        await page.keyboard.press(diagram ? 'Control+g' : 'Escape');
+      }
       await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
       for (const id of ['timeReadout', 'velocityReadout', 'energyReadout', 'accelerationReadout', 'heightReadout']) {
         const clip = await page.locator(`#${id}`).boundingBox();
