@@ -110,9 +110,8 @@ async function main() {
     unit.style.left = `${P.readoutUnitLeft}px`;
     unit.style.top = `${top}px`;
   });
-  const readouts = new Readouts([...document.querySelectorAll('#motionGroup .readout')], {
-    tops: P.readoutRowTops, left: P.readoutLeft, width: P.readoutWidth, height: P.readoutHeight,
-  });
+  const readouts = new Readouts([...document.querySelectorAll('#motionGroup .readout')],
+    P.readoutWidth, stage);
   // The model's order is time, velocity, kinetic energy, height, acceleration; the panel's
   // rows put the acceleration before the height.
   const readoutRow = [0, 1, 2, 4, 3];
@@ -159,10 +158,10 @@ async function main() {
     scale = Math.min(room.width / sceneWidth, room.height / sceneHeight);
     if (!(scale > 0)) scale = 1;
     scene.style.transform = `scale(${scale})`;
-    readouts.setPixelScale(scale * (window.devicePixelRatio || 1));
     // On whole pixels, so that the scene's layers are not resampled at every frame.
     scene.style.left = `${Math.max(0, Math.floor((room.width - sceneWidth * scale) / 2))}px`;
     scene.style.top = `${Math.max(0, Math.floor((room.height - sceneHeight * scale) / 2))}px`;
+    readouts.fit();
   }
   new ResizeObserver(fitStage).observe(stage);
 
@@ -273,6 +272,7 @@ async function main() {
   // --- Showing and hiding the panel -------------------------------------------------------
   function togglePanel() {
     panel.hidden = !panel.hidden;
+    readouts.fit();
     lessonTools.panelChanged(panel.hidden);
   }
   let lastTap = { time: -Infinity, x: 0, y: 0 };

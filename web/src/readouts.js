@@ -5,6 +5,10 @@
 // page's own text beneath it (what a screen reader, find-in-page and the tests read) follows
 // at once whenever the page acts on input or the clock stands still, and otherwise four times
 // a second while the ball runs: a reader asks for it, it does not announce itself.
+//
+// The canvas lies outside the scaled scene, on whole screen pixels, with one canvas pixel to a
+// screen pixel: a canvas inside the scene would be resampled to the scene's scale and its
+// figures drawn softer than the text beside them.
 
 // How old the page's text may grow while the ball runs.
 export const TextRefreshMs = 250;
@@ -12,10 +16,12 @@ export const TextRefreshMs = 250;
 const GlyphMargin = 2;
 
 export class Readouts {
-  // boxes: the readout elements, top to bottom; tops: each one's top in its group, with
-  // left, width and height the same for all (the panel's own pixels).
-  constructor(boxes, { tops, left, width, height }) {
+  // boxes: the readout elements, top to bottom, all of one width (`width`, the panel's own
+  // pixels); layer: the unscaled element the canvas is laid in, over the scene.
+  constructor(boxes, width, layer) {
     this.boxes = boxes;
+    this.width = width;
+    this.layer = layer;
     // One text node each, whose data changes: a new node (as textContent makes) costs a
     // style recalculation on top.
     this.texts = boxes.map((box) => {
@@ -23,35 +29,55 @@ export class Readouts {
       box.replaceChildren(text);
       return text;
     });
-    this.width = width;
-    this.height = height;
-    this.rows = tops.map((top) => top - tops[0]);
-    this.faceHeight = tops[tops.length - 1] + height - tops[0];
     this.canvas = document.createElement('canvas');
     this.canvas.className = 'readout-face';
     this.canvas.setAttribute('aria-hidden', 'true');
-    Object.assign(this.canvas.style, {
-      left: `${left}px`, top: `${tops[0]}px`, width: `${width}px`, height: `${this.faceHeight}px`,
-    });
-    boxes[0].closest('.group').append(this.canvas);
+    layer.append(this.canvas);
     this.context = this.canvas.getContext('2d', { alpha: false });
-    this.pixelScale = 0;
+    this.geometry = null;
     this.drawn = boxes.map(() => null);
     this.writtenAt = -Infinity;
   }
 
-  // Canvas pixels per panel pixel: the scene's scale times the screen's pixel ratio.
-  setPixelScale(pixelScale) {
-    if (!(pixelScale > 0) || pixelScale === this.pixelScale) return;
-    this.pixelScale = pixelScale;
-    this.canvas.width = Math.max(1, Math.round(this.width * pixelScale));
-    this.canvas.height = Math.max(1, Math.round(this.faceHeight * pixelScale));
-    // A new size clears the canvas and its drawing state: what it showed is drawn afresh,
-    // now, as nothing else may come to draw it (a paused test clock draws no frames).
-    const shown = this.drawn;
-    this.drawn = shown.map(() => null);
+  // Lays the canvas over the boxes where they now are on the screen; after the scene was
+  // scaled or moved, or the panel shown. Hidden boxes hide the canvas.
+  fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const origin = this.layer.getBoundingClientRect();
+    const boxes = this.boxes.map((box) => box.getBoundingClientRect());
+    const shown = boxes[0].width > 0;
+    this.canvas.hidden = !shown;
+    if (!shown) return;
+    const screen = (value, from) => Math.round((value - from) * ratio);
+    const left = screen(boxes[0].left, origin.left);
+    const top = screen(boxes[0].top, origin.top);
+    const width = screen(boxes[0].right, origin.left) - left;
+    const height = screen(boxes[boxes.length - 1].bottom, origin.top) - top;
+    // Canvas pixels per panel pixel.
+    const scale = (boxes[0].width / this.width) * ratio;
+    const rows = boxes.map((box) => {
+      const rowTop = screen(box.top, origin.top) - top;
+      return {
+        top: rowTop,
+        height: screen(box.bottom, origin.top) - top - rowTop,
+        exactTop: (box.top - origin.top) * ratio - top,
+      };
+    });
+    const key = JSON.stringify([left, top, width, height, scale, rows]);
+    if (this.geometry && this.geometry.key === key) return;
+    this.geometry = { key, scale, rows };
+    Object.assign(this.canvas.style, {
+      left: `${left / ratio}px`, top: `${top / ratio}px`,
+      width: `${width / ratio}px`, height: `${height / ratio}px`,
+    });
+    this.canvas.width = Math.max(1, width);
+    this.canvas.height = Math.max(1, height);
+    // A new size clears the canvas: what it showed is drawn afresh, now, as nothing else may
+    // come to draw it (a paused test clock draws no frames).
+    const texts = this.drawn;
+    this.drawn = texts.map(() => null);
     this.look = null;
-    if (!shown.includes(null)) this.draw(shown);
+    if (!texts.includes(null)) this.draw(texts);
   }
 
   // texts: one per box, top to bottom. everyFrame: called for an animation frame, where the
@@ -72,16 +98,20 @@ export class Readouts {
   }
 
   draw(texts) {
-    if (this.pixelScale === 0) this.setPixelScale(window.devicePixelRatio || 1);
+    if (!this.geometry) this.fit();
+    if (!this.geometry) {
+      // Not on the screen yet: drawn once it is fitted.
+      this.drawn = [...texts];
+      return;
+    }
     const g = this.context;
-    const scale = this.pixelScale;
+    const { scale, rows } = this.geometry;
     if (!this.look) {
       // The boxes' own font, colours and line, so the canvas shows what their text would.
       const style = getComputedStyle(this.boxes[0]);
-      g.setTransform(1, 0, 0, 1, 0, 0);
       g.font = style.font;
       const metrics = g.measureText('0');
-      const lineHeight = parseFloat(style.lineHeight) || this.height;
+      const lineHeight = parseFloat(style.lineHeight) || this.boxes[0].offsetHeight;
       const ascent = metrics.fontBoundingBoxAscent;
       const descent = metrics.fontBoundingBoxDescent;
       this.look = {
@@ -91,36 +121,33 @@ export class Readouts {
         // Where CSS puts the baseline: the font's box centred in the line.
         baseline: (lineHeight - (ascent + descent)) / 2 + ascent,
       };
-      // Each row in whole canvas pixels, and its characters drawn once at this scale.
-      this.rowPixels = this.rows.map((top) => {
-        const first = Math.floor(top * scale);
-        return { top: first, height: Math.ceil((top + this.height) * scale) - first };
-      });
-      this.glyphs = this.rows.map(() => new Map());
+      this.glyphs = rows.map(() => new Map());
       g.fillStyle = this.look.paper;
       g.fillRect(0, 0, this.canvas.width, this.canvas.height);
     }
+    const right = this.canvas.width;
     texts.forEach((text, i) => {
       if (this.drawn[i] === text) return;
       this.drawn[i] = text;
-      const row = this.rowPixels[i];
+      const row = rows[i];
       g.fillStyle = this.look.paper;
-      g.fillRect(0, row.top, this.canvas.width, row.height);
+      g.fillRect(0, row.top, right, row.height);
       const glyphs = [...text].map((character) => this.glyph(i, character));
       const width = glyphs.reduce((sum, glyph) => sum + glyph.advance, 0);
-      if (width > this.width) {
+      const clipped = width * scale > right;
+      if (clipped) {
         // Wider than its box: the end stays in view, as right-aligned text in a box does.
         g.save();
         g.beginPath();
-        g.rect(0, row.top, this.canvas.width, row.height);
+        g.rect(0, row.top, right, row.height);
         g.clip();
       }
-      let x = this.width - width;
+      let x = width;
       for (const glyph of glyphs) {
-        g.drawImage(glyph.picture, Math.round(x * scale) - GlyphMargin, row.top);
-        x += glyph.advance;
+        g.drawImage(glyph.picture, right - Math.round(x * scale) - GlyphMargin, row.top);
+        x -= glyph.advance;
       }
-      if (width > this.width) g.restore();
+      if (clipped) g.restore();
     });
   }
 
@@ -129,18 +156,20 @@ export class Readouts {
   glyph(i, character) {
     let glyph = this.glyphs[i].get(character);
     if (glyph) return glyph;
-    const scale = this.pixelScale;
-    const row = this.rowPixels[i];
+    const { scale, rows } = this.geometry;
+    const row = rows[i];
     this.context.font = this.look.font;
     const advance = this.context.measureText(character).width;
     const picture = document.createElement('canvas');
     picture.width = Math.ceil(advance * scale) + 2 * GlyphMargin;
-    picture.height = row.height;
+    picture.height = Math.max(1, row.height);
     const g = picture.getContext('2d');
     g.font = this.look.font;
     g.fillStyle = this.look.ink;
     g.textBaseline = 'alphabetic';
-    g.setTransform(scale, 0, 0, scale, GlyphMargin, (this.rows[i] + this.look.baseline) * scale - row.top);
+    // The baseline on a whole pixel, as the browser puts its own text's.
+    const baseline = Math.round(row.exactTop + this.look.baseline * scale) - row.top;
+    g.setTransform(scale, 0, 0, scale, GlyphMargin, baseline);
     g.fillText(character, 0, 0);
     glyph = { picture, advance };
     this.glyphs[i].set(character, glyph);

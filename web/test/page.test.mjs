@@ -384,6 +384,7 @@ describe('the page', () => {
     assert.equal(await page.locator('#panel').isVisible(), true);
     await page.mouse.dblclick(...(await scenePoint(page, 100, 300)));
     assert.equal(await page.locator('#panel').isVisible(), false);
+    assert.equal(await page.locator('.readout-face').isVisible(), false, 'the figures go with it');
     // Hidden, the panel's controls are out of the keyboard's reach.
     await page.locator('body').focus();
     for (let i = 0; i < 6; ++i) {
@@ -394,6 +395,7 @@ describe('the page', () => {
     }
     await page.mouse.dblclick(...(await scenePoint(page, 300, 590))); // the ground
     assert.equal(await page.locator('#panel').isVisible(), true);
+    assert.equal(await page.locator('.readout-face').isVisible(), true);
     await page.close();
   });
 
