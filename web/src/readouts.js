@@ -110,10 +110,12 @@ export class Readouts {
       // The boxes' own font, colours and line, so the canvas shows what their text would.
       const style = getComputedStyle(this.boxes[0]);
       g.font = style.font;
-      const metrics = g.measureText('0');
+      // The font's own box; a browser that does not give it (Firefox before 116) gives the
+      // ink of a tall and a deep letter, which comes close.
+      const metrics = g.measureText('Åg');
       const lineHeight = parseFloat(style.lineHeight) || this.boxes[0].offsetHeight;
-      const ascent = metrics.fontBoundingBoxAscent;
-      const descent = metrics.fontBoundingBoxDescent;
+      const ascent = metrics.fontBoundingBoxAscent ?? metrics.actualBoundingBoxAscent;
+      const descent = metrics.fontBoundingBoxDescent ?? metrics.actualBoundingBoxDescent;
       this.look = {
         font: style.font,
         ink: style.color,

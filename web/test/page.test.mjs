@@ -136,8 +136,18 @@ describe('the page', () => {
     await page.close();
   });
 
-  test('the figures drawn over the readouts look as the page\'s own text would, in its place', async () => {
-    const { page } = await openPage(browser.context, server.url);
+  test('the figures drawn over the readouts look as the page\'s own text would, in its place', async (t) => {
+    await t.test('where the browser gives the font\'s box', () => figuresInPlace());
+    // As in Firefox before 116, which gives only the ink's extent.
+    await t.test('where it does not', () => figuresInPlace(() => {
+      for (const name of ['fontBoundingBoxAscent', 'fontBoundingBoxDescent']) {
+        Object.defineProperty(TextMetrics.prototype, name, { get: () => undefined });
+      }
+    }));
+  });
+
+  async function figuresInPlace(before) {
+    const { page } = await openPage(browser.context, server.url, { before });
     // Mid-fall, so that every readout has figures; the scene scaled up, scaled down beside the
     // diagram, and scaled down in a smaller window.
     await page.evaluate(() => window.tyngdlek.step(137));
@@ -160,7 +170,7 @@ describe('the page', () => {
       }
     }
     await page.close();
-  });
+  }
 
   test('while the ball runs, the text a screen reader reads follows the drawn figures', async () => {
     const { page } = await openPage(browser.context, server.url);

@@ -69,11 +69,13 @@ export async function launch() {
   return { context, close };
 }
 
-// Opens the page with the clock in the test's hand and answers the start question "Nej".
-export async function openPage(context, url, { answer = '#startNo', query = '?provklocka' } = {}) {
+// Opens the page with the clock in the test's hand and answers the start question "Nej";
+// `before`, a function, runs in the page before its own script.
+export async function openPage(context, url, { answer = '#startNo', query = '?provklocka', before } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
+  if (before) await page.addInitScript(before);
   await page.goto(url + query);
   await page.locator(answer).click();
   await page.waitForFunction(() => document.body.dataset.started === 'true');
