@@ -98,9 +98,9 @@ export class Readouts {
   }
 
   draw(texts) {
-    if (!this.geometry) this.fit();
     if (!this.geometry) {
-      // Not on the screen yet: drawn once it is fitted.
+      // Not on the screen yet (the scene is fitted before the first drawing, and again when
+      // the page is shown): drawn once it is fitted.
       this.drawn = [...texts];
       return;
     }

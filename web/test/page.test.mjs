@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
-import { inkDifference, launch, openPage, scenePoint, serve, sim, simRows, stepAndRead } from './support.mjs';
+import {
+  inkDifference, launch, openPage, readoutIds, scenePoint, serve, sim, simRows, stepAndRead,
+} from './support.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -157,7 +159,7 @@ describe('the page', () => {
         await page.keyboard.press(diagram ? 'Control+g' : 'Escape');
       }
       await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
-      for (const id of ['timeReadout', 'velocityReadout', 'energyReadout', 'accelerationReadout', 'heightReadout']) {
+      for (const id of readoutIds) {
         const clip = await page.locator(`#${id}`).boundingBox();
         const face = page.locator('.readout-face');
         const drawn = await page.screenshot({ clip });

@@ -92,13 +92,15 @@ export function simRows(args) {
   return sim(args).trim().split('\n').slice(1).map((line) => line.trim().split(/\s+/).slice(0, 6));
 }
 
+// The panel's readouts, top to bottom.
+export const readoutIds = ['timeReadout', 'velocityReadout', 'energyReadout',
+  'accelerationReadout', 'heightReadout'];
+
 // Steps the page's clock n ticks, one at a time, and returns what the panel and the scene show
 // after each: [t, v, E, h, top], the figures as drawn on the panel. The page's own text (what a
 // screen reader reads) must say the same after every step, or the evaluation throws.
 export function stepAndRead(page, n) {
-  return page.evaluate((count) => {
-    const ids = ['timeReadout', 'velocityReadout', 'energyReadout', 'accelerationReadout',
-      'heightReadout'];
+  return page.evaluate(([count, ids]) => {
     const rows = [];
     for (let i = 0; i < count; ++i) {
       if (window.tyngdlek.step(1) !== 1) break;
@@ -111,7 +113,7 @@ export function stepAndRead(page, n) {
       rows.push([t, v, e, h, String(Number(document.getElementById('ball').dataset.top))]);
     }
     return rows;
-  }, n);
+  }, [n, readoutIds]);
 }
 
 // How far two screenshots (PNG) of the same size differ: the pixels whose darkness, averaged
