@@ -19,6 +19,7 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     : QWidget(parent), m_recording(recording) {
     setObjectName(QStringLiteral("bounceLog"));
     auto* caption = new QLabel(QStringLiteral("Studslogg"), this);
+    m_caption = caption;
     QStringList headings;
     for (const lesson::BounceColumnInfo& column : lesson::BounceLogColumns) {
         QString heading = QString::fromUtf8(column.heading.data(), column.heading.size());
@@ -55,6 +56,10 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     layout->addWidget(caption);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_copy);
+}
+
+QString TBounceLogView::caption() const {
+    return m_caption->text();
 }
 
 void TBounceLogView::setLocale(const QLocale& locale) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -28,6 +29,8 @@ public:
     void setLocale(const QLocale& locale);
 
     QTableWidget* table() const { return m_table; }
+    // The caption over the table.
+    QString caption() const;
     QPushButton* copyButton() const { return m_copy; }
 
 protected:
@@ -44,6 +47,7 @@ private:
     std::int64_t m_seriesShown = -1;
     int m_rowsShown = 0;
     QLocale m_localeShown;
+    QLabel* m_caption = nullptr;
     QTableWidget* m_table = nullptr;
     QPushButton* m_copy = nullptr;
 };

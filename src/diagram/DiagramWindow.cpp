@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "BounceLogView.h"
+#include "DiagramPrint.h"
 #include "SaveQuestion.h"
 
 #include <QAction>
@@ -878,35 +879,46 @@ QImage TDiagramWindow::pictureImage() {
     return image;
 }
 
+TPrintedTable TDiagramWindow::printedLog() const {
+    const QTableWidget* table = m_log->table();
+    TPrintedTable log;
+    log.caption = m_log->caption();
+    for (int c = 0; c < table->columnCount(); ++c) {
+        log.headings << table->horizontalHeaderItem(c)->text();
+    }
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            row << (item ? item->text() : QString());
+        }
+        log.rows.push_back(row);
+    }
+    return log;
+}
+
 bool TDiagramWindow::printTo(QPrinter& printer) {
     redraw();
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QCPPainter painter;
-    if (!painter.begin(&printer)) {
+    TDiagramPrint page(*m_plot, setupHeading(), printedLog(), font());
+    if (!page.print(printer)) {
         Dialogs().MessageBox(QStringLiteral("Diagrammet kunde inte skrivas ut."), windowCaption(),
                              TMsgButtons::Ok, TMsgIcon::Error);
         return false;
     }
-    // The page drawn as a screen of the page's proportions, scaled to the paper.
-    const QRect paper = painter.viewport();
-    const QSize wanted = pageSize();
-    const double scale = std::min(static_cast<double>(paper.width()) / wanted.width(),
-                                  static_cast<double>(paper.height()) / wanted.height());
-    painter.scale(scale, scale);
-    paintPage(painter, QSize(static_cast<int>(paper.width() / scale),
-                             static_cast<int>(paper.height() / scale)));
-    painter.end();
+    m_printedPlotAreas = page.plotAreas();
     return true;
 }
 
 void TDiagramWindow::print() {
+    redraw();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(setupHeading());
+    // The dialog offers the pages there are: a long bounce log goes on after the first.
+    TDiagramPrint page(*m_plot, setupHeading(), printedLog(), font());
+    page.prepare(printer);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Skriv ut diagrammet"));
+    dialog.setMinMax(1, page.pageCount(printer));
     if (dialog.exec() == QDialog::Accepted) {
         printTo(printer);
     }

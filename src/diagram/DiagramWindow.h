@@ -15,6 +15,7 @@
 
 #include <QLocale>
 #include <QRect>
+#include <QRectF>
 #include <QSharedPointer>
 #include <QSize>
 #include <QStringList>
@@ -41,6 +42,7 @@ class QPrinter;
 class QPushButton;
 class QTableWidget;
 class TBounceLogView;
+struct TPrintedTable;
 
 class TDiagramWindow : public QWidget {
     Q_OBJECT
@@ -108,9 +110,13 @@ public:
     bool saveImage();
     // The heading of the picture and of the printed page.
     QString setupHeading() const;
-    // Prints the heading, the charts and the bounce log on one page of `printer`, A4 in
-    // landscape; false (reported) if the printer cannot be drawn on.
+    // Prints the heading, the charts and the bounce log on `printer`, A4 in landscape, the
+    // rows that do not fit beside the charts on further pages (see DiagramPrint.h); false
+    // (reported) if the printer cannot be drawn on.
     bool printTo(QPrinter& printer);
+    // Where the last print put the charts' plot areas on its first page, in points from the
+    // paper's top left corner.
+    const std::vector<QRectF>& printedPlotAreas() const { return m_printedPlotAreas; }
     // Ctrl+P: asks for the printer, then prints.
     void print();
     // Puts the bounce log as tab-separated text on the clipboard.
@@ -186,6 +192,8 @@ private:
     // The logical size a page with the charts at their size on the screen takes.
     QSize pageSize() const;
     void updateViewButtons();
+    // The bounce log as the table shows it, for the printed page.
+    TPrintedTable printedLog() const;
 
     const lesson::Recording& m_recording;
     QTimer m_timer;
@@ -213,4 +221,5 @@ private:
     QBoxLayout* m_commands = nullptr;
     QPushButton* m_follow = nullptr;
     QPushButton* m_showAll = nullptr;
+    std::vector<QRectF> m_printedPlotAreas;
 };
