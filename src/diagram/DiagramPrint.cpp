@@ -111,10 +111,8 @@ void TDiagramPrint::drawHeading(QPainter& painter, const Layout& l, int page, in
     double room = line.width();
     if (pages > 1) {
         const QString number = QStringLiteral("Sida %1 av %2").arg(page).arg(pages);
-        painter.setFont(m_font);
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, number);
         room -= painter.fontMetrics().horizontalAdvance(number) + l.gap;
-        painter.setFont(font);
     }
     const QString text =
         painter.fontMetrics().elidedText(m_heading, Qt::ElideRight, static_cast<int>(room));

@@ -135,6 +135,34 @@ QString rowText(const QTableWidget& table, int row) {
     return cells.join(QLatin1Char(' '));
 }
 
+// Every word inside its page, in body text of 8 to 12 pt; the heading on the first line of
+// each page, which names the set-up, may stand out up to 16 pt.
+void expectReadableOnThePage(const PdfText& text, const QString& heading) {
+    for (const Word& w : text.words) {
+        const std::string what = w.text.toStdString();
+        const QSizeF page = text.pages.at(static_cast<std::size_t>(w.page));
+        EXPECT_TRUE(QRectF(QPointF(0, 0), page).contains(w.box)) << what;
+        const bool inHeading = heading.contains(w.text) && w.box.top() < 60;
+        EXPECT_LE(pointSize(w), inHeading ? 16 : 12) << what;
+        EXPECT_GE(pointSize(w), 8) << what;
+    }
+    for (int p = 0; p < static_cast<int>(text.pages.size()); ++p) {
+        const QString first = lineTexts(text, p).value(0);
+        EXPECT_TRUE(first.startsWith(QStringLiteral("Tyngdlek")))
+            << p << ": " << first.toStdString();
+    }
+}
+
+// How often the row's text stands on the lines, as whole words.
+int timesOnLines(const QStringList& lines, const QString& row) {
+    int times = 0;
+    for (const QString& line : lines) {
+        times += (QLatin1Char(' ') + line + QLatin1Char(' '))
+                     .count(QLatin1Char(' ') + row + QLatin1Char(' '));
+    }
+    return times;
+}
+
 // The colour of the height curve, which every chart shares for the body.
 QColor curveColour(const TDiagramWindow& d) {
     return d.curves(0).at(0)->pen().color();
@@ -188,24 +216,8 @@ TEST_F(DiagramPrintTest, OnePageHoldsTheChartsLegendsAndLogReadably) {
     EXPECT_NEAR(page.height(), 210 / 25.4 * 72, 1);
     ASSERT_FALSE(text.words.empty());
 
+    expectReadableOnThePage(text, d.setupHeading());
     const QStringList lines = lineTexts(text, 0);
-    const QString heading = d.setupHeading();
-    for (const Word& w : text.words) {
-        const std::string what = w.text.toStdString();
-        EXPECT_TRUE(QRectF(QPointF(0, 0), page).contains(w.box)) << what;
-        // The heading may stand out; everything else is body text.
-        const bool inHeading =
-            lines.value(0).contains(w.text) && heading.contains(w.text) && w.box.top() < 60;
-        if (inHeading) {
-            EXPECT_LE(pointSize(w), 16) << what;
-            EXPECT_GE(pointSize(w), 8) << what;
-        } else {
-            EXPECT_LE(pointSize(w), 12) << what;
-            EXPECT_GE(pointSize(w), 8) << what;
-        }
-    }
-    EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("Tyngdlek")))
-        << lines.value(0).toStdString();
 
     // The charts' titles, every legend entry, the log's caption, column headings and rows.
     QStringList wanted = {QStringLiteral("Höjd"),   QStringLiteral("Hastighet"),
@@ -270,4 +282,49 @@ TEST_F(DiagramPrintTest, OnePageHoldsTheChartsLegendsAndLogReadably) {
         }
         EXPECT_GT(found, 20) << "chart " << i;
     }
+}
+
+// A long series: the rows beside the charts, then the rest on further pages under their
+// column headings, every row once, at the same size; the dialog's page range prints the first
+// page alone.
+TEST_F(DiagramPrintTest, ALongBounceLogGoesOnOnFurtherPages) {
+    MainWindow& f = startStill();
+    TDiagramWindow& d = openDiagram(f);
+    const QTableWidget& table = *d.bounceTable();
+    while (table.rowCount() < 150) {
+        f.model().placeBall(f.model().ballLeft(), 100);
+        ticks(f, 300);
+        d.redraw();
+    }
+    const QString file = printToPdf(d);
+    const PdfText text = readPdfText(file);
+    ASSERT_GE(text.pages.size(), 2u);
+    expectReadableOnThePage(text, d.setupHeading());
+    ASSERT_EQ(d.printedPlotAreas().size(), 3u);
+    QStringList all;
+    for (int p = 0; p < static_cast<int>(text.pages.size()); ++p) {
+        const QStringList lines = lineTexts(text, p);
+        all += lines;
+        const QString number = QStringLiteral("Sida %1 av %2").arg(p + 1).arg(text.pages.size());
+        EXPECT_TRUE(lines.value(0).endsWith(number)) << lines.value(0).toStdString();
+        if (p > 0) {
+            EXPECT_TRUE(lines.contains(QStringLiteral("Studslogg (fortsättning)"))) << p;
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+                return line.startsWith(QStringLiteral("n Tid (s)"));
+            })) << p;
+        }
+    }
+    for (int r = 0; r < table.rowCount(); ++r) {
+        EXPECT_EQ(timesOnLines(all, rowText(table, r)), 1) << "row " << r;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(1, 1);
+    ASSERT_TRUE(d.printTo(printer));
+    const PdfText first = readPdfText(file);
+    ASSERT_EQ(first.pages.size(), 1u);
+    EXPECT_EQ(timesOnLines(lineTexts(first, 0), rowText(table, 0)), 1);
 }
