@@ -22,6 +22,8 @@ packages=(
     fonts-wine fonts-dejavu-core
     # real-window tests, screenshots and the soak script
     xvfb xauth xdotool x11-utils openbox imagemagick procps
+    # the print tests read the printed PDF back: its words' boxes and a picture of the page
+    poppler-utils
     # the clipboard's memory script: another program that pastes and takes the clipboard,
     # and a faster clock to record an hour in minutes
     xclip faketime

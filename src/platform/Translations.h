@@ -1,5 +1,6 @@
 // The program speaks Swedish whatever the user's locale, and so should the texts that Qt
-// itself puts in front of the user: the edit fields' context menu, standard buttons.
+// itself puts in front of the user: the edit fields' context menu, standard buttons, the file
+// and print dialogs.
 #pragma once
 
 class QCoreApplication;

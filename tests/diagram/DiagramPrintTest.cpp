@@ -5,12 +5,19 @@
 
 #include "DiagramWindow.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QRectF>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <qcustomplot.h>
@@ -161,6 +168,35 @@ int timesOnLines(const QStringList& lines, const QString& row) {
                      .count(QLatin1Char(' ') + row + QLatin1Char(' '));
     }
     return times;
+}
+
+// The texts a user sees in a dialog: its title, labels, buttons, group boxes, tabs and the
+// choices of its lists, without the mnemonics' &.
+QStringList visibleTexts(QWidget* dialog) {
+    QStringList texts = {dialog->windowTitle()};
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dialog)) {
+            continue;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            texts << button->text();
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            texts << label->text();
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            texts << group->title();
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                texts << tabs->tabText(i);
+            }
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < list->count(); ++i) {
+                texts << list->itemText(i);
+            }
+        }
+    }
+    texts.replaceInStrings(QStringLiteral("&"), QString());
+    texts.removeAll(QString());
+    return texts;
 }
 
 // The colour of the height curve, which every chart shares for the body.
@@ -327,4 +363,82 @@ TEST_F(DiagramPrintTest, ALongBounceLogGoesOnOnFurtherPages) {
     const PdfText first = readPdfText(file);
     ASSERT_EQ(first.pages.size(), 1u);
     EXPECT_EQ(timesOnLines(lineTexts(first, 0), rowText(table, 0)), 1);
+}
+
+// Ctrl+P's print dialog speaks Swedish: its printer part, its options and the printer's
+// properties, Qt's own texts or the program's where Qt's Swedish lacks them.
+TEST_F(DiagramPrintTest, ThePrintDialogIsSwedish) {
+    MainWindow& f = startStill();
+    ticks(f, 800);
+    TDiagramWindow& d = openDiagram(f);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QStringList printer;
+    QStringList options;
+    QStringList properties;
+    QTimer::singleShot(300, &d, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            return;
+        }
+        printer = visibleTexts(dialog);
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text().endsWith(QStringLiteral(">>"))) {
+                button->click();
+            }
+        }
+        options = visibleTexts(dialog);
+        QTimer::singleShot(200, dialog, [&properties, dialog] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (shown && shown != dialog) {
+                properties = visibleTexts(shown);
+                shown->close();
+            }
+            dialog->close();
+        });
+        if (auto* button = dialog->findChild<QAbstractButton*>(QStringLiteral("properties"))) {
+            button->click();
+        }
+    });
+    QTest::keyClick(d.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_FALSE(printer.isEmpty());
+    ASSERT_FALSE(properties.isEmpty());
+    const QStringList all = options + properties;
+    const struct {
+        const char* english;
+        const char* swedish;
+    } texts[] = {
+        {"Name:", "Namn:"},
+        {"Properties", "Egenskaper"},
+        {"Print to File (PDF)", "Skriv till fil (PDF)"},
+        {"Output file:", "Fil:"},
+        {"Options >>", "Alternativ >>"},
+        {"Print", "Skriv ut"},
+        {"Cancel", "Avbryt"},
+        {"Location:", "Plats:"},
+        {"Type:", "Typ:"},
+        {"Local file", "Lokal fil"},
+        {"Options <<", "Alternativ <<"},
+        {"Copies:", "Kopior:"},
+        {"Pages", "Sidor"},
+        {"Page Set:", "Sidurval:"},
+        {"All Pages", "Alla sidor"},
+        {"Output Settings", "Utskrift"},
+        {"Options", "Alternativ"},
+        {"Reverse", "Omvänd ordning"},
+        {"Printer Properties", "Skrivarens egenskaper"},
+        {"Page", "Sida"},
+        {"Paper", "Papper"},
+        {"Orientation", "Orientering"},
+        {"Margins", "Marginaler"},
+        {"Page Layout", "Sidlayout"},
+        {"Pages per sheet:", "Sidor per ark:"},
+    };
+    for (const auto& text : texts) {
+        const QString english = QString::fromUtf8(text.english);
+        const QString swedish = QString::fromUtf8(text.swedish);
+        EXPECT_FALSE(all.contains(english) || printer.contains(english)) << text.english;
+        EXPECT_TRUE(all.contains(swedish) || printer.contains(swedish)) << text.swedish;
+    }
+    EXPECT_TRUE(printer.contains(QStringLiteral("Skriv ut diagrammet")));
 }
