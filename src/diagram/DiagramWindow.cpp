@@ -912,7 +912,8 @@ bool TDiagramWindow::printTo(QPrinter& printer) {
 void TDiagramWindow::print() {
     redraw();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(setupHeading());
+    // The name of the print job, and of the file the dialog's PDF printer suggests.
+    printer.setDocName(QStringLiteral("tyngdlek-diagram"));
     // The dialog offers the pages there are: a long bounce log goes on after the first.
     TDiagramPrint page(*m_plot, setupHeading(), printedLog(), font());
     page.prepare(printer);
