@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The diagram printed through the real print dialog, on a private Xvfb display with openbox,
 # driven from the keyboard with xdotool: Ctrl+P in the diagram opens "Skriv ut diagrammet"
-# (a screenshot of it, and of its options, shows its texts), the file name is typed into the
+# (screenshots of it, its options and the printer's properties show their texts), the file name is typed into the
 # field behind "&Fil:" and the Swedish print button pressed with its own key, Alt+S
 # ("&Skriv ut"). The PDF it writes is read back with pdftotext: the charts' titles, the legend
 # and the bounce log are on an A4 page in landscape, at the size of body text.
@@ -82,6 +82,19 @@ sleep 1
 xs_shot "$SHOTS/print-dialog-options.png"
 timeout 5 xdotool key alt+a
 sleep 0.5
+# The printer's properties (Alt+E, "&Egenskaper"), closed with Escape.
+timeout 5 xdotool key alt+e
+if PROPERTIES=$(xs_wait_named 'Skrivarens egenskaper' 10); then
+    pass "Alt+E opens \"Skrivarens egenskaper\""
+    sleep 0.5
+    xs_shot "$SHOTS/printer-properties.png"
+    xs_focus "$PROPERTIES" || true
+    timeout 5 xdotool key Escape
+    check "Escape closes the printer's properties" xs_wait_gone 'Skrivarens egenskaper' 10
+    xs_focus "$DIALOG" || true
+else
+    fail "Alt+E opens \"Skrivarens egenskaper\""
+fi
 
 PDF="$HOME/utskrift/fall.pdf"
 timeout 5 xdotool key alt+f ctrl+a
