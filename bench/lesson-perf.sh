@@ -2,6 +2,7 @@
 # Measures what the lesson tools cost the running window, under a private Xvfb, side by side
 # with the minimal Qt ticker in one run. The window starts with a full hour already recorded
 # (TYNGDLEK_BENCH_RECORDED_SECONDS, read by benchmark builds only), and is measured
+# Before each view the ball is put up at 25 m (Ctrl+H), so that it moves through the measurement.
 #   1. with the diagram closed: ticks per wall second and CPU beside the ticker,
 #   2. with the diagram window open (Ctrl+G) and following the run,
 #   3. showing the whole hour ("Visa allt", Alt+V),
@@ -81,7 +82,9 @@ windows_of() {
 
 RECORDED_SECONDS=${RECORDED_SECONDS:-3600}
 
-# Starts a window program, answers the start-up question with Nej and prints its pid.
+# Starts a window program, answers the start-up question with Nej and prints its pid; the
+# main window's id is written to $WORK/main.PID, so that it is not searched for again later
+# (a search by size can miss a window that is being moved or repainted).
 launch_window() {
     TYNGDLEK_BENCH_RECORDED_SECONDS=$RECORDED_SECONDS "$1" >"$WORK/$(basename "$1").$RANDOM.out" 2>&1 &
     local pid=$! box= win= i
@@ -99,6 +102,7 @@ launch_window() {
         fi
         for win in $(windows_of "$pid"); do
             if xwininfo -id "$win" 2>/dev/null | grep -q 'Width: 862'; then
+                echo "$win" >"$WORK/main.$pid"
                 echo "$pid"
                 return 0
             fi
@@ -123,8 +127,8 @@ read_global() { # PID EXE SYMBOL BYTE_OFFSET KIND
 }
 
 # Measures window programs beside the ticker for INTERVAL seconds, all at the same time, and
-# appends "LABEL TICKS_PER_S APP_CPU_S TICKER_CPU_S WALL_S TICKER_TICKS_PER_S" per program to
-# $WORK/results. Arguments: MIN_PID, then LABEL PID EXE for each program.
+# appends "LABEL TICKS_PER_S APP_CPU_S TICKER_CPU_S WALL_S TICKER_TICKS_PER_S SIM_START_S" per
+# program to $WORK/results. Arguments: MIN_PID, then LABEL PID EXE for each program.
 measure() {
     local min_pid=$1
     shift
@@ -153,8 +157,35 @@ measure() {
         python3 -c "
 wall = ($t - ${t0[$i]}) / 1e9
 print('${labels[$i]}', ($sim - ${sim0[$i]}) / 0.01 / wall, ($a - ${a0[$i]}) / 1e9,
-      ($b1 - $b0) / 1e9, wall, ($m1 - $m0) / (($mt1 - $mt0) / 1e9))" >>"$WORK/results"
+      ($b1 - $b0) / 1e9, wall, ($m1 - $m0) / (($mt1 - $mt0) / 1e9), ${sim0[$i]})" >>"$WORK/results"
     done
+}
+
+# Puts the ball of program $1 up at 25 m with "Släpp bollen från höjd…" (Ctrl+H, from window
+# $2), so that it is moving through the next measurement: with k = 81 % it bounces for some
+# 45 s. Every view is measured with the ball moving, as in a lesson.
+drop_ball() {
+    local pid=$1 from=$2 box= w i
+    xdotool windowactivate --sync "$from" 2>/dev/null || xdotool windowfocus --sync "$from"
+    xdotool key ctrl+h
+    for i in $(seq 500); do
+        for w in $(windows_of "$pid"); do
+            [[ $w == "$(cat "$WORK/main.$pid")" ]] || box=$w
+        done
+        [[ -n $box ]] && break
+        sleep 0.01
+    done
+    [[ -n $box ]] || { echo "the height box did not open" >&2; exit 1; }
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    xdotool key ctrl+a
+    xdotool type 25
+    xdotool key Return
+    for i in $(seq 500); do
+        xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable' || return 0
+        sleep 0.01
+    done
+    echo "the height box did not close" >&2
+    exit 1
 }
 
 LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -170,7 +201,11 @@ if [[ -n $BASELINE ]]; then
     BASE_PID=$(launch_window "$BASELINE")
     PIDS+=("$BASE_PID")
 fi
+MAIN=$(cat "$WORK/main.$APP_PID")
 sleep 2
+drop_ball "$APP_PID" "$MAIN"
+[[ -n $BASELINE ]] && drop_ball "$BASE_PID" "$(cat "$WORK/main.$BASE_PID")"
+sleep 1
 # 1 and 3: the window with the diagram closed and the baseline, side by side with the ticker.
 if [[ -n $BASELINE ]]; then
     measure "$MIN_PID" closed "$APP_PID" "$APP" baseline "$BASE_PID" "$BASELINE"
@@ -180,11 +215,6 @@ else
 fi
 
 # 2: Ctrl+G in the main window opens the diagram, which then follows the run.
-MAIN=
-for w in $(windows_of "$APP_PID"); do
-    xwininfo -id "$w" | grep -q 'Width: 862' && MAIN=$w
-done
-[[ -n $MAIN ]] || { echo "the main window was not found" >&2; exit 1; }
 xdotool windowactivate --sync "$MAIN" 2>/dev/null || xdotool windowfocus --sync "$MAIN"
 xdotool key ctrl+g
 for _ in $(seq 500); do
@@ -192,21 +222,27 @@ for _ in $(seq 500); do
     sleep 0.02
 done
 [[ -n $(visible_window 'Tyngdlek – diagram') ]] || { echo "the diagram did not open" >&2; exit 1; }
-sleep 2
+DIAGRAM=$(visible_window 'Tyngdlek – diagram')
+sleep 1
+drop_ball "$APP_PID" "$DIAGRAM"
+sleep 1
 measure "$MIN_PID" open "$APP_PID" "$APP"
 
 # 3: "Visa allt" (Alt+V in the diagram): the whole recorded hour.
-DIAGRAM=$(visible_window 'Tyngdlek – diagram')
 xdotool windowactivate --sync "$DIAGRAM" 2>/dev/null || xdotool windowfocus --sync "$DIAGRAM"
 xdotool key alt+v
-sleep 2
+sleep 1
+drop_ball "$APP_PID" "$DIAGRAM"
+sleep 1
 measure "$MIN_PID" all "$APP_PID" "$APP"
 
 # 4: zoomed with the wheel over the top chart, to about a sixteenth of the hour.
 eval "$(xdotool getwindowgeometry --shell "$DIAGRAM")"
 xdotool mousemove $((X + 250)) $((Y + 120))
 for _ in 1 2 3 4 5 6 7 8; do xdotool click 4; sleep 0.1; done
-sleep 2
+sleep 1
+drop_ball "$APP_PID" "$DIAGRAM"
+sleep 1
 measure "$MIN_PID" zoomed "$APP_PID" "$APP"
 stop_pid "$APP_PID"
 LOAD_END=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -215,29 +251,34 @@ python3 - "$WORK/results" <<EOF_PY
 import sys
 rows = {}
 for line in open(sys.argv[1]):
-    label, rate, app, minimal, wall, min_rate = line.split()
-    rows[label] = (float(rate), float(app), float(minimal), float(wall), float(min_rate))
+    label, rate, app, minimal, wall, min_rate, sim_start = line.split()
+    rows[label] = (float(rate), float(app), float(minimal), float(wall), float(min_rate),
+                   float(sim_start))
 ok = lambda b: "yes" if b else "NO"
 print(f"Lesson tools measurements (Xvfb :$DISP, {int('$INTERVAL')} s each)")
 print(f"load average at start $LOAD_START, at end $LOAD_END")
 print()
-print(f"{'run':<34}{'ticks/s':>9}{'CPU s':>8}{'ticker CPU s':>14}{'ticker ticks/s':>16}{'ratio':>8}")
-print("-" * 89)
+print(f"{'run':<34}{'ticks/s':>9}{'CPU s':>8}{'ticker CPU s':>14}{'ticker ticks/s':>16}{'ratio':>8}{'sim. t at start':>17}")
+print("-" * 106)
 ratio = {}
 views = (("closed", "tyngdlek, diagram closed"), ("open", "diagram open, following"),
          ("all", "diagram, Visa allt (hour)"), ("zoomed", "diagram, zoomed in"),
          ("baseline", "baseline, no lesson tools"))
 for label, text in views:
     if label in rows:
-        rate, app, minimal, wall, min_rate = rows[label]
+        rate, app, minimal, wall, min_rate, sim_start = rows[label]
         ratio[label] = app / minimal if minimal else float("inf")
-        print(f"{text:<34}{rate:>9.2f}{app:>8.3f}{minimal:>14.3f}{min_rate:>16.2f}{ratio[label]:>8.2f}")
+        print(f"{text:<34}{rate:>9.2f}{app:>8.3f}{minimal:>14.3f}{min_rate:>16.2f}{ratio[label]:>8.2f}{sim_start:>15.1f} s")
 print()
 print(f"{'limit':<60}{'value':>10}{'met':>6}")
 for label, text in views[:4]:
     if label in rows:
         print(f"{'ticks per second, ' + text + ' >= 99.5':<60}{rows[label][0]:>10.2f}{ok(rows[label][0] >= 99.5):>6}")
         print(f"{'CPU ratio to the ticker, ' + text + ' <= 2':<60}{ratio[label]:>10.2f}{ok(ratio[label] <= 2):>6}")
+for label, text in views:
+    if label in rows:
+        # Every view has the recorded lesson behind it, the diagram closed included.
+        print(f"{'recorded before it (s), ' + text:<60}{rows[label][5]:>10.1f}{ok(rows[label][5] >= $RECORDED_SECONDS):>6}")
 if "baseline" in ratio:
     # Both ran at the same time beside the same ticker: their own CPU times compare directly.
     change = rows["closed"][1] / rows["baseline"][1]

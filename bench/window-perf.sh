@@ -168,7 +168,9 @@ sleep_until() {
     local left_ns=$((RUN_START + $1 * 1000000000 - $(now_ns)))
     if ((left_ns > 0)); then sleep "$(printf '%d.%09d' $((left_ns / 1000000000)) $((left_ns % 1000000000)))"; fi
 }
-RSS_TIMES=(1 2 5 10 20 30 45 "$RSS_END")
+RSS_TIMES=()
+for s in 1 2 5 10 20 30 45; do ((s < RSS_END)) && RSS_TIMES+=("$s"); done
+RSS_TIMES+=("$RSS_END")
 declare -A RSS
 sleep_until 1
 RSS[1]=$(rss_kb "$APP_PID")
@@ -307,8 +309,8 @@ print()
 print(f"{'measure':<44}{'tyngdlek':>14}{'minimal':>14}{'limit':>12}{'met':>6}")
 print("-" * 90)
 print(f"{'ticks per wall second':<44}{rate:>14.2f}{min_rate:>14.2f}{'>= 99':>12}{ok(rate >= 99):>6}")
-print(f"{'  SimState.t start / end':<44}{$SIM0:>14.2f}{$SIM1:>14.2f}")
-print(f"{'  SimState.t end, again / by gdb':<44}{$SIM_CHECK:>14.2f}{float('$SIM_GDB' or 'nan'):>14.2f}")
+print(f"{'  tyngdlek: SimState.t start / end':<44}{'%.2f / %.2f' % ($SIM0, $SIM1):>14}")
+print(f"{'  tyngdlek: SimState.t end, again / by gdb':<44}{'%.2f / %.2f' % ($SIM_CHECK, float('$SIM_GDB' or 'nan')):>14}")
 print(f"{'CPU s in interval (schedstat, all threads)':<44}{app_cpu:>14.3f}{min_cpu:>14.3f}")
 print(f"{'CPU s in interval (stat utime+stime)':<44}{app_ticks:>14.2f}{min_ticks:>14.2f}")
 print(f"{'CPU per wall second, %':<44}{100 * app_cpu / wall:>14.1f}{100 * min_cpu / wall:>14.1f}")
@@ -324,6 +326,8 @@ for s in sorted(rss):
     print(f"{'VmRSS at %d s, kB' % s:<44}{rss[s]:>14}")
 print(f"{'VmRSS growth 1 s -> $RSS_END s, kB':<44}{growth:>14}{'':>14}{'<= 2048':>12}{ok(growth <= 2048):>6}")
 print("first window mapped after launch, ms (tyngdlek: the question; minimal: its window)")
-print(f"{'  each launch':<30}{' '.join(map(str, launch)):>28}{' '.join(map(str, min_launch)):>28}")
+# Each launch on a line of its own: ten launches do not fit a column.
+print(f"{'  each launch, tyngdlek':<24}{' '.join(map(str, launch))}")
+print(f"{'  each launch, minimal':<24}{' '.join(map(str, min_launch))}")
 print(f"{'  median / max':<44}{'%d / %d' % (median, max(launch)):>14}{'%d / %d' % (min_median, max(min_launch)):>14}{'<= 300':>12}{ok(max(launch) <= 300):>6}")
 EOF

@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "DiagramPlacement.h"
 #include "DiagramWindow.h"
@@ -53,6 +54,7 @@ TLessonTools::TLessonTools(QWidget* window, QWidget* panel, QWidget* ball,
             ReturnFreedMemory();
         }
     });
+    recordBenchLesson();
 }
 
 TLessonTools::~TLessonTools() = default;
@@ -132,21 +134,36 @@ QByteArray TLessonTools::measurements(bool csv) {
     return measurementsOf(recording(), csv, m_model.decimalSeparator());
 }
 
-void TLessonTools::OpenDiagram() {
+void TLessonTools::recordBenchLesson() {
 #if TYNGDLEK_BENCH_HOOKS
-    // Benchmark builds only (bench/lesson-perf.sh): before the diagram first opens, a lesson
-    // of the given length is run and recorded at once, the ball put back near the top every
-    // 30 s, so the diagram can be measured over a full hour without waiting an hour.
-    if (!m_diagram) {
-        const qint64 seconds = qgetenv("TYNGDLEK_BENCH_RECORDED_SECONDS").toLongLong();
+    // Benchmark builds only (bench/lesson-perf.sh): as soon as the simulation has started, a
+    // lesson of the given length is run and recorded at once, the ball put back near the top
+    // every 30 s, so that every view, the diagram closed included, is measured with a full
+    // hour behind it without waiting an hour.
+    const qint64 seconds = qgetenv("TYNGDLEK_BENCH_RECORDED_SECONDS").toLongLong();
+    if (seconds <= 0) {
+        return;
+    }
+    auto* waiting = new QTimer(this);
+    waiting->setInterval(20);
+    connect(waiting, &QTimer::timeout, this, [this, waiting, seconds] {
+        if (!m_model.running()) {
+            return;
+        }
+        waiting->stop();
+        waiting->deleteLater();
         for (qint64 n = 1; n <= seconds * 100; ++n) {
             m_model.tick();
             if (n % 3000 == 0) {
                 m_model.placeBall(m_ball->x(), 72);
             }
         }
-    }
+    });
+    waiting->start();
 #endif
+}
+
+void TLessonTools::OpenDiagram() {
     if (!m_diagram) {
         m_diagram = std::make_unique<TDiagramWindow>(m_model.recording(), m_actions->actSaveData,
                                                      m_actions->actClearData, m_actions->actPause);

@@ -51,6 +51,9 @@ private:
     void placeDiagram();
     // The pause command's text as the simulation stands.
     void showRunning();
+    // Benchmark builds only: records TYNGDLEK_BENCH_RECORDED_SECONDS of lesson at once when
+    // the simulation starts; does nothing in other builds.
+    void recordBenchLesson();
 
     QWidget* m_window;
     QWidget* m_panel;
