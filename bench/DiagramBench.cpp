@@ -16,12 +16,6 @@
 
 namespace {
 
-class NullHost final : public StepHost {
-public:
-    void SetBallTop(std::int32_t) override {}
-    void SetReadout(Readout, const std::string&) override {}
-};
-
 // A lesson being recorded: the ball dropped from the start position every 30 s, on Tellus
 // for the first half of the given ticks and on the Moon after.
 class Lesson {
@@ -41,8 +35,7 @@ public:
     // Records `ticks` more ticks, as the window does between two redraws.
     void run(std::size_t ticks) {
         for (std::size_t i = 0; i < ticks; ++i) {
-            StepReadings readings;
-            SimStep(state_, scene_, host_, readings);
+            const StepReadings readings = SimStep(state_, scene_);
             scene_.BallTop = readings.top;
             recording_.recordTick(state_, scene_, readings);
             ++count_;
@@ -70,7 +63,6 @@ private:
     lesson::Recording recording_;
     TSimState state_;
     SceneGeometry scene_{606, 606, 72, 240, 31, -176, 871};
-    NullHost host_;
     PutBack putBack_;
     std::size_t half_ = 0;
     std::size_t count_ = 0;

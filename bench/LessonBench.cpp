@@ -19,17 +19,13 @@
 
 namespace {
 
-class QuietHost final : public StepHost {
-public:
-    void SetBallTop(std::int32_t top) override { top_ = top; }
-    void SetReadout(Readout, const std::string& text) override {
+// The panel's four texts of a tick, made and thrown away, as the window makes them.
+void showTexts(const StepReadings& readings) {
+    for (const Extended value : {readings.t, readings.v, readings.E, readings.h}) {
+        std::string text = FormatReadout(value, ",");
         benchmark::DoNotOptimize(text.data());
     }
-    std::string_view DecimalSeparator() const override { return ","; }
-
-    std::int32_t top_ = 0;
-    bool running_ = true;
-};
+}
 
 struct Tick {
     TSimState state;
@@ -45,13 +41,13 @@ const std::vector<Tick>& lessonTicks() {
         std::vector<Tick> out;
         TSimState state = LessonStart();
         SceneGeometry scene = Layout::DesignedScene();
-        QuietHost host;
         for (int i = 0; i < 100 + 512; ++i) {
             Tick tick;
-            SimStep(state, scene, host, tick.readings);
+            tick.readings = SimStep(state, scene);
+            showTexts(tick.readings);
             tick.state = state;
             tick.scene = scene;
-            scene.BallTop = host.top_;
+            scene.BallTop = tick.readings.top;
             if (i >= 100) {
                 out.push_back(tick);
             }
@@ -83,15 +79,15 @@ void fillHour(lesson::Recording& recording) {
     state.y = 0;
     state.v = 0;
     SceneGeometry scene = Layout::DesignedScene();
-    QuietHost host;
     StepReadings readings;
     for (std::size_t i = 0; i < recording.capacity(); ++i) {
         if (i % 6000 == 5999) {
             dropFromTop(recording, state, scene);
         }
-        SimStep(state, scene, host, readings);
+        readings = SimStep(state, scene);
+        showTexts(readings);
         recording.recordTick(state, scene, readings);
-        scene.BallTop = host.top_;
+        scene.BallTop = readings.top;
     }
 }
 
@@ -129,12 +125,12 @@ BENCHMARK(BM_RecordTick);
 void BM_SimStepRecorded(benchmark::State& bench) {
     TSimState state = LessonStart();
     SceneGeometry scene = Layout::DesignedScene();
-    QuietHost host;
     lesson::Recording recording;
     recording.start(state, scene, 2, "Tellus");
     StepReadings readings;
     for (auto _ : bench) {
-        SimStep(state, scene, host, readings);
+        readings = SimStep(state, scene);
+        showTexts(readings);
         recording.recordTick(state, scene, readings);
     }
     benchmark::DoNotOptimize(state.y);
@@ -155,7 +151,6 @@ void BM_RecordShare(benchmark::State& bench) {
     fillHour(recording);
     TSimState state = lessonTicks().front().state;
     SceneGeometry scene = Layout::DesignedScene();
-    QuietHost host;
     std::array<StepReadings, Block> readings;
     Clock::duration stepping{};
     Clock::duration recorded{};
@@ -168,8 +163,9 @@ void BM_RecordShare(benchmark::State& bench) {
         sinceDrop += Block;
         const Clock::time_point start = Clock::now();
         for (StepReadings& r : readings) {
-            SimStep(state, scene, host, r);
-            scene.BallTop = host.top_;
+            r = SimStep(state, scene);
+            showTexts(r);
+            scene.BallTop = r.top;
         }
         const Clock::time_point stepped = Clock::now();
         for (const StepReadings& r : readings) {

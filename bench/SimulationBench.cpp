@@ -12,49 +12,34 @@ namespace {
 // (bench/extended-cost.sh compares them).
 constexpr const char* TypeLabel = TYNGDLEK_X87_EXTENDED ? "x87 long double" : "SoftExtended";
 
-// A window that throws everything away, so that only the step and its texts are measured.
-class NullHost final : public StepHost {
-public:
-    void SetBallTop(std::int32_t top) override { benchmark::DoNotOptimize(top); }
-    void SetReadout(Readout, const std::string& text) override {
-        benchmark::DoNotOptimize(text.data());
-    }
-    std::string_view DecimalSeparator() const override { return ","; }
-};
-
-// The table tool's way: the step hands over the readout values and no text is made.
-class ValuesHost final : public StepHost {
-public:
-    void SetBallTop(std::int32_t top) override { benchmark::DoNotOptimize(top); }
-    void SetReadoutValues(const ReadoutValues& values) override {
-        benchmark::DoNotOptimize(values);
-    }
-    void SetReadout(Readout, const std::string&) override {}
-};
-
 // One SimStep with its four readout texts, on the window's layout. The ball falls, lands and
 // bounces, as in a lesson.
 void BM_SimStep(benchmark::State& bench) {
     bench.SetLabel(TypeLabel);
     TSimState state = LessonStart();
     SceneGeometry scene = Layout::DesignedScene();
-    NullHost host;
     for (auto _ : bench) {
-        SimStep(state, scene, host);
+        const StepReadings readings = SimStep(state, scene);
+        for (const Extended value : {readings.t, readings.v, readings.E, readings.h}) {
+            std::string text = FormatReadout(value, ",");
+            benchmark::DoNotOptimize(text.data());
+        }
+        scene.BallTop = readings.top;
     }
     benchmark::DoNotOptimize(state.y);
 }
 BENCHMARK(BM_SimStep);
 
-// The same ticks with the readouts kept as values, as tyngdlek-sim runs the ticks it does not
-// print: the difference to BM_SimStep is what formatting every tick cost the tool.
+// The same ticks without the texts, as tyngdlek-sim runs the ticks it does not print: the
+// difference to BM_SimStep is what formatting every tick would cost the tool.
 void BM_SimStepValuesOnly(benchmark::State& bench) {
     bench.SetLabel(TypeLabel);
     TSimState state = LessonStart();
     SceneGeometry scene = Layout::DesignedScene();
-    ValuesHost host;
     for (auto _ : bench) {
-        SimStep(state, scene, host);
+        const StepReadings readings = SimStep(state, scene);
+        benchmark::DoNotOptimize(readings);
+        scene.BallTop = readings.top;
     }
     benchmark::DoNotOptimize(state.y);
 }

@@ -13,6 +13,7 @@
 #include "Pictures.h"
 #include "ReadoutLabel.h"
 #include "SceneAccessibility.h"
+#include "Setup.h"
 #include "SidePanel.h"
 #include "StdControls.h"
 
@@ -257,12 +258,23 @@ void MainWindow::startUp() {
     loadBackground(fromUtf8(Bodies[static_cast<std::size_t>(m_model.body())].Background));
     panel->bodyList->setCurrentRow(m_model.body());
     m_model.applyStartMotion();
+    // A set-up's settings replace the start's; its height waits for the scene's final size.
+    const setup::ReadSetup link = setup::ReadSetupText(m_startSetup.toStdString());
+    setup::Setup settings = link.setup;
+    settings.height.reset();
+    std::vector<std::string> refused = setup::ApplySetup(m_model, settings);
+    if (m_model.body() != panel->bodyList->currentRow()) {
+        panel->bodyList->setCurrentRow(m_model.body());
+        loadBackground(fromUtf8(Bodies[static_cast<std::size_t>(m_model.body())].Background));
+    }
     panel->bounceField->setText(QString::number(m_model.bouncePercent()));
     panel->massField->setText(QString::number(m_model.massKg()));
 
     const TMsgResult answer =
-        Dialogs().MessageBox(QStringLiteral("Skall helskärmsläge inträdas?"), windowTitle(),
-                             TMsgButtons::YesNo, TMsgIcon::None);
+        link.setup.fullScreen
+            ? (*link.setup.fullScreen ? TMsgResult::Yes : TMsgResult::No)
+            : Dialogs().MessageBox(QStringLiteral("Skall helskärmsläge inträdas?"), windowTitle(),
+                                   TMsgButtons::YesNo, TMsgIcon::None);
     if (answer == TMsgResult::Yes) {
         setWindowFlag(Qt::FramelessWindowHint, true);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -271,7 +283,24 @@ void MainWindow::startUp() {
     }
 
     measureScene();
+    if (link.setup.height) {
+        setup::Setup height;
+        height.height = link.setup.height;
+        const std::vector<std::string> more = setup::ApplySetup(m_model, height);
+        refused.insert(refused.end(), more.begin(), more.end());
+    }
+    const std::string message = setup::SetupMessage(link, refused);
+    if (!message.empty()) {
+        Dialogs().MessageBox(QString::fromStdString(message), windowTitle(), TMsgButtons::Ok,
+                             TMsgIcon::Warning);
+    }
     m_model.start();
+    if (link.setup.paused) {
+        m_model.togglePause();
+    }
+    if (link.setup.diagram) {
+        lessonTools->OpenDiagram();
+    }
 }
 
 void MainWindow::togglePause() {

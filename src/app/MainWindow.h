@@ -42,7 +42,11 @@ public:
     model::ProgramModel& model() { return m_model; }
     const model::ProgramModel& model() const { return m_model; }
 
-    // Start-up: the start settings, the full-screen question, then time runs.
+    // A lesson's set-up (a link's query, or the whole link) taken at start-up, e.g. from the
+    // command line: what it names replaces the start settings, its answer to the full-screen
+    // question is taken instead of asking, and what it cannot set is said in one message.
+    void setStartSetup(const QString& text) { m_startSetup = text; }
+    // Start-up: the start settings and the set-up, the full-screen question, then time runs.
     void startUp();
     // One tick of the timer.
     void onTick();
@@ -97,4 +101,5 @@ private:
 
     model::ProgramModel m_model;
     QString m_backgroundDir;
+    QString m_startSetup;
 };

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     app.setWindowIcon(icon);
 
     MainWindow window;
+    window.setStartSetup(SetupArgument(QCoreApplication::arguments()));
     // An error in the start-up is reported like any other; the rest of it is skipped and the
     // window still opens.
     RunGuarded(&window, [&window] { window.startUp(); });

@@ -134,7 +134,7 @@ public:
     // --- Feeding ---------------------------------------------------------------------------
     // Start-up: the start state, the scene, and the body chosen.
     void start(const TSimState& state, const SceneGeometry& scene, int body, std::string bodyName);
-    // One tick, after SimStep(state, scene, host, readings). scene is the one the step ran on.
+    // One tick, with what SimStep(state, scene) returned. scene is the one the step ran on.
     // The tick takes body, a, k, m and ppm from start() and the change calls below, not from
     // state: every change of them has to be reported by its call before the next tick. The
     // scene's measurements are read at every tick, since a resize changes them without one.

@@ -213,7 +213,10 @@ bool ProgramModel::tick() {
     EnsureX87ExtendedPrecision();
 #endif
     const SceneGeometry scene = sceneGeometry();
-    SimStep(state_, scene, *this, lastStep_);
+    lastStep_ = SimStep(state_, scene);
+    ballTop_ = parked(lastStep_.top);
+    readouts_ = {lastStep_.t, lastStep_.v, lastStep_.E, lastStep_.h};
+    shown_.fill(true);
     if (recordingOn()) {
         recording_.recordTick(state_, scene, lastStep_);
     }
@@ -260,17 +263,6 @@ void ProgramModel::endQuestion() {
         resumeAfterQuestion_ = false;
         setRunning(true);
     }
-}
-
-// --- StepHost -----------------------------------------------------------------------------
-
-void ProgramModel::SetBallTop(std::int32_t top) {
-    ballTop_ = parked(top);
-}
-
-void ProgramModel::SetReadoutValues(const ReadoutValues& values) {
-    readouts_ = values;
-    shown_.fill(true);
 }
 
 // --- The ball -----------------------------------------------------------------------------

@@ -80,7 +80,7 @@ protected:
     ~ModelListener() = default;
 };
 
-class ProgramModel final : private StepHost {
+class ProgramModel final {
 public:
     // The simulation state lives where the front end keeps it: the window runs the process's
     // one SimState (measuring scripts read it from the running program's memory), the table
@@ -192,12 +192,6 @@ public:
     const lesson::Recording& recording() const { return recording_; }
 
 private:
-    // StepHost: the step's picture and readouts land in the model.
-    void SetBallTop(std::int32_t top) override;
-    void SetReadout(Readout, const std::string&) override {}
-    void SetReadoutValues(const ReadoutValues& values) override;
-    std::string_view DecimalSeparator() const override { return separator_; }
-
     void setRunning(bool running);
     void moveBallTo(std::int64_t left, std::int64_t top);
     void settingsChangedNow();

@@ -89,14 +89,6 @@ std::int64_t FarFloor(const SceneGeometry& scene) {
 
 } // namespace
 
-void StepHost::SetReadoutValues(const ReadoutValues& values) {
-    const std::string_view sep = DecimalSeparator();
-    SetReadout(Readout::Time, FormatReadout(values.Time, sep));
-    SetReadout(Readout::Velocity, FormatReadout(values.Velocity, sep));
-    SetReadout(Readout::Energy, FormatReadout(values.Energy, sep));
-    SetReadout(Readout::Height, FormatReadout(values.Height, sep));
-}
-
 bool HitsGround(const TSimState& state, const SceneGeometry& scene) {
     if (!(state.v > 0.0_ext)) {
         return false;
@@ -121,12 +113,8 @@ Extended HeightAboveGround(const TSimState& state, std::int32_t clientHeight,
     return PTM(state, fromBottom - lift);
 }
 
-void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host) {
+StepReadings SimStep(TSimState& state, const SceneGeometry& scene) {
     StepReadings readings;
-    SimStep(state, scene, host, readings);
-}
-
-void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepReadings& readings) {
     // 1. Time.
     state.t = state.t + state.dt;
 
@@ -150,7 +138,6 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepR
     // 6. The ball's picture.
     const std::int64_t top = Round(MTP(state, state.y));
     readings.top = ClampToInt32(top);
-    host.SetBallTop(readings.top);
 
     // 7. Readouts, in the panel's order.
     readings.t = state.t;
@@ -158,7 +145,6 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepR
     readings.E = KineticEnergy(state);
     readings.h = HeightAboveGround(state, scene.ClientHeight, scene.BallHeight);
     readings.y = state.y;
-    host.SetReadoutValues({readings.t, readings.v, readings.E, readings.h});
 
     // 8. A ball that dropped out of the window past the ground's end is put back near the
     // top. Time, left edge and readouts stay as they are.
@@ -168,6 +154,6 @@ void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepR
         state.y = PTM(state, static_cast<Extended>(RespawnTop));
         const std::int64_t backTop = std::min(Round(MTP(state, state.y)), NearFloor(scene));
         readings.top = ClampToInt32(backTop);
-        host.SetBallTop(readings.top);
     }
+    return readings;
 }

@@ -59,34 +59,12 @@ struct SceneGeometry {
     std::int32_t GroundWidth = 0;  // width of the ground strip
 };
 
-enum class Readout { Time, Velocity, Energy, Height };
-
 // The four readout quantities of one tick, in the panel's order.
 struct ReadoutValues {
     Extended Time = 0;     // s
     Extended Velocity = 0; // m/s
     Extended Energy = 0;   // J
     Extended Height = 0;   // m
-};
-
-// What the step needs from the window that owns it.
-class StepHost {
-public:
-    // The ball's picture has its top at `top` now (already brought into the 32-bit range).
-    virtual void SetBallTop(std::int32_t top) = 0;
-    // The text of the time, velocity, energy or height readout.
-    virtual void SetReadout(Readout which, const std::string& text) = 0;
-    // The step hands over the tick's readout quantities here. By default each becomes its
-    // "#.0" text with DecimalSeparator and goes to SetReadout, in the panel's order. A host
-    // that shows only some ticks (the table tool) keeps the values instead and formats those
-    // it shows: the texts are by far the dearest part of a tick.
-    virtual void SetReadoutValues(const ReadoutValues& values);
-    // The decimal separator of the readout texts, from the user's regional settings (UTF-8,
-    // one character). A host that does not know better writes a point.
-    virtual std::string_view DecimalSeparator() const { return "."; }
-
-protected:
-    ~StepHost() = default;
 };
 
 // Ground contact: moving down, lower edge on or below the ground line, over the ground.
@@ -113,10 +91,8 @@ struct StepReadings {
 // that falls out is put back and the step says so (readings.fellOff): pausing is its owner's.
 // The derived measurements (ground line, ground end, near and far floor) are taken in 64-bit
 // integers, so no window size can overflow them, and the fall-off test compares the 64-bit
-// rounded top, before it is brought into the 32-bit range for the host.
-void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host);
-// The same step, also handing back what it showed.
-void SimStep(TSimState& state, const SceneGeometry& scene, StepHost& host, StepReadings& readings);
+// rounded top, before it is brought into the 32-bit range of window coordinates.
+StepReadings SimStep(TSimState& state, const SceneGeometry& scene);
 
 // Readout quantities as the panel shows them.
 Extended KineticEnergy(const TSimState& state);

@@ -39,7 +39,8 @@ TEST(CommandLine, HelpAndVersionAreAnsweredWhereverTheyStand) {
         EXPECT_EQ(answer->out, c.out);
         EXPECT_TRUE(answer->err.isEmpty());
     }
-    EXPECT_TRUE(CommandLineHelp().startsWith(QStringLiteral("Användning: tyngdlek [flaggor]\n")));
+    EXPECT_TRUE(CommandLineHelp().startsWith(
+        QStringLiteral("Användning: tyngdlek [flaggor] [uppställning]\n")));
 }
 
 TEST(CommandLine, WithoutHelpOrVersionTheProgramStarts) {
@@ -49,8 +50,11 @@ TEST(CommandLine, WithoutHelpOrVersionTheProgramStarts) {
     }
 }
 
-TEST(CommandLine, WhatQtLeavesMustBeEmpty) {
+TEST(CommandLine, WhatQtLeavesIsAtMostASetup) {
     EXPECT_FALSE(CheckRemainingArguments(args({})).has_value());
+    EXPECT_FALSE(CheckRemainingArguments(args({"kropp=Mars&hojd=10"})).has_value());
+    EXPECT_EQ(SetupArgument(args({"kropp=Mars&hojd=10"})), QStringLiteral("kropp=Mars&hojd=10"));
+    EXPECT_EQ(SetupArgument(args({})), QString());
     struct Case {
         QStringList arguments;
         QString firstLine;
@@ -58,7 +62,7 @@ TEST(CommandLine, WhatQtLeavesMustBeEmpty) {
     const std::vector<Case> cases = {
         {args({"--bogus"}), QStringLiteral("tyngdlek: okänd flagga: --bogus")},
         {args({"-x"}), QStringLiteral("tyngdlek: okänd flagga: -x")},
-        {args({"extra"}), QStringLiteral("tyngdlek: oväntat argument: extra")},
+        {args({"kropp=Mars", "extra"}), QStringLiteral("tyngdlek: oväntat argument: extra")},
         {args({"Tellus.bmp", "--bogus"}), QStringLiteral("tyngdlek: okänd flagga: --bogus")},
     };
     for (const Case& c : cases) {

@@ -46,23 +46,6 @@ TEST_F(MainWindowTest, WindowedStartKeepsTheLayoutPlace) {
     EXPECT_EQ(f.panel->x(), 592);
 }
 
-namespace {
-
-// The table tool's side of the step, keeping what it would print.
-class ToolLikeHost final : public StepHost {
-public:
-    void SetBallTop(std::int32_t top) override { this->top = top; }
-    void SetReadout(Readout which, const std::string& text) override {
-        texts[static_cast<std::size_t>(which)] = QString::fromStdString(text);
-    }
-    std::string_view DecimalSeparator() const override { return ","; }
-
-    std::int32_t top = 0;
-    QString texts[4];
-};
-
-} // namespace
-
 // The window lists the core's body table and runs the step on the scene the table tool
 // takes from the core: tick for tick the same ball and the same readouts, through a landing
 // and the first bounces.
@@ -80,17 +63,17 @@ TEST_F(MainWindowTest, TheWindowRunsOnTheBodyTableAndSceneTheToolUses) {
     TSimState state = SimState;
     EXPECT_EQ(state.dt, DtFromInterval(Layout::TimerIntervalMs));
     EXPECT_EQ(state.a, Bodies[2].Gravity);
-    ToolLikeHost tool;
+    const auto text = [](Extended x) { return QString::fromStdString(FormatReadout(x, ",")); };
     bool bounced = false;
     for (int tick = 1; tick <= 400; ++tick) {
         f.onTick();
-        SimStep(state, scene, tool);
+        const StepReadings tool = SimStep(state, scene);
         scene.BallTop = tool.top;
         ASSERT_EQ(f.ball->y(), tool.top) << "tick " << tick;
-        ASSERT_EQ(f.panel->timeReadout->text(), tool.texts[0]) << "tick " << tick;
-        ASSERT_EQ(f.panel->velocityReadout->text(), tool.texts[1]) << "tick " << tick;
-        ASSERT_EQ(f.panel->energyReadout->text(), tool.texts[2]) << "tick " << tick;
-        ASSERT_EQ(f.panel->heightReadout->text(), tool.texts[3]) << "tick " << tick;
+        ASSERT_EQ(f.panel->timeReadout->text(), text(tool.t)) << "tick " << tick;
+        ASSERT_EQ(f.panel->velocityReadout->text(), text(tool.v)) << "tick " << tick;
+        ASSERT_EQ(f.panel->energyReadout->text(), text(tool.E)) << "tick " << tick;
+        ASSERT_EQ(f.panel->heightReadout->text(), text(tool.h)) << "tick " << tick;
         bounced = bounced || state.v < 0.0L;
     }
     EXPECT_EQ(SimState.y, state.y);

@@ -3,8 +3,8 @@
 
 Usage: command-line-test.py PATH/TO/tyngdlek
 
-Qt's own options are taken and the program starts; an unknown option or a stray argument ends
-it with status 2 and a Swedish message. Runs on Qt's offscreen platform, so no display is
+Qt's own options are taken and the program starts; an unknown option or an argument beside the
+one set-up ends it with status 2 and a Swedish message. Runs on Qt's offscreen platform, so no display is
 needed. Prints one PASS or FAIL line per check.
 """
 import os
@@ -25,7 +25,7 @@ def check(what, ok, detail=""):
 for args, message in (
         (["--bogus"], "tyngdlek: okänd flagga: --bogus"),
         (["-platform", "offscreen", "-x"], "tyngdlek: okänd flagga: -x"),
-        (["-reverse", "extra"], "tyngdlek: oväntat argument: extra"),
+        (["-reverse", "kropp=Mars", "extra"], "tyngdlek: oväntat argument: extra"),
 ):
     try:
         run = subprocess.run([exe, *args], capture_output=True, text=True, env=env, timeout=20)

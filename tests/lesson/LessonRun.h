@@ -13,14 +13,18 @@
 
 namespace lessontest {
 
+// The four readouts of the panel, in its order.
+enum class Readout { Time, Velocity, Energy, Height };
+
 // Collects what the step shows, like the window's labels and ball.
-class PanelHost final : public StepHost {
+class PanelHost final {
 public:
-    void SetBallTop(std::int32_t top) override { top_ = top; }
-    void SetReadout(Readout which, const std::string& text) override {
-        texts_[static_cast<std::size_t>(which)] = text;
+    // The tick's ball and readout texts, as the panel shows them.
+    void show(const StepReadings& readings) {
+        top_ = readings.top;
+        texts_ = {FormatReadout(readings.t, separator_), FormatReadout(readings.v, separator_),
+                  FormatReadout(readings.E, separator_), FormatReadout(readings.h, separator_)};
     }
-    std::string_view DecimalSeparator() const override { return separator_; }
 
     std::int32_t top() const { return top_; }
     bool running() const { return running_; }
@@ -60,7 +64,8 @@ struct LessonRun {
 
     // One timer tick; a fall-off pauses.
     const StepReadings& step() {
-        SimStep(state, scene, host, last);
+        last = SimStep(state, scene);
+        host.show(last);
         recording.recordTick(state, scene, last);
         scene.BallTop = host.top();
         if (last.fellOff) {

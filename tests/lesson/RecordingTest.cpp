@@ -10,6 +10,7 @@
 
 using lesson::EventKind;
 using lessontest::LessonRun;
+using lessontest::Readout;
 
 namespace {
 

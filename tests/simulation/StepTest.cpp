@@ -10,46 +10,11 @@
 
 namespace {
 
-// Records every call of the step, in order.
-class RecordingHost final : public StepHost {
-public:
-    enum class Kind { Top, Text };
-    struct Call {
-        Kind kind;
-        std::int32_t top = 0;
-        Readout which = Readout::Time;
-        std::string text;
-    };
-
-    std::vector<Call> calls;
-    std::string separator = ",";
-
-    void SetBallTop(std::int32_t top) override { calls.push_back({Kind::Top, top, {}, {}}); }
-    void SetReadout(Readout which, const std::string& text) override {
-        calls.push_back({Kind::Text, 0, which, text});
-    }
-    std::string_view DecimalSeparator() const override { return separator; }
-
-    // The readout texts of the last tick, in the order lbl_t, lbl_v, lbl_E, lbl_h.
-    std::vector<std::string> texts() const {
-        std::vector<std::string> out;
-        for (const Call& c : calls) {
-            if (c.kind == Kind::Text) {
-                out.push_back(c.text);
-            }
-        }
-        return out;
-    }
-    std::vector<std::int32_t> tops() const {
-        std::vector<std::int32_t> out;
-        for (const Call& c : calls) {
-            if (c.kind == Kind::Top) {
-                out.push_back(c.top);
-            }
-        }
-        return out;
-    }
-};
+// The panel's four texts of a tick, in the order lbl_t, lbl_v, lbl_E, lbl_h.
+std::vector<std::string> texts(const StepReadings& r) {
+    return {FormatReadout(r.t, ","), FormatReadout(r.v, ","), FormatReadout(r.E, ","),
+            FormatReadout(r.h, ",")};
+}
 
 // The window's layout: ground line 576, ground end 695, near floor 545.
 SceneGeometry layout() {
@@ -69,13 +34,11 @@ TSimState startUp() {
     return model::StartState();
 }
 
-// Runs n ticks; the host holds the calls of the last one only.
 // Runs n ticks; what the last one showed.
-StepReadings run(TSimState& state, const SceneGeometry& scene, RecordingHost& host, int n) {
+StepReadings run(TSimState& state, const SceneGeometry& scene, int n) {
     StepReadings readings;
     for (int i = 0; i < n; ++i) {
-        host.calls.clear();
-        SimStep(state, scene, host, readings);
+        readings = SimStep(state, scene);
     }
     return readings;
 }
@@ -84,21 +47,15 @@ using Texts = std::vector<std::string>;
 
 TEST(Step, FirstTickStartsTheBallAtTheTop) {
     TSimState state = startUp();
-    RecordingHost host;
-    run(state, layout(), host, 1);
+    const StepReadings first = run(state, layout(), 1);
 
     EXPECT_EQ(state.t, 0.01_ext);
     EXPECT_EQ(state.v, 9.78_ext * 0.01_ext);
     EXPECT_EQ(state.y, (9.78_ext * 0.01_ext) * 0.01_ext);
-    ASSERT_EQ(host.calls.size(), 5U); // no timer query and no toggle without a fall-off
-    EXPECT_EQ(host.calls[0].kind, RecordingHost::Kind::Top);
-    EXPECT_EQ(host.calls[0].top, 0);
-    const Readout order[] = {Readout::Time, Readout::Velocity, Readout::Energy, Readout::Height};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(host.calls[i + 1].kind, RecordingHost::Kind::Text);
-        EXPECT_EQ(host.calls[i + 1].which, order[i]);
-    }
-    EXPECT_EQ(host.texts(), (Texts{",0", ",1", ",0", "27,2"}));
+    EXPECT_EQ(first.top, 0);
+    EXPECT_FALSE(first.bounced);
+    EXPECT_FALSE(first.fellOff);
+    EXPECT_EQ(texts(first), (Texts{",0", ",1", ",0", "27,2"}));
 }
 
 TEST(Step, TimeReadoutRoundsTheEighteenDigitValue) {
@@ -109,69 +66,66 @@ TEST(Step, TimeReadoutRoundsTheEighteenDigitValue) {
     } cases[] = {{5, 0.05_ext, ",1"}, {95, 0.95_ext, ",9"}};
     for (const auto& c : cases) {
         TSimState state = startUp();
-        RecordingHost host;
-        run(state, layout(), host, c.ticks);
+        const StepReadings last = run(state, layout(), c.ticks);
         EXPECT_LT(state.t, c.justAbove) << c.ticks;
-        EXPECT_EQ(host.texts().at(0), c.text) << c.ticks;
+        EXPECT_EQ(texts(last).at(0), c.text) << c.ticks;
     }
     // After 95 ticks t lies about 5.5e-19 below 0.95.
     TSimState state = startUp();
-    RecordingHost host;
-    run(state, layout(), host, 95);
+    run(state, layout(), 95);
     EXPECT_NEAR(static_cast<double>(0.95_ext - state.t), 5.5e-19, 0.5e-19);
 }
 
 TEST(Step, LandsInTick236AndBouncesInTick237) {
     TSimState state = startUp();
-    RecordingHost host;
+    StepReadings last;
     const SceneGeometry scene = layout();
-    run(state, scene, host, 235);
-    EXPECT_LT(host.tops().back(), 545);
+    last = run(state, scene, 235);
+    EXPECT_LT(last.top, 545);
 
-    run(state, scene, host, 1); // tick 236
+    last = run(state, scene, 1); // tick 236
     EXPECT_EQ(state.y, 27.25_ext);
-    EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{545}));
+    EXPECT_EQ(last.top, 545);
     EXPECT_NEAR(static_cast<double>(state.v), 23.0808, 1e-9);
-    EXPECT_EQ(host.texts().at(3), ",0");
+    EXPECT_EQ(texts(last).at(3), ",0");
     const Extended landing = state.v;
 
-    const StepReadings bounce = run(state, scene, host, 1); // tick 237
+    const StepReadings bounce = run(state, scene, 1); // tick 237
     EXPECT_NEAR(static_cast<double>(state.v), -0.9 * 23.0808 + 0.0978, 1e-9);
     EXPECT_EQ(state.v, landing * -ext::sqrt(0.81_ext) + 9.78_ext * 0.01_ext);
-    EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{541}));
-    EXPECT_EQ(host.texts(), (Texts{"2,4", "-20,7", "2137,3", ",2"}));
+    EXPECT_EQ(bounce.top, 541);
+    EXPECT_EQ(texts(bounce), (Texts{"2,4", "-20,7", "2137,3", ",2"}));
     EXPECT_TRUE(bounce.bounced);
     EXPECT_FALSE(bounce.fellOff);
 }
 
 TEST(Step, BallOnTheGroundSettlesAndBouncesEveryTick) {
     TSimState state = startUp();
-    RecordingHost host;
+    StepReadings last;
     const SceneGeometry scene = layout();
-    run(state, scene, host, 6000);
+    last = run(state, scene, 6000);
     EXPECT_EQ(state.y, 27.25_ext);
     const Extended settled = (9.78_ext * 0.01_ext) / (1.0_ext + ext::sqrt(0.81_ext));
     EXPECT_NEAR(static_cast<double>(state.v), static_cast<double>(settled), 1e-15);
     EXPECT_NEAR(static_cast<double>(state.v), 0.0515, 1e-4);
     for (int i = 0; i < 3; ++i) {
         const Extended before = state.v;
-        run(state, scene, host, 1);
+        last = run(state, scene, 1);
         EXPECT_GT(before, 0.0_ext);
         EXPECT_EQ(state.v, before * -ext::sqrt(0.81_ext) + 9.78_ext * 0.01_ext); // bounced
-        EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{545}));
-        EXPECT_EQ(host.texts().at(1), ",1");
-        EXPECT_EQ(host.texts().at(2), ",0");
-        EXPECT_EQ(host.texts().at(3), ",0");
+        EXPECT_EQ(last.top, 545);
+        EXPECT_EQ(texts(last).at(1), ",1");
+        EXPECT_EQ(texts(last).at(2), ",0");
+        EXPECT_EQ(texts(last).at(3), ",0");
     }
 }
 
 TEST(Step, NoBounceFactorLeavesExactlyOneTickOfAcceleration) {
     TSimState state = startUp();
     state.k = 0;
-    RecordingHost host;
-    run(state, layout(), host, 240);
+    run(state, layout(), 240);
     for (int i = 0; i < 5; ++i) {
-        run(state, layout(), host, 1);
+        run(state, layout(), 1);
         EXPECT_EQ(state.v, 9.78_ext * 0.01_ext);
         EXPECT_EQ(state.y, 27.25_ext);
     }
@@ -184,8 +138,7 @@ TEST(Step, BallMovingUpOrStillNeverBounces) {
         state.y = PTM(state, 560.0_ext);
         state.v = v;
         EXPECT_FALSE(HitsGround(state, layout()));
-        RecordingHost host;
-        run(state, layout(), host, 1);
+        run(state, layout(), 1);
         EXPECT_EQ(state.v, 9.78_ext * 0.01_ext + v) << static_cast<double>(v);
     }
 }
@@ -224,14 +177,13 @@ TEST(Step, OnlyTheRightEndOfTheGroundCounts) {
         state.y = 27.25_ext; // resting on the near floor
         state.v = 10;
         EXPECT_EQ(HitsGround(state, scene), c.hits) << c.left;
-        RecordingHost host;
-        run(state, scene, host, 1);
+        const StepReadings last = run(state, scene, 1);
         if (c.hits) {
             EXPECT_LT(state.v, 0.0_ext) << c.left;
-            EXPECT_EQ(host.tops().back(), 543) << c.left; // bounced up
+            EXPECT_EQ(last.top, 543) << c.left; // bounced up
         } else {
             EXPECT_GT(state.v, 0.0_ext) << c.left;
-            EXPECT_EQ(host.tops().back(), 547) << c.left; // falls through the ground line
+            EXPECT_EQ(last.top, 547) << c.left; // falls through the ground line
         }
     }
 }
@@ -240,22 +192,15 @@ TEST(Step, FallOffInTick256PutsTheBallBackAndSaysSo) {
     TSimState state = startUp();
     SceneGeometry scene = layout();
     scene.BallLeft = 695;
-    RecordingHost host;
-    EXPECT_FALSE(run(state, scene, host, 255).fellOff);
-    EXPECT_LE(host.tops().back(), 640);
+    const StepReadings before = run(state, scene, 255);
+    EXPECT_FALSE(before.fellOff);
+    EXPECT_LE(before.top, 640);
 
-    const StepReadings readings = run(state, scene, host, 1); // tick 256
+    const StepReadings readings = run(state, scene, 1); // tick 256
     EXPECT_TRUE(readings.fellOff);
-    using K = RecordingHost::Kind;
-    std::vector<K> kinds;
-    for (const auto& c : host.calls) {
-        kinds.push_back(c.kind);
-    }
-    // The readouts are those of the ball that fell; then the picture goes back to the top.
-    EXPECT_EQ(kinds, (std::vector<K>{K::Top, K::Text, K::Text, K::Text, K::Text, K::Top}));
-    EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{643, 72}));
+    // The readouts are those of the ball that fell; the picture is back at the top.
     EXPECT_EQ(readings.top, 72);
-    EXPECT_EQ(host.texts(), (Texts{"2,6", "25,0", "3134,2", "-4,9"}));
+    EXPECT_EQ(texts(readings), (Texts{"2,6", "25,0", "3134,2", "-4,9"}));
     EXPECT_EQ(state.v, 0.0_ext);
     EXPECT_EQ(state.y, 3.6_ext);
     EXPECT_NEAR(static_cast<double>(state.t), 2.56, 1e-12);
@@ -263,12 +208,12 @@ TEST(Step, FallOffInTick256PutsTheBallBackAndSaysSo) {
 
 TEST(Step, BallDraggedBelowTheFloorIsLiftedWithoutBounce) {
     TSimState state = startUp();
+    StepReadings last;
     state.y = PTM(state, 570.0_ext); // dragged: v stays 0
-    RecordingHost host;
-    run(state, layout(), host, 1);
+    last = run(state, layout(), 1);
     EXPECT_EQ(state.y, 27.25_ext);
     EXPECT_EQ(state.v, 9.78_ext * 0.01_ext);
-    EXPECT_EQ(host.tops(), (std::vector<std::int32_t>{545}));
+    EXPECT_EQ(last.top, 545);
 }
 
 TEST(Step, LowClientAreaPutsTheBallBackOnTheNearFloor) {
@@ -277,44 +222,42 @@ TEST(Step, LowClientAreaPutsTheBallBackOnTheNearFloor) {
     scene.OuterHeight = 154;
     scene.BallLeft = 695;
     TSimState state = startUp();
-    RecordingHost host;
     StepReadings readings;
     for (int i = 0; i < 1000 && !readings.fellOff; ++i) {
-        host.calls.clear();
-        SimStep(state, scene, host, readings);
+        readings = SimStep(state, scene);
     }
     ASSERT_TRUE(readings.fellOff);
-    EXPECT_EQ(host.tops().back(), 59);
+    EXPECT_EQ(readings.top, 59);
     EXPECT_EQ(state.y, PTM(state, 72.0_ext));
 }
 
 TEST(Step, ScaleChangeKeepsMetres) {
     TSimState state = startUp();
-    RecordingHost host;
-    run(state, layout(), host, 100);
+    StepReadings last;
+    last = run(state, layout(), 100);
     const TSimState before = state;
     state.ppm = 10;
     EXPECT_EQ(state.y, before.y);
     EXPECT_EQ(state.v, before.v);
     EXPECT_EQ(state.t, before.t);
-    run(state, layout(), host, 1);
-    EXPECT_EQ(host.tops().back(), Round(state.y * 10.0_ext));
-    EXPECT_EQ(host.tops().back(), Round(MTP(state, state.y)));
+    last = run(state, layout(), 1);
+    EXPECT_EQ(last.top, Round(state.y * 10.0_ext));
+    EXPECT_EQ(last.top, Round(MTP(state, state.y)));
 }
 
 TEST(Step, BallTopsOutsideTheWindowRangeSaturate) {
     const std::int32_t maxTop = 2147483647;
     const struct {
-        Extended y;                     // m, at 10^6 px/m
-        std::int32_t outerHeight;       // far floor = outer height + 31
-        std::vector<std::int32_t> tops; // ball tops set, in order
+        Extended y;               // m, at 10^6 px/m
+        std::int32_t outerHeight; // far floor = outer height + 31
+        std::int32_t top;         // the ball's top the step leaves
         bool fellOff;
     } cases[] = {
         // Far above the window: no fall-off, the top sticks at the lowest int32.
-        {-1e6_ext, 640, {-maxTop - 1}, false},
-        // The far floor lies past the int32 range; the top set saturates, the fall-off
-        // still sees the true 64-bit top and puts the ball back.
-        {1e6_ext, maxTop, {maxTop, 72}, true},
+        {-1e6_ext, 640, -maxTop - 1, false},
+        // The far floor lies past the int32 range: the fall-off still sees the true 64-bit
+        // top, not the saturated one, and puts the ball back.
+        {1e6_ext, maxTop, 72, true},
     };
     for (const auto& c : cases) {
         TSimState state = startUp();
@@ -323,9 +266,9 @@ TEST(Step, BallTopsOutsideTheWindowRangeSaturate) {
         SceneGeometry scene = layout();
         scene.BallLeft = 695;
         scene.OuterHeight = c.outerHeight;
-        RecordingHost host;
-        EXPECT_EQ(run(state, scene, host, 1).fellOff, c.fellOff) << static_cast<double>(c.y);
-        EXPECT_EQ(host.tops(), c.tops) << static_cast<double>(c.y);
+        const StepReadings readings = run(state, scene, 1);
+        EXPECT_EQ(readings.fellOff, c.fellOff) << static_cast<double>(c.y);
+        EXPECT_EQ(readings.top, c.top) << static_cast<double>(c.y);
     }
 }
 

@@ -65,22 +65,13 @@ TEST_F(X87PrecisionTest, LongDoubleArithmeticFollowsThePrecisionControl) {
     EXPECT_EQ(exact - 1.0L, 0x1p-60L);
 }
 
-class SilentHost final : public StepHost {
-public:
-    void SetBallTop(std::int32_t top) override { Top = top; }
-    void SetReadout(Readout, const std::string&) override {}
-    std::int32_t Top = 0;
-};
-
 // The state after a fall with bounces on the window's layout, stepped with the given precision.
 TSimState fallWith(X87Precision precision) {
     TSimState state = model::StartState();
     SceneGeometry scene{606, 640, 72, 240, 31, -176, 871};
-    SilentHost host;
     SetX87Precision(precision);
     for (int tick = 0; tick < 500; ++tick) {
-        SimStep(state, scene, host);
-        scene.BallTop = host.Top;
+        scene.BallTop = SimStep(state, scene).top;
     }
     EnsureX87ExtendedPrecision();
     return state;

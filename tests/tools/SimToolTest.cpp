@@ -437,22 +437,6 @@ TEST(SimTool, EveryBodyOfTheTableByNameAndIndex) {
     }
 }
 
-// The window's side of the step with the default readout path: all four texts every tick.
-class PanelHost final : public StepHost {
-public:
-    explicit PanelHost(std::string separator) : separator(std::move(separator)) {}
-    void SetBallTop(std::int32_t top) override { this->top = top; }
-    void SetReadout(Readout which, const std::string& text) override {
-        texts[static_cast<std::size_t>(which)] = text;
-    }
-    std::string_view DecimalSeparator() const override { return separator; }
-
-    std::string separator;
-    std::string texts[4];
-    std::int32_t top = 0;
-    bool running = true;
-};
-
 // The tool formats only the ticks it prints; each printed row still carries the very texts
 // the panel shows for that tick, on landings, bounces, settling and the fall-off tick (whose
 // readouts are those from before the ball is put back).
@@ -487,24 +471,23 @@ TEST(SimTool, PrintedRowsHoldThePanelsTextsOfTheirTick) {
         state.k = static_cast<Extended>(c.bounce) * 0.01_ext;
         SceneGeometry scene = Layout::DesignedScene();
         scene.BallLeft = c.left;
-        PanelHost panel(c.separator);
         for (std::int64_t tick = 1; tick <= c.ticks; ++tick) {
-            StepReadings readings;
-            SimStep(state, scene, panel, readings);
-            scene.BallTop = panel.top;
-            panel.running = !readings.fellOff; // a fall-off pauses the program
-            if (tick % c.every == 0 || tick == c.ticks || !panel.running) {
+            const StepReadings readings = SimStep(state, scene);
+            scene.BallTop = readings.top;
+            const bool running = !readings.fellOff; // a fall-off pauses the program
+            if (tick % c.every == 0 || tick == c.ticks || !running) {
+                // The panel's texts, worked out here from the step's values.
                 std::string row = std::to_string(tick);
-                for (const std::string& text : panel.texts) {
+                for (const Extended value : {readings.t, readings.v, readings.E, readings.h}) {
                     row += ',';
-                    row += text;
+                    row += FormatReadout(value, c.separator);
                 }
                 row += ',';
-                row += std::to_string(panel.top);
-                row += panel.running ? ",running" : ",paused";
+                row += std::to_string(readings.top);
+                row += running ? ",running" : ",paused";
                 expected.push_back(row);
             }
-            if (!panel.running) {
+            if (!running) {
                 break;
             }
         }

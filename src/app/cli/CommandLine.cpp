@@ -30,7 +30,7 @@ CommandLineAnswer usageError(const QString& what) {
 
 QString CommandLineHelp() {
     return QStringLiteral(
-        "Användning: tyngdlek [flaggor]\n"
+        "Användning: tyngdlek [flaggor] [uppställning]\n"
         "\n"
         "Tyngdlek i solsystemet, ett program för undervisning i mekanik: en boll faller\n"
         "under tyngdkraften från en av tio himlakroppar och studsar mot ett golv, medan en\n"
@@ -39,6 +39,13 @@ QString CommandLineHelp() {
         "Flaggor:\n"
         "  -h, --help             visa denna hjälp\n"
         "  -v, --version          visa versionen\n"
+        "\n"
+        "Uppställning: en lektions start som i webbsidans länk, till exempel\n"
+        "  tyngdlek \"kropp=Tellus/Månen&studsfaktor=70&massa=1&hojd=10&paus\"\n"
+        "eller hela länken. Namn: kropp (listans text eller nummer 0-9), studsfaktor (%),\n"
+        "massa (kg), skala (bildpunkter per meter), hojd (meter över marken, komma eller\n"
+        "punkt), paus (börja pausad), diagram (öppna diagrammet), helskarm=ja|nej (svarar\n"
+        "på frågan om helskärmsläge). Värden som inte går att använda nämns i ett meddelande.\n"
         "\n"
         "Qt:s standardflaggor gäller också, till exempel -platform NAMN, -style NAMN,\n"
         "-reverse och -qwindowgeometry GEOMETRI.\n");
@@ -73,9 +80,16 @@ std::optional<CommandLineAnswer> CheckRemainingArguments(const QStringList& argu
         }
         return usageError(p.parser.errorText());
     }
-    if (!p.parser.positionalArguments().isEmpty()) {
+    if (p.parser.positionalArguments().size() > 1) {
         return usageError(
-            QStringLiteral("oväntat argument: %1").arg(p.parser.positionalArguments().first()));
+            QStringLiteral("oväntat argument: %1").arg(p.parser.positionalArguments().at(1)));
     }
     return std::nullopt;
+}
+
+QString SetupArgument(const QStringList& arguments) {
+    Parser p;
+    p.parser.parse(arguments);
+    const QStringList positional = p.parser.positionalArguments();
+    return positional.isEmpty() ? QString() : positional.first();
 }
