@@ -10,6 +10,7 @@
 #include "MeasurementTable.h"
 #include "ProgramModel.h"
 #include "Recording.h"
+#include "Setup.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -69,6 +70,36 @@ public:
         out.set("dropped", answer.dropped);
         out.set("message", answer.message);
         return out;
+    }
+
+    // A lesson's set-up from the page's address (its query): read once at the start. Returns
+    // what the page itself does with it: { fullScreen: true, false or null (ask), paused,
+    // diagram }.
+    val readSetup(const std::string& query) {
+        link_ = setup::ReadSetupText(query);
+        refused_.clear();
+        val out = val::object();
+        out.set("fullScreen", link_.setup.fullScreen ? val(*link_.setup.fullScreen) : val::null());
+        out.set("paused", link_.setup.paused);
+        out.set("diagram", link_.setup.diagram);
+        return out;
+    }
+    // The set-up's settings but its height, before the start question.
+    void applySetupSettings() {
+        setup::Setup settings = link_.setup;
+        settings.height.reset();
+        refused_ = setup::ApplySetup(program_, settings);
+    }
+    // The set-up's height, once the scene has its final size; returns the one message to show
+    // for all that the set-up could not set ("" when everything was taken).
+    std::string applySetupHeight() {
+        if (link_.setup.height) {
+            setup::Setup height;
+            height.height = link_.setup.height;
+            const std::vector<std::string> more = setup::ApplySetup(program_, height);
+            refused_.insert(refused_.end(), more.begin(), more.end());
+        }
+        return setup::SetupMessage(link_, refused_);
     }
 
     int body() const { return program_.body(); }
@@ -183,6 +214,8 @@ private:
     TSimState state_;
     model::ProgramModel program_;
     std::vector<double> plot_;
+    setup::ReadSetup link_;
+    std::vector<std::string> refused_;
 };
 
 val box(const Layout::Box& b) {
@@ -303,6 +336,9 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("endDrag", &WebProgram::endDrag)
         .function("dragging", &WebProgram::dragging)
         .function("dropFromHeight", &WebProgram::dropFromHeight)
+        .function("readSetup", &WebProgram::readSetup)
+        .function("applySetupSettings", &WebProgram::applySetupSettings)
+        .function("applySetupHeight", &WebProgram::applySetupHeight)
         .function("body", &WebProgram::body)
         .function("chooseBody", &WebProgram::chooseBody)
         .function("setBouncePercent", &WebProgram::setBouncePercent)

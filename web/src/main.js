@@ -5,6 +5,7 @@ import createTyngdlek from 'tyngdlek-wasm';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
 import { Readouts } from './readouts.js';
+import { setupQuery } from './setup.js';
 
 const Title = 'Tyngdlek';
 const $ = (id) => document.getElementById(id);
@@ -73,6 +74,10 @@ async function main() {
   program.setDecimalSeparator(separator);
   program.setScene(layout.clientHeight, layout.outerHeight);
   program.applyStartSettings();
+  // A lesson's set-up in the page's address: its settings replace the start's at once, its
+  // height waits for the scene's final size (setup.js).
+  const link = program.readSetup(setupQuery(location.search));
+  program.applySetupSettings();
 
   const stage = $('stage');
   const scene = $('scene');
@@ -517,7 +522,7 @@ async function main() {
   render();
 
   const test = new URLSearchParams(location.search).has('provklocka');
-  function begin(fullScreen) {
+  async function begin(fullScreen) {
     if (fullScreen) {
       // The full screen's geometry, frame and title bar gone, as on the desktop.
       sceneWidth = screen.width;
@@ -527,9 +532,15 @@ async function main() {
       const request = document.documentElement.requestFullscreen?.();
       if (request) request.catch(() => {});
     }
+    // What the link could not set is said before time runs.
+    const refused = program.applySetupHeight();
+    render();
+    if (refused) await message(refused);
     program.start();
+    if (link.paused) program.togglePause();
     render();
     if (!test) clock.start();
+    if (link.diagram) lessonTools.open();
     document.body.dataset.started = 'true';
   }
   const question = $('startQuestion');
@@ -538,8 +549,12 @@ async function main() {
     performance.mark('tyngdlek-answer');
     begin(question.returnValue === 'ja');
   });
-  showDialog(question, $('startYes'));
-  performance.mark('tyngdlek-question');
+  if (link.fullScreen === null) {
+    showDialog(question, $('startYes'));
+    performance.mark('tyngdlek-question');
+  } else {
+    begin(link.fullScreen); // the link answers the question for the pupil
+  }
 
   // A hook for the page's tests: with ?provklocka in the address the clock stands still and
   // the test steps it, tick for tick, whatever the speed of the machine.
