@@ -18,6 +18,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # the lesson tools' workbook (.xlsx), and LibreOffice Calc, which the tests open it with
     libxlsxwriter-dev libreoffice-calc
+    # a set-up's QR code, and the decoder its test reads it back with
+    libqrcodegencpp-dev zbar-tools
     # fonts: Tahoma-compatible faces from Wine, and a fallback sans-serif
     fonts-wine fonts-dejavu-core
     # real-window tests, screenshots and the soak script

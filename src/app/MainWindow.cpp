@@ -7,6 +7,7 @@
 #include "IntConvert.h"
 #include "IntegerEdit.h"
 #include "Layout.h"
+#include "LessonActions.h"
 #include "LessonTools.h"
 #include "Locale.h"
 #include "PictureFile.h"
@@ -14,6 +15,7 @@
 #include "ReadoutLabel.h"
 #include "SceneAccessibility.h"
 #include "Setup.h"
+#include "ShareWindow.h"
 #include "SidePanel.h"
 #include "StdControls.h"
 
@@ -55,6 +57,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_model(SimState) {
     lessonTools = new TLessonTools(this, panel, ball, m_model);
     // Placing the ball from the keyboard belongs with what the scene offers.
     lessonTools->addSceneAction(dropFromHeightAction);
+    connect(lessonTools->actions()->actOpenSetup, &QAction::triggered, this,
+            &MainWindow::openSetupFile);
 }
 
 MainWindow::~MainWindow() {
@@ -263,12 +267,7 @@ void MainWindow::startUp() {
     setup::Setup settings = link.setup;
     settings.height.reset();
     std::vector<std::string> refused = setup::ApplySetup(m_model, settings);
-    if (m_model.body() != panel->bodyList->currentRow()) {
-        panel->bodyList->setCurrentRow(m_model.body());
-        loadBackground(fromUtf8(Bodies[static_cast<std::size_t>(m_model.body())].Background));
-    }
-    panel->bounceField->setText(QString::number(m_model.bouncePercent()));
-    panel->massField->setText(QString::number(m_model.massKg()));
+    showSetupSettings();
 
     const TMsgResult answer =
         link.setup.fullScreen
@@ -301,6 +300,51 @@ void MainWindow::startUp() {
     if (link.setup.diagram) {
         lessonTools->OpenDiagram();
     }
+}
+
+void MainWindow::showSetupSettings() {
+    if (m_model.body() != panel->bodyList->currentRow()) {
+        panel->bodyList->setCurrentRow(m_model.body());
+        loadBackground(fromUtf8(Bodies[static_cast<std::size_t>(m_model.body())].Background));
+    }
+    panel->bounceField->setText(QString::number(m_model.bouncePercent()));
+    panel->massField->setText(QString::number(m_model.massKg()));
+}
+
+void MainWindow::applySetup(const QString& text) {
+    measureScene();
+    const setup::ReadSetup link = setup::ReadSetupText(text.toStdString());
+    const std::vector<std::string> refused = setup::ApplySetup(m_model, link.setup);
+    showSetupSettings();
+    ballMoved();
+    const std::string message = setup::SetupMessage(link, refused);
+    if (!message.empty()) {
+        Dialogs().MessageBox(QString::fromStdString(message), windowTitle(), TMsgButtons::Ok,
+                             TMsgIcon::Warning);
+    }
+    if (link.setup.paused && m_model.running()) {
+        togglePause();
+    }
+    if (link.setup.diagram) {
+        lessonTools->OpenDiagram();
+    }
+}
+
+void MainWindow::openSetupFile() {
+    const QString path = Dialogs().OpenFile(
+        QStringLiteral("Öppna uppställning"),
+        QFileInfo(SuggestedSavePath(QStringLiteral("uppställning.txt"), false)).absolutePath(),
+        {QStringLiteral("Uppställning (*.txt)"), QStringLiteral("Alla filer (*)")});
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    const QString text = ReadSetupFile(path, &error);
+    if (!error.isEmpty()) {
+        Dialogs().MessageBox(error, windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
+        return;
+    }
+    applySetup(text);
 }
 
 void MainWindow::togglePause() {

@@ -48,6 +48,12 @@ public:
     void setStartSetup(const QString& text) { m_startSetup = text; }
     // Start-up: the start settings and the set-up, the full-screen question, then time runs.
     void startUp();
+    // A set-up applied to the running program ("Öppna uppställning…"): its settings and height,
+    // one message for what it cannot set, then its pause and diagram. Its answer to the
+    // full-screen question belongs to the start and is passed over.
+    void applySetup(const QString& text);
+    // "Öppna uppställning…": asks for a saved set-up and applies it.
+    void openSetupFile();
     // One tick of the timer.
     void onTick();
     // "Paus" / "Fortsätt".
@@ -98,6 +104,8 @@ private:
     void bounceFieldKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void askForScale();
     void showSettingAnswer(const model::SettingAnswer& answer, TIntegerEdit* field);
+    // The body list, background and fields as the model has them after a set-up.
+    void showSetupSettings();
 
     model::ProgramModel m_model;
     QString m_backgroundDir;

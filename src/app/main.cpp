@@ -1,10 +1,13 @@
 #include "Application.h"
 #include "CommandLine.h"
+#include "Dialogs.h"
 #include "Fonts.h"
 #include "MainWindow.h"
+#include "ShareWindow.h"
 #include "Translations.h"
 #include "X87Precision.h"
 
+#include <QFileInfo>
 #include <QIcon>
 
 #include <cstdio>
@@ -48,7 +51,16 @@ int main(int argc, char** argv) {
     app.setWindowIcon(icon);
 
     MainWindow window;
-    window.setStartSetup(SetupArgument(QCoreApplication::arguments()));
+    // The set-up may be given as text or as a saved set-up's file.
+    QString setupText = SetupArgument(QCoreApplication::arguments());
+    if (!setupText.isEmpty() && QFileInfo(setupText).isFile()) {
+        QString error;
+        setupText = ReadSetupFile(setupText, &error);
+        if (!error.isEmpty()) {
+            Dialogs().MessageBox(error, TApplication::Title(), TMsgButtons::Ok, TMsgIcon::Error);
+        }
+    }
+    window.setStartSetup(setupText);
     // An error in the start-up is reported like any other; the rest of it is skipped and the
     // window still opens.
     RunGuarded(&window, [&window] { window.startUp(); });

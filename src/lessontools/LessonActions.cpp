@@ -20,6 +20,8 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     actSaveData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     actCopyData = makeAction("actCopyData", QStringLiteral("Kopiera mätvärden"));
     actClearData = makeAction("actClearData", QStringLiteral("Rensa mätvärden"));
+    actShareSetup = makeAction("actShareSetup", QStringLiteral("Dela uppställning…"));
+    actOpenSetup = makeAction("actOpenSetup", QStringLiteral("Öppna uppställning…"));
     actAbout = makeAction("actAbout", QStringLiteral("Om Tyngdlek"));
     actPause = makeAction("actPause", QStringLiteral("Paus"));
     actPause->setShortcut(QKeySequence(Qt::Key_Pause));
@@ -34,6 +36,9 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     m_menu->addAction(actSaveData);
     m_menu->addAction(actCopyData);
     m_menu->addAction(actClearData);
+    m_menu->addSeparator();
+    m_menu->addAction(actShareSetup);
+    m_menu->addAction(actOpenSetup);
     m_menu->addSeparator();
     m_menu->addAction(actAbout);
 

@@ -18,11 +18,13 @@ public:
     // on the window opens the menu, except on the side panel `panel` and on the ball `ball`.
     TLessonActions(QWidget* window, QWidget* panel, QWidget* ball);
 
-    QAction* actDiagram = nullptr;   // "Diagram…", Ctrl+G
-    QAction* actSaveData = nullptr;  // "Spara mätvärden…", Ctrl+S
-    QAction* actCopyData = nullptr;  // "Kopiera mätvärden"
-    QAction* actClearData = nullptr; // "Rensa mätvärden"
-    QAction* actAbout = nullptr;     // "Om Tyngdlek"
+    QAction* actDiagram = nullptr;    // "Diagram…", Ctrl+G
+    QAction* actSaveData = nullptr;   // "Spara mätvärden…", Ctrl+S
+    QAction* actCopyData = nullptr;   // "Kopiera mätvärden"
+    QAction* actClearData = nullptr;  // "Rensa mätvärden"
+    QAction* actShareSetup = nullptr; // "Dela uppställning…": the set-up as a link and QR code
+    QAction* actOpenSetup = nullptr;  // "Öppna uppställning…": a saved set-up applied
+    QAction* actAbout = nullptr;      // "Om Tyngdlek"
     // "Paus" or "Fortsätt" as the simulation stands, Pause key: the pause button's command,
     // for the windows beside the main window.
     QAction* actPause = nullptr;

@@ -7,6 +7,7 @@
 #include "LessonActions.h"
 #include "MeasurementTable.h"
 #include "SaveQuestion.h"
+#include "ShareWindow.h"
 #include "StdControls.h"
 #include "Workbook.h"
 #if TYNGDLEK_X87_EXTENDED
@@ -46,6 +47,7 @@ TLessonTools::TLessonTools(QWidget* window, QWidget* panel, QWidget* ball,
     connect(m_actions->actCopyData, &QAction::triggered, this, &TLessonTools::CopyMeasurements);
     connect(m_actions->actClearData, &QAction::triggered, this, &TLessonTools::ClearMeasurements);
     connect(m_actions->actAbout, &QAction::triggered, this, &TLessonTools::ShowAbout);
+    connect(m_actions->actShareSetup, &QAction::triggered, this, &TLessonTools::ShareSetup);
     // Once another program has taken the clipboard over, Qt lets the copied text go; the
     // pages it took go back to the system, not only to the heap.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
@@ -181,6 +183,18 @@ void TLessonTools::OpenDiagram() {
     m_diagram->show();
     m_diagram->raise();
     m_diagram->activateWindow();
+}
+
+void TLessonTools::ShareSetup() {
+    if (!m_share) {
+        m_share = std::make_unique<TShareWindow>(m_model);
+        m_share->addActions(m_window->actions());
+    }
+    m_share->setWindowState(m_share->windowState() & ~Qt::WindowMinimized);
+    m_share->show();
+    m_share->askPageAddressOnce();
+    m_share->raise();
+    m_share->activateWindow();
 }
 
 void TLessonTools::placeDiagram() {

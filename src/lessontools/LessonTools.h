@@ -12,6 +12,7 @@
 class QAction;
 class QWidget;
 class TDiagramWindow;
+class TShareWindow;
 class TLessonActions;
 
 class TLessonTools : public QObject {
@@ -28,6 +29,8 @@ public:
 
     // --- Commands --------------------------------------------------------------------------
     void OpenDiagram();
+    // "Dela uppställning…": the window with the set-up's link and QR code.
+    void ShareSetup();
     // Asks for a file and writes the measurements; false after Cancel or a failure, which has
     // been reported.
     bool SaveMeasurements();
@@ -41,6 +44,8 @@ public:
 
     const lesson::Recording& recording() const;
     TLessonActions* actions() const { return m_actions; }
+    // The share window, once it has been opened.
+    TShareWindow* shareWindow() const { return m_share.get(); }
     // The diagram window, once it has been opened.
     TDiagramWindow* diagram() const { return m_diagram.get(); }
 
@@ -61,5 +66,6 @@ private:
     model::ProgramModel& m_model;
     TLessonActions* m_actions = nullptr;
     std::unique_ptr<TDiagramWindow> m_diagram;
+    std::unique_ptr<TShareWindow> m_share;
     bool m_holdsCopy = false; // the clipboard holds measurements copied here
 };

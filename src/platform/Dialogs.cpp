@@ -249,6 +249,18 @@ TSaveAnswer QtDialogs::SaveFile(const QString& caption, const QString& suggested
             std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())))};
 }
 
+QString QtDialogs::OpenFile(const QString& caption, const QString& folder,
+                            const QStringList& filters) {
+    QFileDialog dialog(nullptr, caption, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
+}
+
 ScriptedDialogs::ScriptedDialogs() {
     SetDialogs(this);
 }
@@ -299,6 +311,20 @@ TSaveAnswer ScriptedDialogs::SaveFile(const QString& caption, const QString& sug
     if (!saveAnswers.empty()) {
         TSaveAnswer answer = saveAnswers.front();
         saveAnswers.erase(saveAnswers.begin());
+        return answer;
+    }
+    return {};
+}
+
+QString ScriptedDialogs::OpenFile(const QString& caption, const QString& folder,
+                                  const QStringList& filters) {
+    opens.push_back({caption, folder, filters});
+    if (whileOpen) {
+        whileOpen();
+    }
+    if (!openAnswers.empty()) {
+        QString answer = openAnswers.front();
+        openAnswers.erase(openAnswers.begin());
         return answer;
     }
     return {};

@@ -40,6 +40,10 @@ public:
     // chosen type. The question itself asks before an existing file is replaced.
     virtual TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
                                  const QStringList& filters) = 0;
+    // A modal open-file question for an existing file of the types `filters`, starting in
+    // `folder`; the chosen path, or an empty text after Cancel.
+    virtual QString OpenFile(const QString& caption, const QString& folder,
+                             const QStringList& filters) = 0;
 };
 
 // Where a save question starts for a file named `fileName`: the folder of the last file saved
@@ -62,6 +66,8 @@ public:
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
                          const QStringList& filters) override;
+    QString OpenFile(const QString& caption, const QString& folder,
+                     const QStringList& filters) override;
 
     // The longest answer the input box takes.
     static constexpr int InputMaxLength = 255;
@@ -99,6 +105,8 @@ public:
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
                          const QStringList& filters) override;
+    QString OpenFile(const QString& caption, const QString& folder,
+                     const QStringList& filters) override;
 
     // Answers used in order (an input answer of std::nullopt is Cancel); when empty, a message
     // box answers No (Yes/No) or Ok, an input box is cancelled and a save question answers an
@@ -106,6 +114,7 @@ public:
     std::vector<TMsgResult> messageAnswers;
     std::vector<std::optional<QString>> inputAnswers;
     std::vector<TSaveAnswer> saveAnswers;
+    std::vector<QString> openAnswers; // when empty, an open question is cancelled
     // Run while a box is "open", before it answers: lets a test watch the program go on
     // behind a modal box.
     std::function<void()> whileOpen;
@@ -113,4 +122,5 @@ public:
     std::vector<MessageCall> messages;
     std::vector<InputCall> inputs;
     std::vector<SaveCall> saves;
+    std::vector<SaveCall> opens; // caption, folder, filters
 };

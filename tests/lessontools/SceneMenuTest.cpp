@@ -48,7 +48,9 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
               QStringList({QStringLiteral("Släpp bollen från höjd…"), QStringLiteral("-"),
                            QStringLiteral("Diagram…"), QStringLiteral("Spara mätvärden…"),
                            QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
-                           QStringLiteral("-"), QStringLiteral("Om Tyngdlek")}));
+                           QStringLiteral("-"), QStringLiteral("Dela uppställning…"),
+                           QStringLiteral("Öppna uppställning…"), QStringLiteral("-"),
+                           QStringLiteral("Om Tyngdlek")}));
     const TLessonActions* a = f.lessonTools->actions();
     EXPECT_EQ(a->actDiagram->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     EXPECT_EQ(a->actSaveData->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
