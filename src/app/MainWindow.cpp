@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "DropFromHeight.h"
+#include "Exceptions.h"
 #include "Fonts.h"
 #include "IntConvert.h"
 #include "IntegerEdit.h"
@@ -17,6 +18,7 @@
 #include "StdControls.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -253,7 +255,6 @@ void MainWindow::onTick() {
 void MainWindow::startUp() {
     measureScene();
     m_model.applyStartScaleAndBody();
-    // A picture that cannot be read is reported by the caller; the start-up ends here.
     loadBackground(fromUtf8(Bodies[static_cast<std::size_t>(m_model.body())].Background));
     panel->bodyList->setCurrentRow(m_model.body());
     m_model.applyStartMotion();
@@ -288,11 +289,34 @@ void MainWindow::loadBackground(const QString& fileName) {
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     name.remove(QStringLiteral(" (hypotetiskt)"), Qt::CaseSensitive);
     const QString path = QDir(m_backgroundDir).filePath(name);
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo file(path);
+    if (!file.isFile()) {
         return;
     }
-    // The shown picture is replaced only once the new one has been read completely.
-    background->setPicture(QPixmap::fromImage(LoadPictureFile(path)));
+    QString reason;
+    try {
+        // The shown picture is replaced only once the new one has been read completely.
+        background->setPicture(QPixmap::fromImage(LoadPictureFile(path)));
+        m_refusedPictures.remove(path);
+        return;
+    } catch (const EPictureTooLarge& tooLarge) {
+        reason = QString::fromUtf8(tooLarge.what());
+    } catch (const EInvalidGraphic&) {
+        reason = QStringLiteral("Filen är ingen fullständig BMP-bild: den kan vara avkortad, tom "
+                                "eller en bild i ett annat format.");
+    }
+    // A picture is optional: one that cannot be shown is passed over like a missing one, and
+    // said once, not each time its body is chosen again, until the file is changed.
+    const QString version =
+        QStringLiteral("%1 %2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+    if (m_refusedPictures.value(path) == version) {
+        return;
+    }
+    m_refusedPictures.insert(path, version);
+    Dialogs().MessageBox(
+        QStringLiteral("Bakgrundsbilden kan inte visas:\n%1\n\n%2\nProgrammet fortsätter utan den.")
+            .arg(QDir::toNativeSeparators(path), reason),
+        windowTitle(), TMsgButtons::Ok, TMsgIcon::Warning);
 }
 
 void MainWindow::chooseListedBody() {

@@ -5,6 +5,7 @@
 
 #include "ProgramModel.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -57,7 +58,8 @@ public:
     // Where the background pictures are looked for: the executable's directory unless set.
     QString backgroundDirectory() const { return m_backgroundDir; }
     void setBackgroundDirectory(const QString& directory);
-    // Shows the background picture of a body's file name, if the file is there.
+    // Shows the background picture of a body's file name, if the file is there. One that
+    // cannot be shown is reported (once for each version of the file) and passed over.
     void loadBackground(const QString& fileName);
 
     // The decimal separator of the readouts, from the user's locale.
@@ -97,4 +99,6 @@ private:
 
     model::ProgramModel m_model;
     QString m_backgroundDir;
+    // The pictures reported as unfit to show: path -> size and time of change of the file.
+    QHash<QString, QString> m_refusedPictures;
 };
