@@ -16,6 +16,7 @@
 #include "SceneAccessibility.h"
 #include "SidePanel.h"
 #include "StdControls.h"
+#include "WindowPlace.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -69,8 +70,11 @@ void MainWindow::createScene() {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    move(192, 114);
     resize(Layout::ClientWidth, Layout::ClientHeight);
+    // Placed now by its size alone, and again once the window system has put its frame around
+    // it (see event()).
+    placeOnScreen();
+    m_placeWhenFramed = true;
 
     tickTimer = new QTimer(this);
     tickTimer->setObjectName(QStringLiteral("tickTimer"));
@@ -194,7 +198,23 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     layoutScene();
 }
 
+void MainWindow::placeOnScreen() {
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr) {
+        return;
+    }
+    move(PlaceMainWindow(shownOn->availableGeometry(),
+                         shownOn->geometry().topLeft() + DesignedWindowPlace,
+                         frameGeometry().size()));
+}
+
 bool MainWindow::event(QEvent* event) {
+    // The frame's size is known only once the window is shown with it, which the window system
+    // tells with a move; placed then, once, before the user can have moved it.
+    if (event->type() == QEvent::Move && m_placeWhenFramed && frameGeometry().size() != size()) {
+        m_placeWhenFramed = false;
+        placeOnScreen();
+    }
     // A modal dialog over the window, or another window taking the focus, keeps the mouse
     // from the ball: a drag ends there as a release would, instead of going on afterwards
     // with no button held.
@@ -266,6 +286,7 @@ void MainWindow::startUp() {
                              TMsgButtons::YesNo, TMsgIcon::None);
     if (answer == TMsgResult::Yes) {
         setWindowFlag(Qt::FramelessWindowHint, true);
+        m_placeWhenFramed = false;
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         move(0, 0);
         resize(screen.width(), screen.height());

@@ -89,6 +89,8 @@ private:
     void settingsChanged() override;
 
     void createScene();
+    // Moves the window to its designed place, or as near it as the screen shows it whole.
+    void placeOnScreen();
     void layoutScene();
     void chooseListedBody();
     void bounceFieldChanged();
@@ -101,4 +103,6 @@ private:
     QString m_backgroundDir;
     // The pictures reported as unfit to show: path -> size and time of change of the file.
     QHash<QString, QString> m_refusedPictures;
+    // Placed again once its frame is known; not in full-screen mode.
+    bool m_placeWhenFramed = false;
 };
