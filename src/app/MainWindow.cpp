@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "DropFromHeight.h"
+#include "Exceptions.h"
 #include "Fonts.h"
 #include "IntConvert.h"
 #include "IntegerEdit.h"
@@ -18,8 +19,10 @@
 #include "ShareWindow.h"
 #include "SidePanel.h"
 #include "StdControls.h"
+#include "WindowPlace.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -72,8 +75,11 @@ void MainWindow::createScene() {
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    move(192, 114);
     resize(Layout::ClientWidth, Layout::ClientHeight);
+    // Placed now by its size alone, and again once the window system has put its frame around
+    // it (see event()).
+    placeOnScreen();
+    m_placeWhenFramed = true;
 
     tickTimer = new QTimer(this);
     tickTimer->setObjectName(QStringLiteral("tickTimer"));
@@ -197,7 +203,23 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     layoutScene();
 }
 
+void MainWindow::placeOnScreen() {
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr) {
+        return;
+    }
+    move(PlaceMainWindow(shownOn->availableGeometry(),
+                         shownOn->geometry().topLeft() + DesignedWindowPlace,
+                         frameGeometry().size()));
+}
+
 bool MainWindow::event(QEvent* event) {
+    // The frame's size is known only once the window is shown with it, which the window system
+    // tells with a move; placed then, once, before the user can have moved it.
+    if (event->type() == QEvent::Move && m_placeWhenFramed && frameGeometry().size() != size()) {
+        m_placeWhenFramed = false;
+        placeOnScreen();
+    }
     // A modal dialog over the window, or another window taking the focus, keeps the mouse
     // from the ball: a drag ends there as a release would, instead of going on afterwards
     // with no button held.
@@ -258,15 +280,14 @@ void MainWindow::onTick() {
 void MainWindow::startUp() {
     measureScene();
     m_model.applyStartScaleAndBody();
-    // A picture that cannot be read is reported by the caller; the start-up ends here.
-    loadBackground(fromUtf8(Bodies[static_cast<std::size_t>(m_model.body())].Background));
-    panel->bodyList->setCurrentRow(m_model.body());
     m_model.applyStartMotion();
     // A set-up's settings replace the start's; its height waits for the scene's final size.
     const setup::ReadSetup link = setup::ReadSetupText(m_startSetup.toStdString());
     setup::Setup settings = link.setup;
     settings.height.reset();
     std::vector<std::string> refused = setup::ApplySetup(m_model, settings);
+    loadBackground(fromUtf8(Bodies[static_cast<std::size_t>(m_model.body())].Background));
+    panel->bodyList->setCurrentRow(m_model.body());
     showSetupSettings();
 
     const TMsgResult answer =
@@ -276,6 +297,7 @@ void MainWindow::startUp() {
                                    TMsgButtons::YesNo, TMsgIcon::None);
     if (answer == TMsgResult::Yes) {
         setWindowFlag(Qt::FramelessWindowHint, true);
+        m_placeWhenFramed = false;
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         move(0, 0);
         resize(screen.width(), screen.height());
@@ -361,11 +383,34 @@ void MainWindow::loadBackground(const QString& fileName) {
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     name.remove(QStringLiteral(" (hypotetiskt)"), Qt::CaseSensitive);
     const QString path = QDir(m_backgroundDir).filePath(name);
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo file(path);
+    if (!file.isFile()) {
         return;
     }
-    // The shown picture is replaced only once the new one has been read completely.
-    background->setPicture(QPixmap::fromImage(LoadPictureFile(path)));
+    QString reason;
+    try {
+        // The shown picture is replaced only once the new one has been read completely.
+        background->setPicture(QPixmap::fromImage(LoadPictureFile(path)));
+        m_refusedPictures.remove(path);
+        return;
+    } catch (const EPictureTooLarge& tooLarge) {
+        reason = QString::fromUtf8(tooLarge.what());
+    } catch (const EInvalidGraphic&) {
+        reason = QStringLiteral("Filen är ingen fullständig BMP-bild: den kan vara avkortad, tom "
+                                "eller en bild i ett annat format.");
+    }
+    // A picture is optional: one that cannot be shown is passed over like a missing one, and
+    // said once, not each time its body is chosen again, until the file is changed.
+    const QString version =
+        QStringLiteral("%1 %2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+    if (m_refusedPictures.value(path) == version) {
+        return;
+    }
+    m_refusedPictures.insert(path, version);
+    Dialogs().MessageBox(
+        QStringLiteral("Bakgrundsbilden kan inte visas:\n%1\n\n%2\nProgrammet fortsätter utan den.")
+            .arg(QDir::toNativeSeparators(path), reason),
+        windowTitle(), TMsgButtons::Ok, TMsgIcon::Warning);
 }
 
 void MainWindow::chooseListedBody() {

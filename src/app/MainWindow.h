@@ -5,6 +5,7 @@
 
 #include "ProgramModel.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -67,7 +68,8 @@ public:
     // Where the background pictures are looked for: the executable's directory unless set.
     QString backgroundDirectory() const { return m_backgroundDir; }
     void setBackgroundDirectory(const QString& directory);
-    // Shows the background picture of a body's file name, if the file is there.
+    // Shows the background picture of a body's file name, if the file is there. One that
+    // cannot be shown is reported (once for each version of the file) and passed over.
     void loadBackground(const QString& fileName);
 
     // The decimal separator of the readouts, from the user's locale.
@@ -97,6 +99,8 @@ private:
     void settingsChanged() override;
 
     void createScene();
+    // Moves the window to its designed place, or as near it as the screen shows it whole.
+    void placeOnScreen();
     void layoutScene();
     void chooseListedBody();
     void bounceFieldChanged();
@@ -110,4 +114,8 @@ private:
     model::ProgramModel m_model;
     QString m_backgroundDir;
     QString m_startSetup;
+    // The pictures reported as unfit to show: path -> size and time of change of the file.
+    QHash<QString, QString> m_refusedPictures;
+    // Placed again once its frame is known; not in full-screen mode.
+    bool m_placeWhenFramed = false;
 };

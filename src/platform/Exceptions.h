@@ -17,7 +17,7 @@ public:
 class EPictureTooLarge : public std::runtime_error {
 public:
     EPictureTooLarge(qint64 width, qint64 height)
-        : std::runtime_error(QStringLiteral("Bakgrundsbilden är för stor: %1 × %2 bildpunkter. "
+        : std::runtime_error(QStringLiteral("Bilden är för stor: %1 × %2 bildpunkter. "
                                             "Den får ha högst %3 × %3 bildpunkter eller lika "
                                             "många i andra proportioner.")
                                  .arg(width)

@@ -3,6 +3,10 @@
 // the picture before it stays, and one too large to show says so.
 #include "MainWindowTestSupport.h"
 
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+
 namespace {
 
 void put16(QByteArray& bytes, int at, quint32 v) {
@@ -145,9 +149,41 @@ std::string expectedPixels() {
     return pixels(image);
 }
 
+// A broken file is reported once until it is changed, which its size or its time of change
+// shows; files written here in quick succession may share both, so each one written anew is
+// dated a second after the one before.
+void dateAsNew(const QString& path) {
+    static QDateTime next = QDateTime::currentDateTimeUtc().addDays(-1);
+    next = next.addSecs(1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(next, QFileDevice::FileModificationTime));
+}
+
 void clickRow(MainWindow& f, int row) {
     QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {},
                       f.panel->bodyList->visualItemRect(f.panel->bodyList->item(row)).center());
+}
+
+// The report of a background file that cannot be shown: Swedish, naming the file.
+QString refusal(const QString& path, const QString& reason) {
+    return QStringLiteral("Bakgrundsbilden kan inte visas:\n%1\n\n%2\nProgrammet fortsätter utan "
+                          "den.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+const QString NotABitmap = QStringLiteral(
+    "Filen är ingen fullständig BMP-bild: den kan vara avkortad, tom eller en bild i ett annat "
+    "format.");
+
+QByteArray pngBytes() {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Colours[2]);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 } // namespace
@@ -170,6 +206,7 @@ TEST_F(MainWindowTest, ABitmapCutOffAnywhereIsReportedAndTheOldPictureStays) {
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
     MainWindow& f = start();
     const QImage before = f.background->picture().toImage();
+    const QString venus = backgrounds.filePath(QStringLiteral("Venus.bmp"));
     for (const Stream& s : completePictures()) {
         // Cuts in the headers and the palette, and after every byte of the pixel data.
         std::vector<int> lengths = {0, 1, 2, 13, 14, 20, 30, 54, 100};
@@ -179,13 +216,13 @@ TEST_F(MainWindowTest, ABitmapCutOffAnywhereIsReportedAndTheOldPictureStays) {
         for (const int length : lengths) {
             const std::string what = std::string(s.name) + " cut to " + std::to_string(length);
             writeFile(QStringLiteral("Venus.bmp"), s.file.left(length));
+            dateAsNew(venus);
             dialogs.messages.clear();
             clickRow(f, 1);
             if (length < s.pixelsEnd) {
                 ASSERT_EQ(dialogs.messages.size(), 1u) << what;
-                EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Bitmap image is not valid."))
-                    << what;
-                EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Error) << what;
+                EXPECT_EQ(dialogs.messages[0].text, refusal(venus, NotABitmap)) << what;
+                EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Warning) << what;
                 EXPECT_EQ(shownPixels(f), pixels(before)) << what;
             } else {
                 EXPECT_TRUE(dialogs.messages.empty()) << what;
@@ -212,19 +249,20 @@ TEST_F(MainWindowTest, APictureTooLargeToShowSaysSo) {
         const char* message; // nullptr: shown
     } cases[] = {
         {"rle8 20000 x 20000", bitmap(20000, 20000, 8, 1, endAtOnce), 0,
-         "Bakgrundsbilden är för stor: 20000 × 20000 bildpunkter. Den får ha högst 8192 × 8192 "
+         "Bilden är för stor: 20000 × 20000 bildpunkter. Den får ha högst 8192 × 8192 "
          "bildpunkter eller lika många i andra proportioner."},
         {"rle8 8192 x 8193", bitmap(8192, 8193, 8, 1, endAtOnce), 0,
-         "Bakgrundsbilden är för stor: 8192 × 8193 bildpunkter. Den får ha högst 8192 × 8192 "
+         "Bilden är för stor: 8192 × 8193 bildpunkter. Den får ha högst 8192 × 8192 "
          "bildpunkter eller lika många i andra proportioner."},
         {"24 bits 20000 x 20000", bitmap(20000, 20000, 24, 0, {}), 54 + 60000LL * 20000,
-         "Bakgrundsbilden är för stor: 20000 × 20000 bildpunkter. Den får ha högst 8192 × 8192 "
+         "Bilden är för stor: 20000 × 20000 bildpunkter. Den får ha högst 8192 × 8192 "
          "bildpunkter eller lika många i andra proportioner."},
         {"rle8 8192 x 8192", bitmap(8192, 8192, 8, 1, endAtOnce), 0, nullptr},
         {"rle8 16384 x 4096", bitmap(16384, 4096, 8, 1, endAtOnce), 0, nullptr},
     };
     for (const auto& c : cases) {
         writeFile(QStringLiteral("Venus.bmp"), c.file);
+        dateAsNew(backgrounds.filePath(QStringLiteral("Venus.bmp")));
         if (c.sparseSize > 0) {
             ASSERT_TRUE(
                 QFile::resize(backgrounds.filePath(QStringLiteral("Venus.bmp")), c.sparseSize));
@@ -233,8 +271,11 @@ TEST_F(MainWindowTest, APictureTooLargeToShowSaysSo) {
         clickRow(f, 1);
         if (c.message != nullptr) {
             ASSERT_EQ(dialogs.messages.size(), 1u) << c.what;
-            EXPECT_EQ(dialogs.messages[0].text.toStdString(), c.message) << c.what;
-            EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Error) << c.what;
+            EXPECT_EQ(dialogs.messages[0].text,
+                      refusal(backgrounds.filePath(QStringLiteral("Venus.bmp")),
+                              QString::fromUtf8(c.message)))
+                << c.what;
+            EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Warning) << c.what;
             EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tyngdlek")) << c.what;
             EXPECT_EQ(shownPixels(f), pixels(before)) << c.what;
         } else {
@@ -244,4 +285,93 @@ TEST_F(MainWindowTest, APictureTooLargeToShowSaysSo) {
             f.background->setPicture(QPixmap::fromImage(before));
         }
     }
+}
+
+// A broken picture of the start's body is reported once, in Swedish with its file's name, and
+// passed over like a missing one: the full-screen question follows, the fields get their start
+// values and the ball falls.
+TEST_F(MainWindowTest, ABrokenStartPictureIsReportedAndTheStartGoesOn) {
+    const QByteArray plain = bitmap(4, 3, 8, 0, Plain8);
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString reason;
+    } cases[] = {
+        {"truncated", plain.left(plain.size() - 3), NotABitmap},
+        {"one byte", QByteArray("B"), NotABitmap},
+        {"empty", QByteArray(), NotABitmap},
+        {"a PNG named .bmp", pngBytes(), NotABitmap},
+        // The header promises 30000 rows of 90000 bytes that the file does not hold.
+        {"30000 x 30000 header", bitmap(30000, 30000, 24, 0, QByteArray(64, '\0')), NotABitmap},
+        {"30000 x 30000 compressed", bitmap(30000, 30000, 8, 1, bytes({0, 1})),
+         QStringLiteral("Bilden är för stor: 30000 × 30000 bildpunkter. Den får ha högst 8192 × "
+                        "8192 bildpunkter eller lika många i andra proportioner.")},
+    };
+    const QString path = backgrounds.filePath(QStringLiteral("Tellus.bmp"));
+    for (const auto& c : cases) {
+        SimState = TSimState{};
+        dialogs.messages.clear();
+        writeFile(QStringLiteral("Tellus.bmp"), c.file);
+        MainWindow& f = start();
+        holdTimer(f);
+
+        ASSERT_EQ(dialogs.messages.size(), 2u) << c.what;
+        EXPECT_EQ(dialogs.messages[0].text, refusal(path, c.reason)) << c.what;
+        EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tyngdlek")) << c.what;
+        EXPECT_EQ(dialogs.messages[0].buttons, TMsgButtons::Ok) << c.what;
+        EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Warning) << c.what;
+        EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Skall helskärmsläge inträdas?"))
+            << c.what;
+        EXPECT_TRUE(f.background->picture().isNull()) << c.what;
+        EXPECT_EQ(f.panel->bodyList->currentRow(), 2) << c.what;
+        EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("81")) << c.what;
+        EXPECT_EQ(f.panel->massField->text(), QStringLiteral("10")) << c.what;
+        EXPECT_TRUE(f.tickTimer->isActive()) << c.what;
+        EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Paus")) << c.what;
+
+        f.onTick();
+        const int topBefore = f.ball->y();
+        for (int i = 1; i < 50; ++i) {
+            f.onTick();
+        }
+        EXPECT_GT(SimState.t, 0.49L) << c.what;
+        EXPECT_EQ(f.panel->timeReadout->text(), QStringLiteral(",5")) << c.what;
+        EXPECT_GT(f.ball->y(), topBefore) << c.what;
+    }
+}
+
+// A broken picture of a body chosen later is reported the first time only, however often that
+// body is chosen again; the picture before it stays. Replaced by a good file it is shown, and a
+// file broken anew is reported anew.
+TEST_F(MainWindowTest, ABrokenPictureChosenAgainIsReportedOnce) {
+    writeBackground(QStringLiteral("Tellus.bmp"), QColor(1, 2, 3));
+    const QByteArray plain = bitmap(4, 3, 8, 0, Plain8);
+    writeFile(QStringLiteral("Venus.bmp"), plain.left(20));
+    MainWindow& f = start();
+    const std::string tellus = shownPixels(f);
+    const QString venus = backgrounds.filePath(QStringLiteral("Venus.bmp"));
+
+    clickRow(f, 1);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, refusal(venus, NotABitmap));
+    EXPECT_EQ(SimState.a, 8.87L);
+    EXPECT_EQ(shownPixels(f), tellus);
+    for (const int row : {2, 1, 1, 2, 1}) {
+        clickRow(f, row);
+    }
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(SimState.a, 8.87L);
+    EXPECT_EQ(shownPixels(f), tellus);
+    EXPECT_TRUE(f.tickTimer->isActive());
+
+    writeFile(QStringLiteral("Venus.bmp"), plain);
+    clickRow(f, 1);
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(shownPixels(f), expectedPixels());
+
+    writeFile(QStringLiteral("Venus.bmp"), plain.left(30));
+    clickRow(f, 1);
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].text, refusal(venus, NotABitmap));
+    EXPECT_EQ(shownPixels(f), expectedPixels());
 }

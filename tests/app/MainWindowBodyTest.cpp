@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QDir>
 
 #include <cstdlib>
 #include <vector>
@@ -81,8 +82,11 @@ TEST_F(MainWindowTest, ABrokenFileIsReportedAndTheOldBackgroundStays) {
 
     clickRow(f, 1);
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Bitmap image is not valid."));
-    EXPECT_EQ(dialogs.messages[1].icon, TMsgIcon::Error);
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith(
+        QStringLiteral("Bakgrundsbilden kan inte visas:\n%1\n")
+            .arg(QDir::toNativeSeparators(backgrounds.filePath(QStringLiteral("Venus.bmp"))))))
+        << dialogs.messages[1].text.toStdString();
+    EXPECT_EQ(dialogs.messages[1].icon, TMsgIcon::Warning);
     EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Tyngdlek"));
     EXPECT_EQ(SimState.a, 8.87L);
     EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("8,9"));

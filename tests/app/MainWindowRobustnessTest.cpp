@@ -1,5 +1,6 @@
 #include "MainWindowTestSupport.h"
 
+#include <QDir>
 #include <QPaintEvent>
 #include <QRegion>
 
@@ -65,8 +66,11 @@ TEST_P(BadBackgroundTest, ThroughTheListIsReportedAndTheOldPictureStays) {
     QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
 
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Bitmap image is not valid."));
-    EXPECT_EQ(dialogs.messages[1].icon, TMsgIcon::Error);
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith(
+        QStringLiteral("Bakgrundsbilden kan inte visas:\n%1\n")
+            .arg(QDir::toNativeSeparators(backgrounds.filePath(QStringLiteral("Venus.bmp"))))))
+        << dialogs.messages[1].text.toStdString();
+    EXPECT_EQ(dialogs.messages[1].icon, TMsgIcon::Warning);
     EXPECT_EQ(f.background->picture().toImage(), before);
     EXPECT_EQ(SimState.a, 8.87L);
 }

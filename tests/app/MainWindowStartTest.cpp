@@ -162,33 +162,6 @@ TEST_F(MainWindowTest, FallOffPastTheGroundPausesAndPutsTheBallBack) {
     EXPECT_LT(ticks, 1000);
 }
 
-TEST_F(MainWindowTest, ABrokenStartBackgroundIsReportedAndTheRestOfStartUpIsSkipped) {
-    writeFile(QStringLiteral("Tellus.bmp"), QByteArray("not a picture at all"));
-    MainWindow& f = start();
-
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Bitmap image is not valid."));
-    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tyngdlek"));
-    EXPECT_EQ(dialogs.messages[0].icon, TMsgIcon::Error);
-    EXPECT_EQ(dialogs.messages[0].buttons, TMsgButtons::Ok);
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(SimState.a, 9.78L);
-    EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("9,8"));
-    EXPECT_EQ(f.panel->bodyList->currentRow(), -1);
-    EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("0"));
-    EXPECT_EQ(f.panel->massField->text(), QStringLiteral("0"));
-    EXPECT_EQ(SimState.k, 0.0L);
-    EXPECT_EQ(SimState.m, 0.0L);
-    EXPECT_EQ(SimState.dt, 0.0L);
-    EXPECT_FALSE(f.tickTimer->isActive());
-    EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Paus"));
-
-    // The button then starts the timer and keeps its caption; with dt zero nothing moves.
-    QTest::mouseClick(f.panel->pauseButton, Qt::LeftButton);
-    EXPECT_TRUE(f.tickTimer->isActive());
-    EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Paus"));
-}
-
 TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
     MainWindow& f = start();
     dialogs.inputAnswers = {QStringLiteral("abc")};

@@ -93,8 +93,12 @@ TEST(PictureFileTest, ReadsACompleteBitmapAndRefusesBrokenOnes) {
         QByteArray bytes;
     } broken[] = {
         {"short.bmp", bytes.left(bytes.size() - 1)},
+        {"half.bmp", bytes.left(bytes.size() / 2)},
+        {"one-byte.bmp", QByteArray("B")},
         {"empty.bmp", QByteArray()},
         {"text.bmp", QByteArray("no picture")},
+        // 2.7 GB of rows promised, 64 bytes there: refused by the header, before any decoding.
+        {"huge-header.bmp", header(30000, 30000, 24, 0) + QByteArray(64, '\0')},
     };
     for (const auto& b : broken) {
         const QString path = dir.filePath(QLatin1String(b.name));
@@ -109,6 +113,14 @@ TEST(PictureFileTest, ReadsACompleteBitmapAndRefusesBrokenOnes) {
     ASSERT_TRUE(image.save(png, "PNG"));
     EXPECT_THROW(LoadPictureFile(png), EInvalidGraphic);
     EXPECT_THROW(LoadPictureFile(dir.filePath(QStringLiteral("missing.bmp"))), EInvalidGraphic);
+    // A compressed stream may end at once, so its header's size is checked against the largest
+    // picture shown instead.
+    const QString huge = dir.filePath(QStringLiteral("huge-compressed.bmp"));
+    QFile out(huge);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(header(30000, 30000, 8, 1) + QByteArray("\0\1", 2)); // the end mark at once
+    out.close();
+    EXPECT_THROW(LoadPictureFile(huge), EPictureTooLarge);
 }
 
 TEST(ErrorReportTest, AddsAFullStopOnce) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The program in a real window: its own Xvfb display with the openbox window manager, driven
 # with the real pointer and keyboard through xdotool and checked from screenshots, the way a
-# user would see it. Two runs: the full-screen question answered "Nej" (a framed window) and
-# "Ja" (a frameless window over the whole screen).
+# user would see it. Runs: the full-screen question answered "Nej" (a framed window) and
+# "Ja" (a frameless window over the whole screen) on a 1024 x 768 screen; the framed window's
+# place on a 1366 x 768 screen; and broken background pictures beside the program, each
+# reported once and passed over.
 #
 # Usage: real-window-test.sh PATH/TO/tyngdlek [DIRECTORY-FOR-SCREENSHOTS]
 #
@@ -213,6 +215,30 @@ timed_fall_from() {
     echo timeout
 }
 
+# The framed window's place: sets FRAME_X, FRAME_Y (its frame's top left on the screen) and
+# FRAME_W (the frame's width), from the client area and openbox's frame extents.
+read_frame_place() {
+    local extents left right
+    extents=$(timeout 5 xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')
+    left=$(awk -F', *' '{print $1}' <<<"$extents")
+    right=$(awk -F', *' '{print $2}' <<<"$extents")
+    FRAME_X=$((XS_CX - ${left:-0}))
+    FRAME_Y=$((XS_CY - XS_FRAME_TOP))
+    FRAME_W=$((${left:-0} + XS_CW + ${right:-0}))
+}
+
+# Checks that the framed window stands at 192, 114 where its frame fits on a screen $2 pixels
+# wide, else only as far left as the screen needs to show it whole.
+check_frame_place() {
+    local label=$1 screen_w=$2 want_x
+    read_frame_place "$MAIN"
+    want_x=$((screen_w - FRAME_W < 192 ? screen_w - FRAME_W : 192))
+    check "$label: the frame (${FRAME_W} px wide) stands at $want_x,114 (at $FRAME_X,$FRAME_Y)" \
+        test "$FRAME_X,$FRAME_Y" = "$want_x,114"
+    check "$label: the whole frame is on the $screen_w px wide screen (right edge \
+$((FRAME_X + FRAME_W)))" test $((FRAME_X + FRAME_W)) -le "$screen_w" -a "$FRAME_X" -ge 0
+}
+
 # ---------------------------------------------------------------------------------------
 echo "== windowed: the question answered \"Nej\" (Tab to \"Nej\", Return)"
 xs_start_x || {
@@ -226,6 +252,7 @@ if start_and_answer windowed Tab Return; then
     check "windowed: client area is 862x606" test "${XS_CW}x$XS_CH" = 862x606
     check "windowed: openbox draws a frame with a title bar (frame top $XS_FRAME_TOP px)" \
         test "$XS_FRAME_TOP" -gt 0
+    check_frame_place windowed 1024
     FLOOR=$(floor_top)
     OUTER=$((XS_CH + XS_FRAME_TOP + XS_FRAME_BOTTOM))
     DRAG_LIMIT=$((OUTER - BALL_H - GROUND_MARGIN))
@@ -414,5 +441,146 @@ if start_and_answer fullscreen Return; then
     timeout 5 xdotool mouseup 1
     close_by_window_manager fullscreen
 fi
+
+# ---------------------------------------------------------------------------------------
+echo "== a wider screen: 1366 x 768, the question answered \"Nej\""
+xs_cleanup
+xs_start_x 1366x768 || {
+    fail "Xvfb (1366x768) and openbox start"
+    exit 1
+}
+if start_and_answer wide Tab Return; then
+    xs_shot "$SHOTS/wide.png"
+    check_frame_place wide 1366
+    close_by_window_manager wide
+fi
+
+# ---------------------------------------------------------------------------------------
+# A background picture is optional: a broken Tellus.bmp beside the program is reported once,
+# in a warning box, and the start goes on as without it.
+echo "== broken background pictures beside the program (1366 x 768)"
+
+# Writes a broken picture of kind $1 into file $2.
+write_broken_picture() {
+    python3 - "$1" "$2" <<'PYTHON'
+import struct, sys
+
+kind, path = sys.argv[1:]
+
+
+def bitmap(width, height, pixels):
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) + info + pixels
+
+
+complete = bitmap(40, 30, bytes(range(256)) * 14 + bytes(16))
+data = {
+    "truncated": complete[: len(complete) // 2],
+    "one-byte": b"B",
+    "empty": b"",
+    # the 30000 x 30000 picture of 2.7 GB that the header promises is not in the file
+    "huge-header": bitmap(30000, 30000, bytes(64)),
+}.get(kind)
+if data is None:
+    sys.exit("unknown kind " + kind)
+with open(path, "wb") as out:
+    out.write(data)
+PYTHON
+}
+
+# The "Tyngdlek" box other than $1 that is shown, waiting up to $2 s.
+wait_other_box() {
+    local other=$1 end=$((SECONDS + ${2:-30})) id size
+    while ((SECONDS < end)); do
+        for id in $(xs_named_windows); do
+            [[ $id == "$other" ]] && continue
+            size=$(xs_window_size "$id") || continue
+            set -- $size
+            if ((${1:-0} < 700 && ${2:-0} < 500)); then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    return 1
+}
+
+# Pixels of the warning sign's yellow in window $1.
+warning_pixels() {
+    timeout 20 import -silent -window "$1" -depth 8 txt:- 2>/dev/null | awk '
+        /^[0-9]+,[0-9]+:/ { gsub(/[()]/, "", $2); split($2, c, ",")
+            if (c[1] >= 200 && c[2] >= 140 && c[3] <= 90) n++ }
+        END { print n + 0 }'
+}
+
+broken_picture_run() {
+    local kind=$1 dir report question peak t_before t_after moved top first end
+    dir=$XS_TMP/beside-$kind
+    mkdir -p "$dir"
+    cp "$EXE" "$dir/tyngdlek"
+    if [[ $kind == png-renamed ]]; then
+        convert -size 40x30 xc:orange "png:$dir/Tellus.bmp"
+    else
+        write_broken_picture "$kind" "$dir/Tellus.bmp"
+    fi
+    xs_start_app "$dir/tyngdlek"
+    if ! report=$(xs_wait_window box 60); then
+        fail "$kind: a box appears at start"
+        sed 's/^/    program: /' "$XS_TMP/app.log"
+        return 1
+    fi
+    sleep 0.5
+    xs_shot "$SHOTS/broken-$kind-report.png"
+    check "$kind: the first box is a warning, with its yellow sign ($(warning_pixels "$report") px)" \
+        test "$(warning_pixels "$report")" -ge 50
+    peak=$(awk '/^VmPeak:/ {print $2}' "/proc/$XS_APP_PID/status" 2>/dev/null)
+    check "$kind: the 3.6 GB the header promises are not taken (peak ${peak:-?} kB)" \
+        test "${peak:-9999999}" -lt 3000000
+    xs_focus "$report" || true
+    timeout 5 xdotool key Return
+    if ! question=$(wait_other_box "$report" 30); then
+        fail "$kind: after OK the full-screen question appears"
+        return 1
+    fi
+    sleep 0.3
+    check "$kind: the next box is the question, without a sign (one report only)" \
+        test "$(warning_pixels "$question")" -lt 50
+    xs_focus "$question" || true
+    timeout 5 xdotool key --delay 150 Tab Return
+    if ! MAIN=$(xs_wait_window main 60); then
+        fail "$kind: the main window appears after the answer"
+        return 1
+    fi
+    xs_read_geometry "$MAIN"
+    sleep 0.5
+    check "$kind: no further box over the main window" \
+        test "$(xs_named_windows | wc -l)" -eq 1
+    T_X=$(($(panel_left) + 16 + 112))
+    t_before=$(xs_signature "$T_X" $((PANEL_TOP + 248 + 32)) 65 13)
+    first=$(ball_top)
+    moved=0
+    end=$((SECONDS + 10))
+    while ((SECONDS < end)); do
+        top=$(xs_ball_top)
+        if [[ $top != none && $first != none && $top != "$first" ]]; then
+            moved=1
+            break
+        fi
+    done
+    t_after=$(xs_signature "$T_X" $((PANEL_TOP + 248 + 32)) 65 13)
+    xs_shot "$SHOTS/broken-$kind-after.png"
+    check "$kind: the ball falls" test "$moved" -eq 1
+    check "$kind: the time readout \"Tid\" advances" test "$t_before" != "$t_after"
+    close_by_window_manager "$kind"
+}
+
+for kind in truncated one-byte empty png-renamed huge-header; do
+    if ! broken_picture_run "$kind"; then
+        # Stopped where it stands, so that the next run starts alone.
+        xs_stop_pid "$XS_APP_PID"
+        XS_APP_PID=""
+    fi
+done
 
 echo "screenshots in $SHOTS"
