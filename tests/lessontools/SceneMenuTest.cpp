@@ -44,11 +44,11 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         EXPECT_TRUE(action->isSeparator() || !action->objectName().isEmpty());
     }
-    EXPECT_EQ(texts,
-              QStringList({QStringLiteral("Släpp bollen från höjd…"), QStringLiteral("-"),
-                           QStringLiteral("Diagram…"), QStringLiteral("Spara mätvärden…"),
-                           QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
-                           QStringLiteral("-"), QStringLiteral("Om Tyngdlek")}));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Släpp bollen från höjd…"), QStringLiteral("-"),
+                                  QStringLiteral("Diagram…"), QStringLiteral("Spara mätvärden…"),
+                                  QStringLiteral("Kopiera mätvärden"),
+                                  QStringLiteral("Rensa mätvärden"), QStringLiteral("-"),
+                                  QStringLiteral("Dölj panelen"), QStringLiteral("Om Tyngdlek")}));
     const TLessonActions* a = f.lessonTools->actions();
     EXPECT_EQ(a->actDiagram->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     EXPECT_EQ(a->actSaveData->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
