@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -453,6 +454,10 @@ struct RefusalCase {
     const char* left;
     int refusals;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class Refusals : public IntegerEditTest, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -451,6 +451,37 @@ for node in (mass, field):
           gathered_selection(node) == [], repr(gathered_selection(node)))
 
 
+def luminance(rgb):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+# The selected body as drawn on the screen: its background against white, at least 4.5:1.
+selected = [bodies.getChildAtIndex(i) for i in range(bodies.childCount)
+            if bodies.getChildAtIndex(i).getState().contains(pyatspi.STATE_SELECTED)]
+if selected:
+    box = selected[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # The colour most of the entry's right part is drawn in: its background.
+    shown = subprocess.run(
+        ["import", "-silent", "-window", "root", "-depth", "8", "-crop",
+         f"{box.width // 3}x{box.height - 4}+{box.x + box.width * 2 // 3}+{box.y + 2}",
+         "-format", "%c", "histogram:info:-"], capture_output=True, text=True, timeout=30).stdout
+    counts = [(int(m.group(1)), tuple(int(c) for c in m.group(2, 3, 4))) for m in re.finditer(
+        r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", shown, re.M)]
+    if counts:
+        back = max(counts)[1]
+        ratio = (1.05) / (luminance(back) + 0.05)
+        check("the selected body's background has 4.5:1 against its white text",
+              ratio >= 4.5, f"{back}: {ratio:.2f}:1")
+    else:
+        check("the selected body is on the screen", False, shown[:200])
+else:
+    check("a body is selected", False)
+
+
 def menu_entry(name):
     return wait_for(f"the menu offers '{name}'", lambda: find(
         application(), pyatspi.ROLE_MENU_ITEM, name), 10)
@@ -469,35 +500,5 @@ wait_for("'Visa panelen' shows the panel again",
          lambda: panel.getState().contains(pyatspi.STATE_SHOWING), 10)
 check("the menu hides and shows the panel", panel.getState().contains(pyatspi.STATE_SHOWING))
 
-
-def luminance(rgb):
-    def channel(c):
-        c /= 255
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(c) for c in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-# The selected body as drawn on the screen: its background against white, at least 4.5:1.
-selected = [bodies.getChildAtIndex(i) for i in range(bodies.childCount)
-            if bodies.getChildAtIndex(i).getState().contains(pyatspi.STATE_SELECTED)]
-if selected:
-    box = selected[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    # The colour most of the entry's right part is drawn in: its background.
-    shown = subprocess.run(
-        ["import", "-silent", "-window", "root", "-crop",
-         f"{box.width // 3}x{box.height - 4}+{box.x + box.width * 2 // 3}+{box.y + 2}",
-         "-format", "%c", "histogram:info:-"], capture_output=True, text=True, timeout=30).stdout
-    counts = [(int(m.group(1)), tuple(int(c) for c in m.group(2, 3, 4))) for m in re.finditer(
-        r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", shown, re.M)]
-    if counts:
-        back = max(counts)[1]
-        ratio = (1.05) / (luminance(back) + 0.05)
-        check("the selected body's background has 4.5:1 against its white text",
-              ratio >= 4.5, f"{back}: {ratio:.2f}:1")
-    else:
-        check("the selected body is on the screen", False, shown[:200])
-else:
-    check("a body is selected", False)
 
 sys.exit(1 if failures else 0)
