@@ -450,6 +450,20 @@ for node in (mass, field):
     check(f"around the field '{node.name}' a reader gathers no other field's selection",
           gathered_selection(node) == [], repr(gathered_selection(node)))
 
+# A letter the mass field refuses is answered with a notification of the field's bound; the
+# field keeps its text.
+key("a")
+deadline = time.monotonic() + 10
+notice = None
+while notice is None and time.monotonic() < deadline:
+    notice = find(main_window(), pyatspi.ROLE_NOTIFICATION, pattern=r"^Massan måste")
+    time.sleep(0.1)
+check("a refused letter in the mass field is answered with the field's bound",
+      notice is not None and notice.name == "Massan måste vara ett heltal mellan 1 och "
+      "1000000000 kg.", notice.name if notice is not None else "no notification")
+check("the mass field keeps its text after a refused letter", text_of(mass) == "10",
+      text_of(mass))
+
 
 def luminance(rgb):
     def channel(c):
