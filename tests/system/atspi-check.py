@@ -398,8 +398,14 @@ key("ctrl+g")
 log = wait_for("the diagram's bounce log is on the bus",
                lambda: find(application(), pyatspi.ROLE_TABLE, "Studslogg"), 10)
 wait_for("the bounce log has a bounce", lambda: log.queryTable().nRows > 0, 30)
+# Paused, so that no new fall empties the log meanwhile.
+key("Pause")
+wait_for("the Pause key pauses", lambda: find(main_window(), pyatspi.ROLE_PUSH_BUTTON, "Fortsätt"))
 log.queryComponent().grabFocus()
 wait_for("the bounce log has the focus", lambda: log.getState().contains(pyatspi.STATE_FOCUSED))
+key("Home")
+wait_for("the bounce log's current cell is focused", lambda: any(
+    node.getState().contains(pyatspi.STATE_FOCUSED) for node, depth in walk(log) if depth > 0))
 key("Escape")
 wait_for("the diagram closes", lambda: not log.getState().contains(pyatspi.STATE_SHOWING), 10)
 field = find(main_window(), pyatspi.ROLE_TEXT, "Studsfaktor i procent")
