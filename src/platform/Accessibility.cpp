@@ -33,6 +33,16 @@ QString textBetween(const QString& all, int startOffset, int endOffset) {
     return all.mid(start, end - start);
 }
 
+// A character's box as a label draws it, kept inside the label's contents: the advances of the
+// characters one by one can add up to a pixel more than the whole text's, and a reader drops a
+// character that sticks out of its object. At least one pixel wide.
+QRect insideLabel(const QLabel* label, QRect local) {
+    const QRect contents = label->contentsRect();
+    const int x = std::clamp(local.left(), contents.left(), contents.right());
+    const int right = std::clamp(local.right(), x, contents.right());
+    return QRect(label->mapToGlobal(QPoint(x, local.top())), QSize(right - x + 1, local.height()));
+}
+
 // The dynamic property through which a field says that its whole text counts as selected.
 const char* const wholeTextSelectedProperty = "_tyngdlek_reader_whole_text_selected";
 
@@ -137,15 +147,14 @@ public:
             const int room = std::max(0, left - contents.left());
             const int from = contents.left() + room * offset / padding;
             const int to = contents.left() + room * (offset + 1) / padding;
-            local = QRect(std::min(from, contents.right()), top, std::max(1, to - from), height);
+            local = QRect(from, top, to - from, height);
         } else {
             const auto added = static_cast<int>(spoken.size() - drawn.size());
             const int at = std::max(0, offset - padding - added);
             const int x = left + metrics.horizontalAdvance(drawn.left(at));
-            const int w = std::max(1, metrics.horizontalAdvance(drawn.mid(at, 1)));
-            local = QRect(x, top, w, height);
+            local = QRect(x, top, metrics.horizontalAdvance(drawn.mid(at, 1)), height);
         }
-        return QRect(label->mapToGlobal(local.topLeft()), local.size());
+        return insideLabel(label, local);
     }
     int offsetAtPoint(const QPoint& point) const override {
         for (int i = 0; i < characterCount(); ++i) {
@@ -773,10 +782,10 @@ public:
         const int width = metrics.horizontalAdvance(text);
         const int left =
             label()->alignment() & Qt::AlignRight ? contents.right() + 1 - width : contents.left();
-        const QRect local(left + metrics.horizontalAdvance(text.left(offset)), contents.top(),
-                          std::max(1, metrics.horizontalAdvance(text.mid(offset, 1))),
-                          std::min(metrics.height(), contents.height()));
-        return QRect(label()->mapToGlobal(local.topLeft()), local.size());
+        return insideLabel(label(),
+                           QRect(left + metrics.horizontalAdvance(text.left(offset)),
+                                 contents.top(), metrics.horizontalAdvance(text.mid(offset, 1)),
+                                 std::min(metrics.height(), contents.height())));
     }
     int offsetAtPoint(const QPoint& point) const override {
         for (int i = 0; i < characterCount(); ++i) {

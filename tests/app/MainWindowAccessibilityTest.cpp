@@ -240,6 +240,20 @@ TEST_F(AccessibilityTest, AReadoutsTextKeepsItsLengthWhileTheReadingChanges) {
             }
         }
     }
+    // Every character of every reading in a fall's range stays inside the label, the last one
+    // too: the advances of the characters one by one may add up to more than the whole text's.
+    for (int tenths = -400; tenths <= 400; ++tenths) {
+        const QString reading = QStringLiteral("%1%2,%3")
+                                    .arg(tenths < 0 ? QStringLiteral("-") : QString())
+                                    .arg(std::abs(tenths) / 10)
+                                    .arg(std::abs(tenths) % 10);
+        f.panel->velocityReadout->setText(reading);
+        ASSERT_EQ(text->characterCount(), length);
+        for (int i = 0; i < length; ++i) {
+            ASSERT_TRUE(box.contains(text->characterRect(i)))
+                << reading.toStdString() << " [" << i << "]";
+        }
+    }
 }
 
 // A reader builds a field's line from its attribute runs: they must cover the whole text, or

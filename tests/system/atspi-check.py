@@ -265,7 +265,7 @@ def text_lengths_while_running(seconds):
     readouts = {name: find(main_window(), pyatspi.ROLE_LABEL, name) for name in units}
     lengths = {name: set() for name in units}
     readings = {name: set() for name in units}
-    inside = {name: True for name in units}
+    inside = {name: "" for name in units}
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         for name, node in readouts.items():
@@ -277,8 +277,9 @@ def text_lengths_while_running(seconds):
             for i in range(count):
                 x, y, w, h = text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)
                 if not (w > 0 and h > 0 and where.x <= x and x + w <= where.x + where.width and
-                        where.y <= y and y + h <= where.y + where.height):
-                    inside[name] = False
+                        where.y <= y and y + h <= where.y + where.height) and not inside[name]:
+                    inside[name] = (f"{text.getText(0, -1)!r}[{i}] at {(x, y, w, h)} in "
+                                    f"{(where.x, where.y, where.width, where.height)}")
         time.sleep(0.02)
     return lengths, readings, inside
 
@@ -291,7 +292,8 @@ for name in ("Tid", "Hastighet", "Rörelseenergi", "Höjd"):
           len(lengths[name]) == 1 and len(readings[name]) > 1,
           f"lengths {sorted(lengths[name])} for {sorted(readings[name])[:6]}")
 for name in units:
-    check(f"readout '{name}' has every character's box inside itself", inside[name])
+    check(f"readout '{name}' has every character's box inside itself", not inside[name],
+          inside[name])
 grown = [name for name in ("Tid", "Hastighet", "Rörelseenergi", "Höjd")
          if len({len(r) for r in readings[name]}) > 1]
 check("a reading changed its number of characters meanwhile", grown, repr(readings))
