@@ -27,8 +27,10 @@ void InstallInterfaces();
 
 // A label showing a changing reading: announced as `name`; its value and its description are
 // the label's text in full form followed by `unit`, as "2,1 s"; its text is the reading as
-// shown ("2,1"), placed on the screen where the label draws it. Setting the label's text
-// afterwards announces nothing.
+// shown ("2,1"), placed on the screen where the label draws it, padded on the left with spaces
+// to one length for as long as the label lives (a reader's flat review reads a text only as
+// far as it reached when the review began). Setting the label's text afterwards announces
+// nothing.
 void MakeReadout(QLabel* label, const QString& name, const QString& unit);
 
 // A label read by a screen reader as a text (its characters placed where it draws them), as
