@@ -97,6 +97,16 @@ TIntegerEdit::TIntegerEdit(QWidget* parent) : QLineEdit(parent) {
     // Connected first, before any owner can connect, so Change() runs ahead of every other
     // receiver of textChanged().
     connect(this, &QLineEdit::textChanged, this, &TIntegerEdit::OnTextChanged);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            Refuse();
+        }
+    });
+}
+
+void TIntegerEdit::Refuse() {
+    Accessibility::Announce(window(), m_boundMessage);
+    emit refused();
 }
 
 template <typename Body> void TIntegerEdit::Absorb(Body&& body) {
@@ -153,11 +163,13 @@ void TIntegerEdit::Change() {
         // Each assignment that really changes the text runs Change() again before it returns;
         // the inner run finds the text clamped and in decimal form and only reports it.
         if (StrToInt(text()) > m_max) {
+            m_rewritten = m_rewritten || m_typing;
             setText(IntToStr(m_max));
         }
         setText(IntToStr(StrToInt(text())));
     } catch (...) {
         // No integer, or a handler failed during the assignments: the text becomes Min.
+        m_rewritten = m_rewritten || m_typing;
         setText(IntToStr(m_min));
     }
     emit changed();
@@ -220,11 +232,25 @@ void TIntegerEdit::KeyPress(QKeyEvent* event) {
             QLineEdit::keyPressEvent(event);
         } else {
             event->accept();
+            if (ch.isPrint()) {
+                Refuse();
+            }
         }
         return;
     }
 
-    if (ch == *typed) {
+    if (ch == *typed && ch != QLatin1Char('\b')) {
+        // The length limit undoes a character too many, and Change() rewrites a number above
+        // Max: either way the key did not type what it said.
+        const bool tooLong = text().size() - selectedText().size() + 1 > maxLength();
+        m_typing = true;
+        m_rewritten = false;
+        QLineEdit::keyPressEvent(event);
+        m_typing = false;
+        if (m_rewritten || tooLong) {
+            Refuse();
+        }
+    } else if (ch == *typed) {
         QLineEdit::keyPressEvent(event);
     } else if (ch == QLatin1Char('\b')) {
         QKeyEvent replaced(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,

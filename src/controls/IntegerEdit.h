@@ -34,6 +34,13 @@ public:
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
 
+    // Said to a screen reader when the field refuses a typed key (a character it does not
+    // take, one more than the length allows, a number above Max) and when an edit of the
+    // user's empties it, e.g. "Studsfaktorn måste vara mellan 0 och 100 %.". The field shows
+    // the same as without it. Empty: nothing is said.
+    QString boundMessage() const { return m_boundMessage; }
+    void setBoundMessage(const QString& message) { m_boundMessage = message; }
+
     // True while the most recent key-down in any integer field was a successful arrow step.
     static bool Stepped();
 
@@ -61,6 +68,9 @@ signals:
     void keyPressed(QChar& key);
     // Every key release (auto-repeat releases excepted), after the select-all of a step.
     void keyUp(int key, Qt::KeyboardModifiers modifiers);
+    // A typed key the field refused, or an edit of the user's that emptied it; boundMessage()
+    // has been announced.
+    void refused();
 
 protected:
     // Clamps and rewrites a non-empty text, then emits changed(). Runs from textChanged().
@@ -80,6 +90,7 @@ private:
     // Runs body; a failure is kept in m_pending for RethrowPending().
     template <typename Body> void Absorb(Body&& body);
     void RethrowPending();
+    void Refuse();
 
     int m_min = 0;
     int m_max = 0;
@@ -88,4 +99,8 @@ private:
     // is kept here and rethrown once control is back in this class, so that no exception ever
     // unwinds through QLineEdit's internals.
     std::exception_ptr m_pending;
+    QString m_boundMessage;
+    // While a typed character is handled: whether Change() had to rewrite the text it made.
+    bool m_typing = false;
+    bool m_rewritten = false;
 };

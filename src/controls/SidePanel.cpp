@@ -151,6 +151,16 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
         bodyList->addItem(fromUtf8(body.Name));
     }
     bodyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        // The selected body in white on a blue dark enough for it: 4.9:1, where the style's
+        // own #308CC6 gives 3.7:1, short of the 4.5:1 a text needs.
+        QPalette selection = bodyList->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            selection.setColor(group, QPalette::Highlight, QColor(0x29, 0x77, 0xA8));
+            selection.setColor(group, QPalette::HighlightedText, Qt::white);
+        }
+        bodyList->setPalette(selection);
+    }
 
     ballGroup = new TCaptionGroup(this);
     ballGroup->setObjectName(QStringLiteral("ballGroup"));
@@ -222,6 +232,16 @@ void TSidePanel::describeForScreenReaders() {
     massCaption->setAccessibleName(QStringLiteral("Massa i kilogram"));
     massField->setAccessibleName(QStringLiteral("Massa i kilogram"));
     massField->setAccessibleDescription(QStringLiteral("Bollens massa, ett heltal större än 0"));
+    // A key a field refuses, and a field emptied, say what the field takes.
+    bounceField->setBoundMessage(
+        QStringLiteral("Studsfaktorn måste vara mellan 0 och %1 %.").arg(model::MaxBouncePercent));
+    massField->setBoundMessage(
+        QStringLiteral("Massan måste vara ett heltal mellan 1 och %1 kg.").arg(model::MaxMassKg));
+    // The captions and units beside the fields are texts to a reader, so that one gathering
+    // the selected text around a field stops at them and does not take in the other field.
+    for (QLabel* label : {bounceCaption, bounceUnit, massCaption, massUnit}) {
+        Accessibility::MakeLabelText(label);
+    }
 
     // Named by its text, "Paus" or "Fortsätt", which says what pressing it does.
     pauseButton->setAccessibleDescription(QStringLiteral("Stoppar eller startar rörelsen"));

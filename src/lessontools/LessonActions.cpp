@@ -23,6 +23,8 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     actShareSetup = makeAction("actShareSetup", QStringLiteral("Dela uppställning…"));
     actOpenSetup = makeAction("actOpenSetup", QStringLiteral("Öppna uppställning…"));
     actAbout = makeAction("actAbout", QStringLiteral("Om Tyngdlek"));
+    actPanel = makeAction("actPanel", QStringLiteral("Dölj panelen"));
+    connect(actPanel, &QAction::triggered, this, &TLessonActions::togglePanel);
     actPause = makeAction("actPause", QStringLiteral("Paus"));
     actPause->setShortcut(QKeySequence(Qt::Key_Pause));
     actSceneMenu = makeAction("actSceneMenu", QStringLiteral("Meny"));
@@ -40,7 +42,10 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     m_menu->addAction(actShareSetup);
     m_menu->addAction(actOpenSetup);
     m_menu->addSeparator();
+    m_menu->addAction(actPanel);
     m_menu->addAction(actAbout);
+    // The panel may have been hidden or shown another way (a double click on the scene).
+    connect(m_menu, &QMenu::aboutToShow, this, &TLessonActions::showPanelState);
 
     // The scene's widgets leave a right press to the window; the panel's fields answer it with
     // their own edit menu, which stays theirs.
@@ -66,6 +71,26 @@ QAction* TLessonActions::makeAction(const char* name, const QString& text) {
     action->setShortcutContext(Qt::WindowShortcut);
     m_window->addAction(action);
     return action;
+}
+
+void TLessonActions::togglePanel() {
+    if (m_panel->isHidden()) {
+        m_panel->show();
+        // The keys go on where they were before the panel was hidden.
+        if (m_window->focusWidget() == nullptr && m_focusBeforeHiding &&
+            m_focusBeforeHiding->isVisible()) {
+            m_focusBeforeHiding->setFocus(Qt::OtherFocusReason);
+        }
+    } else {
+        m_focusBeforeHiding = m_window->focusWidget();
+        m_panel->hide();
+    }
+    showPanelState();
+}
+
+void TLessonActions::showPanelState() {
+    actPanel->setText(m_panel->isHidden() ? QStringLiteral("Visa panelen")
+                                          : QStringLiteral("Dölj panelen"));
 }
 
 bool TLessonActions::inScene(QPoint windowPos) const {

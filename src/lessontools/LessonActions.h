@@ -5,10 +5,11 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
 class QAction;
 class QMenu;
-class QWidget;
 
 class TLessonActions : public QObject {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     QAction* actShareSetup = nullptr; // "Dela uppställning…": the set-up as a link and QR code
     QAction* actOpenSetup = nullptr;  // "Öppna uppställning…": a saved set-up applied
     QAction* actAbout = nullptr;      // "Om Tyngdlek"
+    // "Dölj panelen" or "Visa panelen" as the panel stands: hides or shows it, as a double
+    // click on the scene does.
+    QAction* actPanel = nullptr;
     // "Paus" or "Fortsätt" as the simulation stands, Pause key: the pause button's command,
     // for the windows beside the main window.
     QAction* actPause = nullptr;
@@ -51,10 +55,13 @@ protected:
 private:
     QAction* makeAction(const char* name, const QString& text);
     bool inScene(QPoint windowPos) const;
+    void togglePanel();
+    void showPanelState();
 
     QWidget* m_window;
     QWidget* m_panel;
     QWidget* m_ball;
     QMenu* m_menu = nullptr;
     QAction* m_sceneSeparator = nullptr;
+    QPointer<QWidget> m_focusBeforeHiding; // where the keys were when the menu hid the panel
 };

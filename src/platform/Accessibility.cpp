@@ -4,14 +4,18 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTableView>
 #include <QWidget>
 #include <QWindow>
 
@@ -29,6 +33,16 @@ QString textBetween(const QString& all, int startOffset, int endOffset) {
     return all.mid(start, end - start);
 }
 
+// A character's box as a label draws it, kept inside the label's contents: the advances of the
+// characters one by one can add up to a pixel more than the whole text's, and a reader drops a
+// character that sticks out of its object. At least one pixel wide.
+QRect insideLabel(const QLabel* label, QRect local) {
+    const QRect contents = label->contentsRect();
+    const int x = std::clamp(local.left(), contents.left(), contents.right());
+    const int right = std::clamp(local.right(), x, contents.right());
+    return QRect(label->mapToGlobal(QPoint(x, local.top())), QSize(right - x + 1, local.height()));
+}
+
 // The dynamic property through which a field says that its whole text counts as selected.
 const char* const wholeTextSelectedProperty = "_tyngdlek_reader_whole_text_selected";
 
@@ -40,6 +54,7 @@ struct Entry {
     std::function<QString()> description; // live widgets only
     std::function<void(int)> applyRow;    // lists whose entries are applied only
     bool readout = false;
+    bool labelText = false; // labels read as a text
 };
 
 QHash<const QObject*, Entry>& registry() {
@@ -56,6 +71,13 @@ const Entry* entryFor(const QObject* object) {
 // what it shows, where it shows it: a reader that reviews the screen line by line builds the
 // line "Tid = 52,5 s" from the caption, this text and the unit label beside it, and drops a
 // text whose characters have no place on the screen.
+//
+// The text keeps one length while the label is on the screen: the reading, padded on the left
+// with spaces to the longest reading the label has room for (or the longest one given so far,
+// if longer). A reader reviewing the screen keeps each text's length from when it began and
+// reads that many characters later on: a reading that had grown from "9,8" to "19,6" would be
+// read as "19,". The spaces have their boxes in the empty part of the label, left of the
+// reading it draws.
 class ReadoutInterface : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ReadoutInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -98,29 +120,41 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override {
-        return textBetween(shown(), startOffset, endOffset);
+        return textBetween(padded(), startOffset, endOffset);
     }
-    int characterCount() const override { return static_cast<int>(shown().size()); }
+    int characterCount() const override { return static_cast<int>(padded().size()); }
     QRect characterRect(int offset) const override {
         const auto* label = static_cast<const QLabel*>(widget());
-        const QString text = shown();
-        if (offset < 0 || offset >= text.size()) {
+        const QString spoken = shown();
+        const int padding = static_cast<int>(padded().size() - spoken.size());
+        if (offset < 0 || offset >= padding + spoken.size()) {
             return {};
         }
         // The label draws its text right-aligned at the top of its contents; a zero put back
         // in front of the separator has no place of its own and takes the separator's.
         const QString drawn = label->text();
-        const auto added = static_cast<int>(text.size() - drawn.size());
-        const int at = std::max(0, offset - added);
         const QFontMetrics metrics(label->font());
         const QRect contents = label->contentsRect();
         const int width = metrics.horizontalAdvance(drawn);
         const int left =
             label->alignment() & Qt::AlignRight ? contents.right() + 1 - width : contents.left();
-        const int x = left + metrics.horizontalAdvance(drawn.left(at));
-        const int w = std::max(1, metrics.horizontalAdvance(drawn.mid(at, 1)));
-        const QRect local(x, contents.top(), w, std::min(metrics.height(), contents.height()));
-        return QRect(label->mapToGlobal(local.topLeft()), local.size());
+        const int top = contents.top();
+        const int height = std::min(metrics.height(), contents.height());
+        QRect local;
+        if (offset < padding) {
+            // The padding shares the part of the label left of the reading; where the reading
+            // fills the label, the boxes keep to its left edge.
+            const int room = std::max(0, left - contents.left());
+            const int from = contents.left() + room * offset / padding;
+            const int to = contents.left() + room * (offset + 1) / padding;
+            local = QRect(from, top, to - from, height);
+        } else {
+            const auto added = static_cast<int>(spoken.size() - drawn.size());
+            const int at = std::max(0, offset - padding - added);
+            const int x = left + metrics.horizontalAdvance(drawn.left(at));
+            local = QRect(x, top, metrics.horizontalAdvance(drawn.mid(at, 1)), height);
+        }
+        return insideLabel(label, local);
     }
     int offsetAtPoint(const QPoint& point) const override {
         for (int i = 0; i < characterCount(); ++i) {
@@ -143,6 +177,28 @@ private:
         return Accessibility::SpokenNumber(static_cast<const QLabel*>(widget())->text());
     }
 
+    // The reading padded on the left to the text's one length.
+    QString padded() const {
+        const QString spoken = shown();
+        m_length = std::max({m_length, roomInLabel(), static_cast<int>(spoken.size())});
+        return QString(m_length - spoken.size(), QLatin1Char(' ')) + spoken;
+    }
+
+    // The number of characters of the longest reading the label shows whole: a sign, digits,
+    // the separator and a tenth ("-8888,8"), as wide as the label's contents at most.
+    int roomInLabel() const {
+        const auto* label = static_cast<const QLabel*>(widget());
+        const QFontMetrics metrics(label->font());
+        const int room = label->contentsRect().width();
+        const QString separator =
+            label->text().contains(QLatin1Char('.')) ? QStringLiteral(".") : QStringLiteral(",");
+        QString widest = QLatin1Char('-') + separator + QLatin1Char('8');
+        while (metrics.horizontalAdvance(QString(widest).insert(1, QLatin1Char('8'))) <= room) {
+            widest.insert(1, QLatin1Char('8'));
+        }
+        return static_cast<int>(widest.size());
+    }
+
     QString reading() const {
         const auto* label = static_cast<const QLabel*>(widget());
         const Entry* entry = entryFor(label);
@@ -150,6 +206,8 @@ private:
         return entry == nullptr || entry->unit.isEmpty() ? number
                                                          : number + QLatin1Char(' ') + entry->unit;
     }
+
+    mutable int m_length = 0; // the text's length, once a reader has asked for it
 };
 
 // A widget with a fixed role and name and a description worked out on request. A text or a
@@ -580,8 +638,9 @@ public:
         s.selectable = (entry->flags() & Qt::ItemIsSelectable) != 0;
         s.focusable = s.selectable;
         s.selected = entry->isSelected();
-        // Current, as Qt's own list entries report it: a reader follows the current entry.
-        s.focused = m_list->currentRow() == m_row;
+        // The current entry, while the list has the keyboard focus: a reader follows the
+        // current entry, and looks for the focus among the objects that say they have it.
+        s.focused = m_list->hasFocus() && m_list->currentRow() == m_row;
         return s;
     }
 
@@ -659,6 +718,156 @@ private:
     mutable std::vector<QAccessible::Id> m_entries;
 };
 
+// A label that gives its text to readers as a text, not only as its name: a reader that
+// gathers the selected text of a field's neighbours stops at a neighbour with text and no
+// selection, and would otherwise go on past the caption and the unit to the next field.
+class LabelTextInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit LabelTextInterface(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text which) const override {
+        if (which == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return label()->text();
+        }
+        return QAccessibleWidget::text(which);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    // As Qt's own label: it labels its buddy.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && label()->buddy() != nullptr) {
+            found.append(
+                {QAccessible::queryAccessibleInterface(label()->buddy()), QAccessible::Labelled});
+        }
+        return found;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // QAccessibleTextInterface: the label's text as drawn, without cursor or selection.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return textBetween(label()->text(), startOffset, endOffset);
+    }
+    int characterCount() const override { return static_cast<int>(label()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QString text = label()->text();
+        if (offset < 0 || offset >= text.size()) {
+            return {};
+        }
+        const QFontMetrics metrics(label()->font());
+        const QRect contents = label()->contentsRect();
+        const int width = metrics.horizontalAdvance(text);
+        const int left =
+            label()->alignment() & Qt::AlignRight ? contents.right() + 1 - width : contents.left();
+        return insideLabel(label(),
+                           QRect(left + metrics.horizontalAdvance(text.left(offset)),
+                                 contents.top(), metrics.horizontalAdvance(text.mid(offset, 1)),
+                                 std::min(metrics.height(), contents.height())));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        for (int i = 0; i < characterCount(); ++i) {
+            if (characterRect(i).contains(point)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QLabel* label() const { return static_cast<QLabel*>(widget()); }
+};
+
+// Keeps the focused state with the keyboard focus, for what Qt's own interfaces report.
+//
+// Qt reports a table's current cell as focused whether or not the table has the focus, so a
+// closed window's table would still claim it, and a reader looking for the focus could stop
+// there. While a table does not have the focus its current cell is put aside (the selection
+// stays, and an unfocused table draws no current cell), and it is put back as the focus
+// returns. And a widget that gets the focus back from a closed menu is announced again: Qt
+// sends nothing then, and a reader that heard the menu open would be left in it.
+class FocusKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::FocusIn && type != QEvent::FocusOut) {
+            return false;
+        }
+        if (auto* table = qobject_cast<QTableView*>(watched)) {
+            type == QEvent::FocusOut ? putCurrentAside(table) : putCurrentBack(table);
+        }
+        if (type == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason &&
+            watched->isWidgetType() && QAccessible::isActive()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (qobject_cast<QMenu*>(widget) == nullptr) {
+                QAccessibleEvent focus(widget, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* asideProperty = "_tyngdlek_current_cell_aside";
+
+    static void putCurrentAside(QTableView* table) {
+        QItemSelectionModel* selection = table->selectionModel();
+        if (selection == nullptr || !selection->currentIndex().isValid()) {
+            return;
+        }
+        table->setProperty(asideProperty,
+                           QVariant::fromValue(QPersistentModelIndex(selection->currentIndex())));
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+
+    static void putCurrentBack(QTableView* table) {
+        const QVariant aside = table->property(asideProperty);
+        table->setProperty(asideProperty, QVariant());
+        QItemSelectionModel* selection = table->selectionModel();
+        const auto index = aside.value<QPersistentModelIndex>();
+        if (selection == nullptr || !index.isValid() || selection->currentIndex().isValid()) {
+            return;
+        }
+        // Where it was, without scrolling to it: a click that brings the focus lands where
+        // the table shows it.
+        const bool scrolls = table->hasAutoScroll();
+        table->setAutoScroll(false);
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        table->setAutoScroll(scrolls);
+    }
+};
+
 // The application, with its open menus among its windows. Qt leaves a popup menu out of the
 // application's children, though the menu names the application as its parent; a reader then
 // takes the menu for a stale object and says its entries without saying which menu they are in.
@@ -733,6 +942,12 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         }
         return nullptr;
     }
+    if (entry->labelText) {
+        if (auto* label = qobject_cast<QLabel*>(object)) {
+            return new LabelTextInterface(label);
+        }
+        return nullptr;
+    }
     return new LiveInterface(static_cast<QWidget*>(object), entry->role);
 }
 
@@ -755,6 +970,7 @@ void registerEntry(QWidget* widget, Entry entry) {
     QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(widget);
     if (existing != nullptr && dynamic_cast<ReadoutInterface*>(existing) == nullptr &&
         dynamic_cast<LiveInterface*>(existing) == nullptr &&
+        dynamic_cast<LabelTextInterface*>(existing) == nullptr &&
         dynamic_cast<ApplyingListInterface*>(existing) == nullptr) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
     }
@@ -766,6 +982,18 @@ namespace Accessibility {
 
 void InstallInterfaces() {
     installFactory();
+    static QPointer<FocusKeeper> keeper;
+    if (keeper.isNull() && QCoreApplication::instance() != nullptr) {
+        keeper = new FocusKeeper(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(keeper);
+    }
+}
+
+void MakeLabelText(QLabel* label) {
+    Entry entry;
+    entry.role = QAccessible::StaticText;
+    entry.labelText = true;
+    registerEntry(label, std::move(entry));
 }
 
 void MakeReadout(QLabel* label, const QString& name, const QString& unit) {

@@ -19,16 +19,24 @@ class QWidget;
 namespace Accessibility {
 
 // Puts the program's own interfaces for screen readers in place of Qt's (the application,
-// line edits, menu entries, and the widgets registered below). Called once the application
-// object exists and before any widget is made: Qt keeps the first interface made for a widget,
-// and a line edit makes one as soon as its text is set.
+// line edits, menu entries, and the widgets registered below), and keeps the focused state
+// with the keyboard focus (a table's current cell, a widget the focus returns to from a menu).
+// Called once the application object exists and before any widget is made: Qt keeps the first
+// interface made for a widget, and a line edit makes one as soon as its text is set.
 void InstallInterfaces();
 
 // A label showing a changing reading: announced as `name`; its value and its description are
 // the label's text in full form followed by `unit`, as "2,1 s"; its text is the reading as
-// shown ("2,1"), placed on the screen where the label draws it. Setting the label's text
-// afterwards announces nothing.
+// shown ("2,1"), placed on the screen where the label draws it, padded on the left with spaces
+// to one length for as long as the label lives (a reader's flat review reads a text only as
+// far as it reached when the review began). Setting the label's text afterwards announces
+// nothing.
 void MakeReadout(QLabel* label, const QString& name, const QString& unit);
+
+// A label read by a screen reader as a text (its characters placed where it draws them), as
+// well as by its name: for the captions and units beside a field, which a reader gathering the
+// selected text around the field must stop at.
+void MakeLabelText(QLabel* label);
 
 // A widget announced with the given role and name, whose description is asked of
 // `description` each time a reader wants it.

@@ -2,13 +2,21 @@
 
 #include "Accessibility.h"
 #include "CaptionGroup.h"
+#include "DropFromHeight.h"
 #include "IntegerEdit.h"
+#include "LessonActions.h"
+#include "LessonTools.h"
 #include "PanelCaption.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
+#include <QDialog>
+#include <QMenu>
+#include <QScreen>
+#include <QTableWidget>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -24,6 +32,41 @@ QAccessibleInterface* accessible(QObject* object) {
 
 QString nameOf(QObject* object) {
     return accessible(object)->text(QAccessible::Name);
+}
+
+// Every object of the application that reports the focused state, as "role name".
+QStringList focusedObjects() {
+    QStringList found;
+    std::vector<QAccessibleInterface*> pending = {accessible(qApp)};
+    while (!pending.empty()) {
+        QAccessibleInterface* node = pending.back();
+        pending.pop_back();
+        if (node->state().focused) {
+            found << QString::number(node->role()) + QLatin1Char(' ') +
+                         node->text(QAccessible::Name);
+        }
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface* child = node->child(i)) {
+                pending.push_back(child);
+            }
+        }
+    }
+    found.sort();
+    return found;
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines define it.
+double contrast(const QColor& a, const QColor& b) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&channel](const QColor& c) {
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -128,19 +171,22 @@ TEST_F(AccessibilityTest, ReadoutsGiveTheirReadingWithTheUnitWhenAsked) {
         const QString expected = Accessibility::SpokenNumber(c.label->text()) + " " + c.unit;
         EXPECT_EQ(iface->text(QAccessible::Value), expected);
         EXPECT_EQ(iface->text(QAccessible::Description), expected);
-        // The text is the number as shown, each character placed inside the label, left to
-        // right: a reader reviewing the screen puts it between the caption and the unit.
+        // The text is the number as shown, padded on the left with spaces, each character
+        // placed inside the label, left to right: a reader reviewing the screen puts it
+        // between the caption and the unit.
         QAccessibleTextInterface* text = iface->textInterface();
         ASSERT_NE(text, nullptr);
         const QString shown = Accessibility::SpokenNumber(c.label->text());
-        EXPECT_EQ(text->text(0, text->characterCount()), shown);
-        EXPECT_EQ(text->text(0, -1), shown);
+        const QString all = text->text(0, text->characterCount());
+        EXPECT_EQ(all.trimmed(), shown);
+        EXPECT_TRUE(all.endsWith(shown));
+        EXPECT_EQ(text->text(0, -1), all);
         const QRect label(c.label->mapToGlobal(QPoint(0, 0)), c.label->size());
         int left = label.left() - 1;
         for (int i = 0; i < text->characterCount(); ++i) {
             const QRect box = text->characterRect(i);
             EXPECT_FALSE(box.isEmpty()) << i;
-            EXPECT_TRUE(label.intersects(box)) << i;
+            EXPECT_TRUE(label.contains(box)) << i;
             EXPECT_GE(box.left(), left) << i;
             left = box.left();
         }
@@ -155,6 +201,59 @@ TEST_F(AccessibilityTest, ReadoutsGiveTheirReadingWithTheUnitWhenAsked) {
     f.onTick();
     EXPECT_EQ(accessible(f.panel->timeReadout)->text(QAccessible::Value),
               f.panel->timeReadout->text() + " s");
+}
+
+// A reader reviewing the screen keeps each text's length from when the review began and reads
+// that many characters later: a readout's text keeps its length while the reading grows and
+// shrinks ("9,8", "19,6", ",5", "-13,0"), its lines and attribute runs cover all of it, and
+// the padding in front has its boxes inside the label, left of the reading.
+TEST_F(AccessibilityTest, AReadoutsTextKeepsItsLengthWhileTheReadingChanges) {
+    MainWindow& f = start();
+    holdTimer(f);
+    const QLabel* label = f.panel->velocityReadout;
+    QAccessibleTextInterface* text = accessible(f.panel->velocityReadout)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QRect box(label->mapToGlobal(QPoint(0, 0)), label->size());
+    const int length = text->characterCount();
+    for (const char* reading : {"9,8", "19,6", ",5", "-13,0", "1239,5", "0"}) {
+        SCOPED_TRACE(reading);
+        f.panel->velocityReadout->setText(QString::fromLatin1(reading));
+        const QString spoken = Accessibility::SpokenNumber(QString::fromLatin1(reading));
+        EXPECT_EQ(text->characterCount(), length);
+        EXPECT_EQ(text->text(0, length),
+                  QString(length - spoken.size(), QLatin1Char(' ')) + spoken);
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end),
+                  text->text(0, length));
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, length));
+        text->attributes(0, &start, &end);
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, length));
+        const QFontMetrics metrics(label->font());
+        const int drawnLeft =
+            box.right() + 1 - metrics.horizontalAdvance(label->text()) - label->margin();
+        for (int i = 0; i < length; ++i) {
+            const QRect at = text->characterRect(i);
+            EXPECT_TRUE(box.contains(at)) << i;
+            if (i < length - spoken.size()) {
+                EXPECT_LE(at.right(), drawnLeft) << i; // padding: left of the drawn reading
+            }
+        }
+    }
+    // Every character of every reading in a fall's range stays inside the label, the last one
+    // too: the advances of the characters one by one may add up to more than the whole text's.
+    for (int tenths = -400; tenths <= 400; ++tenths) {
+        const QString reading = QStringLiteral("%1%2,%3")
+                                    .arg(tenths < 0 ? QStringLiteral("-") : QString())
+                                    .arg(std::abs(tenths) / 10)
+                                    .arg(std::abs(tenths) % 10);
+        f.panel->velocityReadout->setText(reading);
+        ASSERT_EQ(text->characterCount(), length);
+        for (int i = 0; i < length; ++i) {
+            ASSERT_TRUE(box.contains(text->characterRect(i)))
+                << reading.toStdString() << " [" << i << "]";
+        }
+    }
 }
 
 // A reader builds a field's line from its attribute runs: they must cover the whole text, or
@@ -336,4 +435,127 @@ TEST_F(AccessibilityTest, ThePauseButtonsActionPausesAndResumes) {
     action->doAction(QAccessibleActionInterface::pressAction());
     QTRY_VERIFY(f.tickTimer->isActive());
     EXPECT_EQ(nameOf(f.panel->pauseButton), QStringLiteral("Paus"));
+}
+
+// Only what has the keyboard focus reports the focused state: not the body list's current
+// entry once the focus has moved on, not the current cell of a table in a closed window. A
+// reader looking for the focus takes the first object that says it has it.
+TEST_F(AccessibilityTest, OnlyTheKeyboardFocusReportsFocused) {
+    MainWindow& f = start();
+    holdTimer(f);
+    // A table in a window of its own, its current cell focused, then closed.
+    QTableWidget table(2, 2);
+    table.setAccessibleName(QStringLiteral("Tabellen"));
+    table.show();
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    table.setFocus(Qt::TabFocusReason);
+    table.setCurrentCell(1, 1);
+    table.close();
+
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // A body applied from the list, then on to the bounce factor field.
+    f.panel->bodyList->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
+    QTest::keyClick(f.panel->bodyList, Qt::Key_Return);
+    // The list and, standing for it, its current entry.
+    const QString listEntry = QString::number(QAccessible::ListItem) + QLatin1Char(' ') +
+                              f.panel->bodyList->currentItem()->text();
+    EXPECT_EQ(focusedObjects(),
+              QStringList(
+                  {QString::number(QAccessible::List) + QStringLiteral(" Himlakropp"), listEntry}));
+    f.panel->bounceField->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(focusedObjects(), QStringList{QString::number(QAccessible::EditableText) +
+                                            QStringLiteral(" Studsfaktor i procent")});
+
+    // The table shown and focused again has its current cell where it was.
+    table.show();
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    table.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(std::make_pair(table.currentRow(), table.currentColumn()), std::make_pair(1, 1));
+    EXPECT_EQ(focusedObjects(),
+              QStringList({QString::number(QAccessible::Table) + QStringLiteral(" Tabellen"),
+                           QString::number(QAccessible::Cell) + QLatin1Char(' ')}));
+}
+
+// The selected body is white on blue, with the contrast a text needs (4.5:1), whether the
+// window is active or not; and the list draws it in those colours.
+TEST_F(AccessibilityTest, TheSelectedBodyHasTheContrastOfText) {
+    MainWindow& f = start();
+    holdTimer(f);
+    const QPalette& palette = f.panel->bodyList->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        SCOPED_TRACE(group);
+        const QColor back = palette.color(group, QPalette::Highlight);
+        const QColor text = palette.color(group, QPalette::HighlightedText);
+        EXPECT_GE(contrast(back, text), 4.5) << back.name().toStdString();
+        EXPECT_GT(back.blue(), back.red()); // still a blue
+    }
+    QListWidget* list = f.panel->bodyList;
+    const QRect row = list->visualItemRect(list->currentItem());
+    const QImage drawn = list->viewport()->grab(row).toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() / 2).rgb(),
+              palette.color(QPalette::Inactive, QPalette::Highlight).rgb());
+}
+
+// The scene's menu hides and shows the panel, and its entry says which it does; the keys go
+// on in the field they were in.
+TEST_F(AccessibilityTest, TheMenuHidesAndShowsThePanel) {
+    MainWindow& f = start();
+    holdTimer(f);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.panel->massField->setFocus(Qt::TabFocusReason);
+    QMenu* menu = f.lessonTools->actions()->sceneMenu();
+    QAction* entry = f.lessonTools->actions()->actPanel;
+    ASSERT_TRUE(menu->actions().contains(entry));
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden);
+        f.lessonTools->actions()->popupFromKeyboard();
+        EXPECT_EQ(entry->text(),
+                  hidden ? QStringLiteral("Dölj panelen") : QStringLiteral("Visa panelen"));
+        menu->hide();
+        entry->trigger();
+        EXPECT_EQ(f.panel->isHidden(), hidden);
+    }
+    EXPECT_TRUE(f.panel->massField->hasFocus());
+    // Hidden another way (a double click on the scene): the menu says so when it opens.
+    f.togglePanel();
+    f.lessonTools->actions()->popupFromKeyboard();
+    EXPECT_EQ(entry->text(), QStringLiteral("Visa panelen"));
+    menu->hide();
+}
+
+// The height box, a dialog without a parent window, opens over the middle of the main window,
+// not in the middle of the screen; near the screen's edge it stays on the screen.
+TEST_F(AccessibilityTest, TheHeightBoxOpensOverTheWindow) {
+    QWidget window;
+    window.resize(300, 200);
+    const QRect screen = window.screen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QPoint at;
+        bool centred;
+    };
+    const Case cases[] = {
+        {"in the top left corner", screen.topLeft() + QPoint(10, 10), true},
+        {"half past the right edge", QPoint(screen.right() - 150, screen.top() + 40), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.move(c.at);
+        window.show();
+        const TDialogOverWindow placement(&window);
+        QDialog dialog;
+        dialog.resize(220, 90);
+        dialog.show();
+        const QRect placed = dialog.frameGeometry();
+        EXPECT_TRUE(screen.contains(placed));
+        EXPECT_TRUE(window.frameGeometry().intersects(placed));
+        if (c.centred) {
+            EXPECT_EQ(placed.center(), window.frameGeometry().center());
+        }
+        dialog.close();
+    }
 }

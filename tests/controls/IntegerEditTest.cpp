@@ -7,7 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -441,3 +443,66 @@ TEST(IntegerEditFuzz, RandomInputKeepsTheTextWithinMax) {
 }
 
 } // namespace
+
+namespace {
+
+struct RefusalCase {
+    const char* what;
+    const char* before;
+    int cursor; // where the caret is; -1: the whole text selected
+    std::vector<Qt::Key> keys;
+    const char* left;
+    int refusals;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class Refusals : public IntegerEditTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+} // namespace
+
+// A key the field refuses, and an edit that empties it, are reported (and said to a reader);
+// what the field shows is the same as without the report. Keys it takes are not reported.
+TEST_P(Refusals, AreReportedOncePerRefusedKey) {
+    const RefusalCase& c = GetParam();
+    edit.setMaxLength(3);
+    edit.setBoundMessage(QStringLiteral("Studsfaktorn måste vara mellan 0 och 100 %."));
+    start(QString::fromLatin1(c.before));
+    if (c.cursor < 0) {
+        edit.selectAll();
+    } else {
+        edit.setCursorPosition(c.cursor);
+    }
+    int refusals = 0;
+    QObject::connect(&edit, &TIntegerEdit::refused, [&refusals] { ++refusals; });
+    for (const Qt::Key key : c.keys) {
+        QTest::keyClick(&edit, key);
+    }
+    EXPECT_EQ(edit.text(), QString::fromLatin1(c.left));
+    EXPECT_EQ(refusals, c.refusals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MaxHundredLengthThree, Refusals,
+    ::testing::Values(
+        RefusalCase{"a fourth digit", "100", 3, {Qt::Key_5}, "100", 1},
+        RefusalCase{"a letter", "81", 2, {Qt::Key_A}, "81", 1},
+        RefusalCase{"a space", "81", 2, {Qt::Key_Space}, "81", 1},
+        RefusalCase{"a number above Max", "10", 2, {Qt::Key_1}, "100", 1},
+        RefusalCase{
+            "emptied with Backspace", "81", 2, {Qt::Key_Backspace, Qt::Key_Backspace}, "", 1},
+        RefusalCase{"emptied with Delete", "81", -1, {Qt::Key_Delete}, "", 1},
+        RefusalCase{"digits that fit", "", 0, {Qt::Key_1, Qt::Key_0, Qt::Key_0}, "100", 0},
+        RefusalCase{"a digit over the selection", "100", -1, {Qt::Key_7}, "7", 0},
+        RefusalCase{"the same digit over the selection", "5", -1, {Qt::Key_5}, "5", 0},
+        RefusalCase{"Backspace leaving a digit", "81", 2, {Qt::Key_Backspace}, "8", 0},
+        RefusalCase{"keys that type nothing", "81", 2, {Qt::Key_Left, Qt::Key_Home}, "81", 0}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p != '\0'; ++p) {
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        }
+        return name;
+    });

@@ -50,7 +50,7 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
                            QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
                            QStringLiteral("-"), QStringLiteral("Dela uppställning…"),
                            QStringLiteral("Öppna uppställning…"), QStringLiteral("-"),
-                           QStringLiteral("Om Tyngdlek")}));
+                           QStringLiteral("Dölj panelen"), QStringLiteral("Om Tyngdlek")}));
     const TLessonActions* a = f.lessonTools->actions();
     EXPECT_EQ(a->actDiagram->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     EXPECT_EQ(a->actSaveData->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));

@@ -195,7 +195,7 @@ for name, unit in units.items():
     # Read a moment apart from the value, so only its form is compared: the readouts move on.
     shown = text_of(node)
     check(f"readout '{name}' shows its number, without the unit, as its text",
-          re.fullmatch(r"-?\d+,\d", shown) is not None, shown)
+          re.fullmatch(r" *-?\d+,\d", shown) is not None, shown)
     box = node.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
     where = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     check(f"readout '{name}' places its text inside itself",
@@ -257,12 +257,60 @@ clock = find(window, pyatspi.ROLE_LABEL, "Tid")
 before = text_of(clock)
 listen(1.5)
 check("the readouts moved on while listening", text_of(clock) != before)
+
+
+def text_lengths_while_running(seconds):
+    """Each readout's text lengths and readings seen over `seconds` of the running program,
+    and whether every character's box lay inside the readout each time."""
+    readouts = {name: find(main_window(), pyatspi.ROLE_LABEL, name) for name in units}
+    lengths = {name: set() for name in units}
+    readings = {name: set() for name in units}
+    inside = {name: "" for name in units}
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        for name, node in readouts.items():
+            text = node.queryText()
+            count = text.characterCount
+            lengths[name].add(count)
+            readings[name].add(text.getText(0, -1).strip())
+            where = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            for i in range(count):
+                x, y, w, h = text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)
+                if not (w > 0 and h > 0 and where.x <= x and x + w <= where.x + where.width and
+                        where.y <= y and y + h <= where.y + where.height) and not inside[name]:
+                    inside[name] = (f"{text.getText(0, -1)!r}[{i}] at {(x, y, w, h)} in "
+                                    f"{(where.x, where.y, where.width, where.height)}")
+        time.sleep(0.02)
+    return lengths, readings, inside
+
+
+# A reader reviewing the screen keeps a text's length from when the review began: a readout's
+# text keeps its length while its reading changes ("9,8" to "19,6"), its characters in it.
+lengths, readings, inside = text_lengths_while_running(3.0)
+for name in ("Tid", "Hastighet", "Rörelseenergi", "Höjd"):
+    check(f"readout '{name}' keeps its text length while its reading changes",
+          len(lengths[name]) == 1 and len(readings[name]) > 1,
+          f"lengths {sorted(lengths[name])} for {sorted(readings[name])[:6]}")
+for name in units:
+    check(f"readout '{name}' has every character's box inside itself", not inside[name],
+          inside[name])
+grown = [name for name in ("Tid", "Hastighet", "Rörelseenergi", "Höjd")
+         if len({len(r) for r in readings[name]}) > 1]
+check("a reading changed its number of characters meanwhile", grown, repr(readings))
 check("nothing was announced per tick", not heard, f"{len(heard)} events, e.g. {heard[:3]}")
 
 def drop_from_height_by_keyboard():
     """With the keyboard focus in the bounce factor field, Ctrl+H and a typed height with a
     decimal comma put the ball there; the field keeps its value, the paused simulation stays
     paused. Real keys, through the X server."""
+    # The window in the screen's top left corner, far from the middle of the large screen.
+    frame = main_window().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tyngdlek$"],
+                               capture_output=True, text=True).stdout.split()
+    if window_id:
+        subprocess.run(["xdotool", "windowmove", window_id[-1], "0", "0"], check=False)
+        wait_for("the window moves to the corner", lambda: main_window().queryComponent()
+                 .getExtents(pyatspi.DESKTOP_COORDS).x < frame.x, 10)
     field = find(main_window(), pyatspi.ROLE_TEXT, "Studsfaktor i procent")
     field.queryComponent().grabFocus()
     wait_for("the bounce factor field has the focus",
@@ -270,6 +318,14 @@ def drop_from_height_by_keyboard():
     subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+h"], check=True)
     wait_for("Ctrl+H asks for the height, read out as its prompt", lambda: find(
         application(), pyatspi.ROLE_LABEL, "Ange bollens höjd över marken i meter:"), 10)
+    box = wait_for("the height box is on the bus", lambda: find(
+        application(), pyatspi.ROLE_DIALOG, "Tyngdlek"), 10)
+    at = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    over = main_window().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    middle = (at.x + at.width // 2, at.y + at.height // 2)
+    check("the height box opens over the main window",
+          over.x <= middle[0] < over.x + over.width and over.y <= middle[1] < over.y + over.height,
+          f"box {(at.x, at.y, at.width, at.height)}, window {(over.x, over.y, over.width, over.height)}")
     subprocess.run(["xdotool", "type", "--delay", "50", "5,5"], check=True)
     subprocess.run(["xdotool", "key", "Return"], check=True)
     height = find(main_window(), pyatspi.ROLE_LABEL, "Höjd")
@@ -322,5 +378,149 @@ else:
           reading_of(acceleration) == "3,7 m/s²", f"{before} then {reading_of(acceleration)}")
     check("the applied entry is the selected one",
           mars.getState().contains(pyatspi.STATE_SELECTED))
+
+
+
+def focused_objects():
+    """Every object of the program that reports the focused state, as 'role name'."""
+    return [f"{node.getRoleName()} {node.name!r}" for node, _ in walk(application())
+            if node.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "100", *keys], check=True)
+
+
+# Only what has the keyboard focus says it is focused: not the list's current entry once the
+# focus has moved on, not the current cell of the bounce log in a closed diagram window.
+bodies = find(main_window(), pyatspi.ROLE_LIST, "Himlakropp")
+bodies.queryComponent().grabFocus()
+wait_for("the body list has the focus", lambda: bodies.getState().contains(pyatspi.STATE_FOCUSED))
+key("ctrl+g")
+log = wait_for("the diagram's bounce log is on the bus",
+               lambda: find(application(), pyatspi.ROLE_TABLE, "Studslogg"), 10)
+wait_for("the bounce log has a bounce", lambda: log.queryTable().nRows > 0, 30)
+# Paused, so that no new fall empties the log meanwhile.
+key("Pause")
+wait_for("the Pause key pauses", lambda: find(main_window(), pyatspi.ROLE_PUSH_BUTTON, "Fortsätt"))
+log.queryComponent().grabFocus()
+wait_for("the bounce log has the focus", lambda: log.getState().contains(pyatspi.STATE_FOCUSED))
+key("Home")
+wait_for("the bounce log's current cell is focused", lambda: any(
+    node.getState().contains(pyatspi.STATE_FOCUSED) for node, depth in walk(log) if depth > 0))
+key("Escape")
+wait_for("the diagram closes", lambda: not log.getState().contains(pyatspi.STATE_SHOWING), 10)
+field = find(main_window(), pyatspi.ROLE_TEXT, "Studsfaktor i procent")
+field.queryComponent().grabFocus()
+wait_for("the bounce factor field has the focus",
+         lambda: field.getState().contains(pyatspi.STATE_FOCUSED), 10)
+time.sleep(0.3)
+check("only the focused field reports the focused state",
+      focused_objects() == ["text 'Studsfaktor i procent'"], repr(focused_objects()))
+
+
+def gathered_selection(node):
+    """The selected text a reader gathers around a text object: from each neighbour before
+    and after it in its parent that has a selection, up to the first that has text and
+    none."""
+    def selected(other):
+        try:
+            text = other.queryText()
+        except NotImplementedError:
+            return None
+        if text.characterCount == 0:
+            return None
+        spans = [text.getSelection(i) for i in range(text.getNSelections())]
+        return " ".join(text.getText(a, b) for a, b in spans if b > a)
+
+    parent = node.parent
+    siblings = [parent.getChildAtIndex(i) for i in range(parent.childCount)]
+    at = node.getIndexInParent()
+    gathered = []
+    for side in (reversed(siblings[:at]), siblings[at + 1:]):
+        for other in side:
+            found = selected(other)
+            if found is None:
+                continue
+            if not found:
+                break
+            gathered.append(found)
+    return gathered
+
+
+# Left with Tab, the bounce factor field still tells a reader its selection (the field shows
+# none for now; a reader would otherwise say it was unselected); a reader asked where it is in
+# the mass field must not gather that selection with the mass field's own.
+key("shift+Tab", "Tab", "Tab")
+mass = find(main_window(), pyatspi.ROLE_TEXT, "Massa i kilogram")
+wait_for("the mass field has the focus", lambda: mass.getState().contains(pyatspi.STATE_FOCUSED))
+for node in (mass, field):
+    check(f"around the field '{node.name}' a reader gathers no other field's selection",
+          gathered_selection(node) == [], repr(gathered_selection(node)))
+
+# A letter the mass field refuses is answered with a notification of the field's bound; the
+# field keeps its text.
+key("a")
+deadline = time.monotonic() + 10
+notice = None
+while notice is None and time.monotonic() < deadline:
+    notice = find(main_window(), pyatspi.ROLE_NOTIFICATION, pattern=r"^Massan måste")
+    time.sleep(0.1)
+check("a refused letter in the mass field is answered with the field's bound",
+      notice is not None and notice.name == "Massan måste vara ett heltal mellan 1 och "
+      "1000000000 kg.", notice.name if notice is not None else "no notification")
+check("the mass field keeps its text after a refused letter", text_of(mass) == "10",
+      text_of(mass))
+
+
+def luminance(rgb):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+# The selected body as drawn on the screen: its background against white, at least 4.5:1.
+selected = [bodies.getChildAtIndex(i) for i in range(bodies.childCount)
+            if bodies.getChildAtIndex(i).getState().contains(pyatspi.STATE_SELECTED)]
+if selected:
+    box = selected[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # The colour most of the entry's right part is drawn in: its background.
+    shown = subprocess.run(
+        ["import", "-silent", "-window", "root", "-depth", "8", "-crop",
+         f"{box.width // 3}x{box.height - 4}+{box.x + box.width * 2 // 3}+{box.y + 2}",
+         "-format", "%c", "histogram:info:-"], capture_output=True, text=True, timeout=30).stdout
+    counts = [(int(m.group(1)), tuple(int(c) for c in m.group(2, 3, 4))) for m in re.finditer(
+        r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", shown, re.M)]
+    if counts:
+        back = max(counts)[1]
+        ratio = (1.05) / (luminance(back) + 0.05)
+        check("the selected body's background has 4.5:1 against its white text",
+              ratio >= 4.5, f"{back}: {ratio:.2f}:1")
+    else:
+        check("the selected body is on the screen", False, shown[:200])
+else:
+    check("a body is selected", False)
+
+
+def menu_entry(name):
+    return wait_for(f"the menu offers '{name}'", lambda: find(
+        application(), pyatspi.ROLE_MENU_ITEM, name), 10)
+
+
+# The scene's menu hides and shows the panel.
+panel = find(main_window(), pyatspi.ROLE_FILLER, "Panelen") or find(
+    main_window(), pyatspi.ROLE_PANEL, "Panelen")
+key("shift+F10")
+press(menu_entry("Dölj panelen"))
+wait_for("'Dölj panelen' hides the panel",
+         lambda: not panel.getState().contains(pyatspi.STATE_SHOWING), 10)
+key("shift+F10")
+press(menu_entry("Visa panelen"))
+wait_for("'Visa panelen' shows the panel again",
+         lambda: panel.getState().contains(pyatspi.STATE_SHOWING), 10)
+check("the menu hides and shows the panel", panel.getState().contains(pyatspi.STATE_SHOWING))
+
 
 sys.exit(1 if failures else 0)

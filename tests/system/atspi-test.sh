@@ -43,7 +43,8 @@ finish() {
 trap finish EXIT
 trap 'echo "FAIL: interrupted"; exit 1' INT TERM
 
-xs_start_x || fail "Xvfb and openbox start"
+# A large screen, on which a dialog centred on the screen would open far from the window.
+xs_start_x 1920x1080 || fail "Xvfb and openbox start"
 xs_start_atspi "$BUS_LAUNCHER" || fail "the accessibility bus starts"
 # Only now: importing pyatspi reaches for the accessibility bus, and before the bus above is up
 # that starts another one through D-Bus, without the display and with its socket in the home.

@@ -148,6 +148,38 @@ def centre_of(role, name):
     return None
 
 
+def readout_reading(name):
+    """The reading with its unit of the program's readout `name`, as AT-SPI gives it."""
+    def walk(node):
+        yield node
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                yield from walk(child)
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is None or app.name != "Tyngdlek":
+            continue
+        for node in walk(app):
+            if node.getRole() == pyatspi.ROLE_LABEL and node.name == name:
+                return node.description
+    return None
+
+
+def review_up_to(pattern, limit=25):
+    """Flat review from the focus upwards, line by line, until a line matches `pattern`;
+    returns that line as heard, or None."""
+    said = hear("KP_Up", quiet=1.0)
+    for _ in range(limit):
+        found = [s for s in said if re.search(pattern, s)]
+        if found:
+            return found[-1]
+        said = hear("KP_Home", quiet=1.0)
+    return None
+
+
 def run_mouse_review():
     """Orca's mouse review says the object under the pointer, moved there with xdotool."""
     # The scene where nothing lies on it: left of the ball's column, above the ground.
@@ -234,6 +266,7 @@ def run_main_window(app):
           any(re.match(r"10\b", s) for s in said), said)
     check("leaving a field says no 'Text avmarkerad'",
           not any("avmarkerad" in s for s in said), said)
+    run_field_answers()
 
     # Flat review, line by line upwards from the focus, reaches the readouts with their
     # readings and units.
@@ -246,10 +279,13 @@ def run_main_window(app):
             break
     acceleration = [s for s in lines if "Acceleration =" in s]
     clock = [s for s in lines if "Tid =" in s]
+    # A readout's text is padded on the left to one length, which a voice does not speak.
     check("flat review reads the clock with its reading and unit ('Tid = 12,3 s')",
-          any(re.search(r"Tid = \d+,\d s\b", s) for s in clock), clock)
+          any(re.search(r"Tid =\s+\d+,\d s\b", s) for s in clock), clock)
     check("flat review reads the Moon's acceleration, chosen with Return ('Acceleration = 1,6')",
-          any(re.search(r"Acceleration = 1,6 m/s", s) for s in acceleration), acceleration)
+          any(re.search(r"Acceleration =\s+1,6 m/s", s) for s in acceleration), acceleration)
+
+    run_growing_reading()
 
     # The menu: named, its first entry current, with its shortcut.
     said = hear("shift+F10")
@@ -283,6 +319,19 @@ def run_main_window(app):
           any(re.search(r"Retur", s) for s in lines), lines)
     hear("Return")
 
+    # The panel hidden and shown again from the menu, its entry saying which it does; the
+    # keys go on in the field they were in.
+    said = hear("shift+F10", "Up", "Up")
+    check("the menu offers 'Dölj panelen'", any(s.startswith("Dölj panelen") for s in said),
+          said)
+    hear("Return", quiet=2.0)
+    said = hear("shift+F10", "Up", "Up")
+    check("with the panel hidden, the menu offers 'Visa panelen'",
+          any(s.startswith("Visa panelen") for s in said), said)
+    said = hear("Return", quiet=2.0)
+    check("the panel shown again, the mass field has the keys",
+          any(s.startswith("Massa i kilogram") for s in said), said)
+
     # A successful save is confirmed.
     said = hear("ctrl+s", quiet=3.0)
     window_named("Spara mätvärden", 30)
@@ -294,6 +343,69 @@ def run_main_window(app):
           any(re.search(r"är sparade i tyngdlek-mätvärden\.xlsx", s) for s in said), said)
 
     run_diagram()
+
+
+def run_field_answers():
+    """In the mass field (10), after a body applied from the list and the bounce factor field
+    (81) left with Tab."""
+    # Where am I: the field's own name and value, not the bounce factor's beside it.
+    said = hear("KP_Enter")
+    heard = " ".join(said)
+    check("where-am-I in the mass field says its name and its own value only",
+          re.search(r"^Massa i kilogram text\.? 10 markerad", heard) is not None, said)
+    # The menu closed with Esc gives the focus back to the field, and the reader says so.
+    hear("shift+F10")
+    said = hear("Escape")
+    check("Esc from the menu says the focused field again",
+          any(s.startswith("Massa i kilogram") for s in said), said)
+    said = hear("KP_Enter")
+    check("after the menu, where-am-I is in the field",
+          any(s.startswith("Massa i kilogram") for s in said), said)
+
+    # Keys a field refuses say the field's bound; the field shows what it showed.
+    bound_mass = r"Massan .*mellan 1 och 1000000000 kg"
+    bound_bounce = r"Studsfaktorn .*mellan 0 och 100 %"
+    said = hear("a")
+    check("a letter in the mass field says the bound", any(re.search(bound_mass, s) for s in said),
+          said)
+    hear("shift+Tab")
+    hear("1", "0", "0")
+    said = hear("5")
+    check("a fourth digit in the bounce factor field ('1005') says the bound",
+          any(re.search(bound_bounce, s) for s in said), said)
+    said = hear("BackSpace", "BackSpace", "BackSpace")
+    check("an emptied bounce factor field says the bound",
+          any(re.search(bound_bounce, s) for s in said), said)
+    hear("8", "1")
+    hear("Tab")
+
+
+def run_growing_reading():
+    """Flat review reads a readout whole after its reading has grown: the review is built
+    while the kinetic energy reads '0,0' (the ball held at rest), the ball falls, and the
+    line is read again once it is paused."""
+    hear("Pause")
+    hear("ctrl+h", quiet=2.0)
+    hear("2", "0", "Return", quiet=2.0)
+    line = review_up_to(r"Rörelseenergi =")
+    check("flat review reads the resting ball's energy ('Rörelseenergi = 0,0 J')",
+          line is not None and re.search(r"Rörelseenergi =\s*0,0 J", line), line)
+    key("Pause")
+    time.sleep(2.5)
+    hear("Pause")
+    reading = readout_reading("Rörelseenergi")
+    said = hear("KP_Up", quiet=1.0)
+    grown = [s for s in said if "Rörelseenergi =" in s]
+    check(f"flat review reads the grown energy whole ('Rörelseenergi = {reading}')",
+          reading is not None and len(reading) > len("0,0 J") and
+          any(re.search(r"Rörelseenergi =\s*" + re.escape(reading) + r"$", s) for s in grown),
+          said)
+    # The paused reading, read again: still whole.
+    said = hear("KP_Up", quiet=1.0)
+    check("flat review reads the paused energy whole a second time",
+          any(re.search(r"Rörelseenergi =\s*" + re.escape(reading or "?") + r"$", s)
+              for s in said), said)
+    hear("Pause")
 
 
 def run_diagram():

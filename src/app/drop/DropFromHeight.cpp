@@ -4,7 +4,13 @@
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QKeySequence>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +30,37 @@ private:
 };
 
 } // namespace
+
+TDialogOverWindow::TDialogOverWindow(QWidget* window) : m_window(window) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+TDialogOverWindow::~TDialogOverWindow() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool TDialogOverWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Show || m_window.isNull()) {
+        return false;
+    }
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog == nullptr || !dialog->isWindow() || dialog == m_window) {
+        return false;
+    }
+    // Placed as it is shown, before it reaches the screen.
+    const QRect over = m_window->frameGeometry();
+    QRect placed(QPoint(), dialog->frameGeometry().size());
+    placed.moveCenter(over.center());
+    if (const QScreen* screen = m_window->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), room.left(),
+                                   std::max(room.left(), room.right() + 1 - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(),
+                                  std::max(room.top(), room.bottom() + 1 - placed.height())));
+    }
+    dialog->move(placed.topLeft());
+    return false;
+}
 
 QKeySequence DropFromHeightShortcut() {
     return QKeySequence(Qt::CTRL | Qt::Key_H);
@@ -45,6 +82,7 @@ void DropBallFromHeight(MainWindow& window) {
     model::ProgramModel& model = window.model();
     const HoldWhileAsking hold(model);
     QString answer;
+    const TDialogOverWindow placement(&window);
     if (!Dialogs().InputQuery(window.windowTitle(),
                               QStringLiteral("Ange bollens höjd över marken i meter:"), answer)) {
         return; // cancelled: nothing happened, nothing to record

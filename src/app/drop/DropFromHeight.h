@@ -4,9 +4,30 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QObject>
+#include <QPointer>
 
 class QAction;
 class MainWindow;
+class QWidget;
+
+// While it lives, every dialog window that opens is placed over the middle of `window`,
+// inside the screen `window` is on (the height box, and the message refusing a height). A dialog
+// without a parent window opens in the middle of the screen, which on a large screen can be far
+// from the window it asks for.
+class TDialogOverWindow : public QObject {
+public:
+    explicit TDialogOverWindow(QWidget* window);
+    ~TDialogOverWindow() override;
+    TDialogOverWindow(const TDialogOverWindow&) = delete;
+    TDialogOverWindow& operator=(const TDialogOverWindow&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 // The shortcut of the action. It is not one that a field, the list or the lesson tools use
 // for anything else, so it works whatever has the keyboard focus.
