@@ -25,6 +25,8 @@ done
 start=$(date +%s)
 qt=$(bash scripts/windows/build-qt.sh | tail -n1)
 xlsxwriter=$(bash scripts/windows/build-xlsxwriter.sh | tail -n1)
+# qrcodegen, which draws a set-up's QR code, from Debian's qr-code-generator source package.
+qrcodegen=$(bash scripts/debian-source.sh qr-code-generator | tail -n1)
 
 # QCustomPlot, which draws the diagram, from Debian's source package (with Debian's patches):
 # its qcustomplot.cpp is compiled into the programs. Fetched once into the cache beside Qt.
@@ -58,6 +60,7 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/scripts/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_AUTORCC_OPTIONS=--no-zstd -DCMAKE_EXE_LINKER_FLAGS=-static \
     -DTYNGDLEK_QCUSTOMPLOT_SOURCE="$qcp" -DTYNGDLEK_XLSXWRITER_PREFIX="$xlsxwriter" \
+    -DTYNGDLEK_QRCODEGEN_SOURCE="$qrcodegen/cpp" \
     -DTYNGDLEK_MINIMAL_TICKER=ON \
     -DTYNGDLEK_TESTS=OFF ${CMAKE_FLAGS:-} >"$out/configure.log" || {
     cat "$out/configure.log" >&2
@@ -82,7 +85,8 @@ qtbase_version=$(cut -d' ' -f2 "$qt/.qtbase-complete")
 qcustomplot_version=$(cut -d' ' -f2 "$qcp/.complete")
 sed -e "s/@VERSION@/$version/" -e "s/@QTBASE@/$qtbase_version/" \
     -e "s/@QCUSTOMPLOT@/$qcustomplot_version/" \
-    -e "s/@XLSXWRITER@/$(cut -d' ' -f2 "$xlsxwriter/.complete")/" packaging/windows/LASMIG.txt \
+    -e "s/@XLSXWRITER@/$(cut -d' ' -f2 "$xlsxwriter/.complete")/" \
+    -e "s/@QRCODEGEN@/$(basename "$qrcodegen" | sed 's/^qr-code-generator-//')/" packaging/windows/LASMIG.txt \
     >"$out/LASMIG.txt"
 crlf "$out/LASMIG.txt" "$stage/LÄSMIG.txt"
 crlf /usr/share/common-licenses/GPL-3 "$stage/licenser/GPL-3.txt"
@@ -95,6 +99,9 @@ done
 crlf "$qcp/debian/copyright" "$stage/licenser/qcustomplot-copyright.txt"
 # libxlsxwriter (BSD) and its minizip (zlib licence) want their notices with the program.
 crlf "$xlsxwriter/share/doc/libxlsxwriter/copyright" "$stage/licenser/libxlsxwriter-copyright.txt"
+# qrcodegen (MIT) wants its notice with the program: the licence part of its Readme.
+sed -n '/^License$/,$p' "$qrcodegen/Readme.markdown" >"$out/qrcodegen-license.txt"
+crlf "$out/qrcodegen-license.txt" "$stage/licenser/qrcodegen-license.txt"
 # Qt's own texts in Swedish (standard buttons, context menus), found beside the program.
 cp /usr/share/qt6/translations/qt_sv.qm "$stage/translations/"
 

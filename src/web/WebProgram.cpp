@@ -9,6 +9,7 @@
 #include "Layout.h"
 #include "MeasurementTable.h"
 #include "ProgramModel.h"
+#include "QrCode.h"
 #include "Recording.h"
 #include "Setup.h"
 
@@ -100,6 +101,11 @@ public:
             refused_.insert(refused_.end(), more.begin(), more.end());
         }
         return setup::SetupMessage(link_, refused_);
+    }
+
+    // The program's set-up as it stands, as a link's query ("Dela uppställning…").
+    std::string currentSetupQuery() const {
+        return setup::SetupQuery(setup::CurrentSetup(program_));
     }
 
     int body() const { return program_.body(); }
@@ -217,6 +223,23 @@ private:
     setup::ReadSetup link_;
     std::vector<std::string> refused_;
 };
+
+// A text's QR code: { size, dark } with dark a string of '1' and '0', row by row; size 0 when
+// the text does not fit a code.
+val qrCode(const std::string& text) {
+    const share::QrCode code = share::QrCodeOf(text);
+    std::string dark(code.dark.size(), '0');
+    for (std::size_t i = 0; i < code.dark.size(); ++i) {
+        if (code.dark[i]) {
+            dark[i] = '1';
+        }
+    }
+    val out = val::object();
+    out.set("size", code.size);
+    out.set("quietZone", share::QuietZone);
+    out.set("dark", dark);
+    return out;
+}
 
 val box(const Layout::Box& b) {
     val out = val::object();
@@ -339,6 +362,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("readSetup", &WebProgram::readSetup)
         .function("applySetupSettings", &WebProgram::applySetupSettings)
         .function("applySetupHeight", &WebProgram::applySetupHeight)
+        .function("currentSetupQuery", &WebProgram::currentSetupQuery)
         .function("body", &WebProgram::body)
         .function("chooseBody", &WebProgram::chooseBody)
         .function("setBouncePercent", &WebProgram::setBouncePercent)
@@ -359,6 +383,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("bounceMarks", &WebProgram::bounceMarks)
         .function("bodySegments", &WebProgram::bodySegments);
     emscripten::function("layout", &layout);
+    emscripten::function("qrCode", &qrCode);
     emscripten::function("isFieldCharacter", &isFieldCharacter);
     emscripten::function("settledFieldText", &settledFieldText);
     emscripten::function("steppedFieldText", &steppedFieldText);

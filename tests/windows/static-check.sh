@@ -49,6 +49,7 @@ static_check() {
     name=Tyngdlek-$version
     expected=$(printf '%s\n' "$name/LÄSMIG.txt" "$name/licenser/GPL-3.txt" \
         "$name/licenser/qcustomplot-copyright.txt" "$name/licenser/libxlsxwriter-copyright.txt" \
+        "$name/licenser/qrcodegen-license.txt" \
         "$name/translations/qt_sv.qm" "$name/tyngdlek-sim.exe" "$name/tyngdlek.exe" | sort)
     local listing
     listing=$(python3 -c 'import sys, zipfile

@@ -6,6 +6,7 @@ import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
 import { Readouts } from './readouts.js';
 import { setupQuery } from './setup.js';
+import { shareSetup } from './share.js';
 
 const Title = 'Tyngdlek';
 const $ = (id) => document.getElementById(id);
@@ -438,6 +439,7 @@ async function main() {
     copy: () => lessonTools.copy(),
     clear: () => lessonTools.clear(),
     panel: togglePanel,
+    share: () => shareSetup(program, wasm, showDialog),
     about: () => message(`${Title} – ett program för undervisning i mekanik.\n` +
       'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.'),
   };

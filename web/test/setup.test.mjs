@@ -2,6 +2,10 @@
 // the link sets, what it answers, and what the page says about what it could not set. The
 // clock is the test's (?provklocka), so nothing depends on the machine's speed.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launch, serve } from './support.mjs';
 
@@ -120,6 +124,34 @@ describe('a set-up in the address', () => {
     await started(page);
     assert.equal(await page.evaluate(() => window.hit), undefined);
     assert.deepEqual(requests.filter((url) => new URL(url).pathname.includes('zz.png')), []);
+    await page.close();
+  });
+
+  test('"Dela uppställning…" gives the link of the set-up as it stands, and its code scans back to it', async () => {
+    const { page } = await openWith('helskarm=nej&kropp=Mars&studsfaktor=70&massa=1&hojd=10&paus');
+    await started(page);
+    await page.keyboard.press('Shift+F10');
+    await page.locator('#sceneMenu button[data-action="share"]').click();
+    await page.locator('#shareBox[open]').waitFor();
+    const link = await page.locator('#shareLink').inputValue();
+    assert.equal(link, `${server.url}?kropp=Mars&studsfaktor=70&massa=1&skala=20&hojd=10&paus`);
+    const folder = mkdtempSync(join(tmpdir(), 'tyngdlek-qr-'));
+    try {
+      const picture = join(folder, 'kod.png');
+      writeFileSync(picture, await page.locator('#shareCode').screenshot());
+      const read = execFileSync('zbarimg', ['--quiet', '--raw', '-Sdisable', '-Sqrcode.enable', picture],
+        { encoding: 'utf8' }).trim();
+      assert.equal(read, link);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    // The link opens the same start; the pupil still answers the start question.
+    const again = await browser.context.newPage();
+    await again.goto(`${link}&provklocka`);
+    await again.locator('#startNo').click();
+    await again.waitForFunction(() => document.body.dataset.started === 'true');
+    assert.deepEqual(await shown(again), await shown(page));
+    await again.close();
     await page.close();
   });
 });
