@@ -106,6 +106,13 @@ export class Diagram {
     this.drawnFrom = NaN;
     this.drawnTo = NaN;
     this.drawnWidth = 0;
+    // Where the last drawing put each chart it drew, canvas pixels: its title, its plot and
+    // the bottom of its time marks.
+    this.drawnCharts = [];
+    // The one chart drawn over the whole height, by its index, or null for all three.
+    this.only = null;
+    // The chart chosen to be drawn alone when there is room for one only.
+    this.chosenChart = 0;
     this.charts = [
       { title: 'Höjd h (m)', quantities: [[1, []]], marks: true },
       { title: 'Hastighet v (m/s, positiv nedåt)', quantities: [[2, []]] },
@@ -115,6 +122,14 @@ export class Diagram {
         styles: [['Rörelseenergi', []], ['Lägesenergi', [6, 4]], ['Summa', [1.5, 3]]],
       },
     ];
+  }
+
+  // Draws chart n alone, or all of them for null.
+  setOnly(n) {
+    if (this.only !== n) {
+      this.only = n;
+      this.dirty = true;
+    }
   }
 
   setFollow(follow) {
@@ -210,14 +225,22 @@ export class Diagram {
     const [t0, t1] = this.range();
     const first = Math.max(0, this.indexAt(t0) - 1);
     const last = Math.min(this.data.count, this.indexAt(t1) + 1);
-    const chartHeight = (h - 24) / this.charts.length;
-    this.charts.forEach((chart, n) => {
+    const charts = this.only === null ? this.charts : [this.charts[this.only]];
+    const chartHeight = (h - 24) / charts.length;
+    this.drawnCharts = charts.map((chart, n) => {
       // Each chart: its legend line above, the plot, the time marks below.
-      this.drawChart(g, chart, {
+      const box = {
         x: this.plotLeft, y: n * chartHeight + 18, w: w - this.plotLeft - this.plotRight,
         h: chartHeight - 36,
-      },
-        t0, t1, first, last, n === this.charts.length - 1);
+      };
+      const withTimeAxis = n === charts.length - 1;
+      this.drawChart(g, chart, box, t0, t1, first, last, withTimeAxis);
+      return {
+        title: chart.title,
+        plot: { x: box.x, y: box.y, width: box.w, height: box.h },
+        // The time marks, and under the last chart the axis's name, 11 px letters.
+        axisBottom: box.y + box.h + (withTimeAxis ? 14 : 2) + 13,
+      };
     });
     const data = this.data;
     this.drawnFrom = data.count === 0 ? NaN : data.t(0);

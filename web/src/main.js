@@ -4,6 +4,7 @@
 import createTyngdlek from 'tyngdlek-wasm';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
+import { PageLayout, centreListRows, fitDiagram, wireChartTabs } from './layout.js';
 import { Readouts } from './readouts.js';
 
 const Title = 'Tyngdlek';
@@ -151,17 +152,14 @@ async function main() {
   }
 
   // The scene keeps its own pixels and is scaled as a whole to the room the browser gives it;
-  // the physics sees the window's geometry only.
+  // the physics sees the window's geometry only (src/layout.js).
+  const pageLayout = new PageLayout({
+    stage, scene, panel, dock: $('panelDock'), tools: $('lessonTools'), readouts,
+    sceneSize: () => [sceneWidth, sceneHeight],
+  });
   let scale = 1;
   function fitStage() {
-    const room = stage.getBoundingClientRect();
-    scale = Math.min(room.width / sceneWidth, room.height / sceneHeight);
-    if (!(scale > 0)) scale = 1;
-    scene.style.transform = `scale(${scale})`;
-    // On whole pixels, so that the scene's layers are not resampled at every frame.
-    scene.style.left = `${Math.max(0, Math.floor((room.width - sceneWidth * scale) / 2))}px`;
-    scene.style.top = `${Math.max(0, Math.floor((room.height - sceneHeight * scale) / 2))}px`;
-    readouts.fit();
+    scale = pageLayout.fit();
   }
   new ResizeObserver(fitStage).observe(stage);
 
@@ -272,7 +270,7 @@ async function main() {
   // --- Showing and hiding the panel -------------------------------------------------------
   function togglePanel() {
     panel.hidden = !panel.hidden;
-    readouts.fit();
+    fitStage();
     lessonTools.panelChanged(panel.hidden);
   }
   let lastTap = { time: -Infinity, x: 0, y: 0 };
@@ -510,6 +508,7 @@ async function main() {
 
   // --- Start: the question, then time runs ------------------------------------------------
   layoutScene();
+  centreListRows(bodyList, P.bodyRowHeight);
   bounceField.value = String(program.bouncePercent());
   massField.value = String(program.massKg());
   bodyList.selectedIndex = program.body();
@@ -554,6 +553,7 @@ async function main() {
       },
       ballTop: () => program.ballTop(),
       readoutsShown: () => readouts.shown(),
+      diagramCharts: () => lessonTools.charts(),
       running: () => program.running(),
       startClock: () => clock.start(),
     };
@@ -585,9 +585,11 @@ function makeLessonTools(program, layout, separator, fitStage) {
   const canvas = $('diagramCanvas');
   // A new size (a turned tablet, a resized window) is drawn at the next look, whether time
   // runs or not: the canvas is not left stretched.
-  new ResizeObserver(() => {
-    diagram.dirty = true;
-  }).observe(canvas);
+  const area = $('diagramArea');
+  const tabs = $('chartTabs');
+  const fitCanvas = () => fitDiagram(area, canvas, diagram, tabs);
+  new ResizeObserver(fitCanvas).observe(area);
+  wireChartTabs(tabs, diagram, fitCanvas);
   canvas.addEventListener('pointermove', (event) => {
     const rect = canvas.getBoundingClientRect();
     const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
@@ -626,7 +628,9 @@ function makeLessonTools(program, layout, separator, fitStage) {
     section.hidden = false;
     document.body.classList.add('with-diagram');
     fitStage();
+    fitCanvas();
     diagram.dirty = true;
+    section.scrollIntoView({ block: 'nearest' });
     if (wasHidden) frame(true);
     followButton.focus();
   }
@@ -719,6 +723,7 @@ function makeLessonTools(program, layout, separator, fitStage) {
       diagram.dirty = true;
     },
     panelChanged: () => {},
+    charts: () => diagram.drawnCharts,
   };
 }
 
