@@ -595,9 +595,15 @@ function makeLessonTools(program, layout, separator, fitStage) {
     const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
     if (index < 0) return;
     const v = (q) => data.value(index, q);
-    readout.textContent = `t = ${number(data.t(index), 2)} s   h = ${number(v(1), 3)} m   ` +
-      `v = ${number(v(2), 3)} m/s   Ek = ${number(v(3), 2)} J   Ep = ${number(v(4), 2)} J   ` +
-      `E = ${number(v(5), 2)} J`;
+    // Each value with its unit kept on one line; a narrow column wraps between them.
+    const values = [`t = ${number(data.t(index), 2)} s`, `h = ${number(v(1), 3)} m`,
+      `v = ${number(v(2), 3)} m/s`, `Ek = ${number(v(3), 2)} J`, `Ep = ${number(v(4), 2)} J`,
+      `E = ${number(v(5), 2)} J`];
+    readout.replaceChildren(...values.flatMap((value, i) => {
+      const span = document.createElement('span');
+      span.textContent = value;
+      return i === 0 ? [span] : ['   ', span];
+    }));
     diagram.cursor = data.t(index);
     diagram.draw();
   });

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine, openStartedPage } from './engines.mjs';
-import { decodePng, serve } from './support.mjs';
+import { decodePng, inkDifference, serve } from './support.mjs';
 
 const sizes = [[1366, 768], [1024, 768], [844, 390]];
 
@@ -69,15 +69,19 @@ async function readoutLine(page) {
     const line = document.getElementById('diagramReadout');
     const r = line.getBoundingClientRect();
     // Every word's box inside the line's (the spaces between may hang past a wrapped end).
-    const node = line.firstChild;
-    const cut = [...node.data.matchAll(/\S+/g)].filter((word) => {
+    const words = [];
+    const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (const word of node.data.matchAll(/\S+/g)) words.push({ node, word });
+    }
+    const cut = words.filter(({ node, word }) => {
       const range = document.createRange();
       range.setStart(node, word.index);
       range.setEnd(node, word.index + word[0].length);
       const w = range.getBoundingClientRect();
       return w.left < r.left - 0.5 || w.right > r.right + 0.5 || w.top < r.top - 0.5 ||
         w.bottom > r.bottom + 0.5;
-    }).map((word) => word[0]);
+    }).map(({ word }) => word[0]);
     return {
       text: line.textContent,
       cut,
@@ -248,3 +252,44 @@ for (const name of engineNames) {
     });
   });
 }
+
+// Chromium only: its DevTools protocol can change the screen's pixels per CSS pixel as the
+// browser's zoom does (Firefox's and WebKit's drivers cannot).
+describe('the readouts after a zoom and its reset, in chromium only', { skip: !engineNames.includes('chromium') }, () => {
+  test('the figures are drawn over their boxes only, nowhere else', async () => {
+    const browser = await launchEngine('chromium');
+    try {
+      const page = await openStartedPage(browser, server.url, { width: 1366, height: 768 });
+      const cdp = await page.raw.context().newCDPSession(page.raw);
+      await page.evaluate(() => window.tyngdlek.step(150));
+      // What the page draws with nothing but the boxes' own text where the figures are.
+      const faces = () => page.evaluate(() => [...document.querySelectorAll('canvas.readout-face')]
+        .filter((canvas) => !canvas.hidden).map((canvas) => {
+          const r = canvas.getBoundingClientRect();
+          return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+        }));
+      const boxes = () => page.evaluate(() => {
+        const all = [...document.querySelectorAll('#motionGroup .readout')].map((box) => box.getBoundingClientRect());
+        return { left: all[0].left, top: all[0].top, right: all[0].right, bottom: all.at(-1).bottom };
+      });
+      const before = await page.screenshot();
+      for (const [ratio, width, height] of [[1.5, 911, 512], [2, 683, 384], [1, 1366, 768]]) {
+        await cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
+        await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+        await page.evaluate(() => window.tyngdlek.step(0));
+      }
+      const drawn = await faces();
+      const over = await boxes();
+      assert.equal(drawn.length, 1, 'one canvas of figures');
+      for (const side of ['left', 'top', 'right', 'bottom']) {
+        assert.ok(Math.abs(drawn[0][side] - over[side]) <= 1, `the figures' canvas ${JSON.stringify(drawn[0])} over the boxes ${JSON.stringify(over)}`);
+      }
+      // And the scene's upper left, where a stray copy was seen, as it was before the zoom.
+      const after = await page.screenshot();
+      const { differing } = inkDifference(before, after, { x: 0, y: 0, width: 400, height: 200 });
+      assert.equal(differing, 0, 'the scene\'s upper left unchanged by the zoom and its reset');
+    } finally {
+      await browser.close();
+    }
+  });
+});
