@@ -30,9 +30,13 @@ export class PageLayout {
   sceneScaleWithPanelInside() {
     const body = document.body;
     const was = [...body.classList].filter((name) => name.startsWith('layout-'));
+    // The page scrolled to the diagram stays there: the look without the classes has no
+    // scrolling, and would take the scroll position with it.
+    const scrolled = body.scrollTop;
     body.classList.remove(...was);
     const room = this.stage.getBoundingClientRect();
     body.classList.add(...was);
+    if (body.scrollTop !== scrolled) body.scrollTop = scrolled;
     const [width, height] = this.sceneSize();
     return Math.min(room.width / width, room.height / height);
   }
