@@ -5,7 +5,8 @@
 // tablet with the diagram open) that scale makes the panel's fields and button too small for
 // a finger, so the panel leaves the scene for a column of its own beside it, in its own
 // pixels (its fields 24 px high, the least a finger target should be), and scrolls there when
-// the window is lower than the panel. The physics sees the window's geometry either way.
+// the window is lower than the panel; the diagram then has a screen of its own below. The
+// physics sees the window's geometry either way.
 //
 // Every size the page depends on is read from the boxes the browser laid out and given to the
 // scene and the diagram's canvas in whole pixels: an engine's own sizing of a canvas in a grid
@@ -14,8 +15,8 @@
 // Below this scale of the window's design the panel moves to its column: its fields would be
 // under 18 px high.
 export const PanelMinScale = 0.75;
-// Below this window height the diagram is not squeezed under the scene: it gets a screen of
-// its own below it, and the page scrolls.
+// Below this window height the diagram is not squeezed under or beside the scene: it gets a
+// screen of its own below it, and the page scrolls.
 export const StackedMinHeight = 600;
 
 export class PageLayout {
@@ -45,8 +46,12 @@ export class PageLayout {
   // change of the window, the diagram's opening or closing, or the panel's hiding.
   fit() {
     const body = document.body;
-    const docked = this.sceneScaleWithPanelInside() < PanelMinScale;
-    const scrolls = docked && !this.tools.hidden && window.innerHeight < StackedMinHeight;
+    // With the diagram open, the panel leaves the scene only where the diagram is given a
+    // screen of its own below (a low window): sharing one screen with the diagram, the
+    // panel's column would be lower than the panel, and its readouts scrolled out of sight.
+    const small = this.sceneScaleWithPanelInside() < PanelMinScale;
+    const docked = small && (this.tools.hidden || window.innerHeight < StackedMinHeight);
+    const scrolls = docked && !this.tools.hidden;
     body.classList.toggle('layout-docked', docked);
     body.classList.toggle('layout-scrolls', scrolls);
     if (docked !== this.docked) {
