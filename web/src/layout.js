@@ -104,6 +104,8 @@ export function wireChartTabs(tabs, diagram, refit) {
     });
     if (focus) buttons[n].focus();
     refit();
+    // At once, as "Följ" and "Visa allt" draw: a paused page draws no frames of its own.
+    diagram.draw();
   };
   buttons.forEach((button, i) => button.addEventListener('click', () => choose(i, false)));
   tabs.addEventListener('keydown', (event) => {

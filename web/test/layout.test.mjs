@@ -176,6 +176,57 @@ for (const name of engineNames) {
       });
     }
 
+    test('844×390: the chart tabs draw each chart alone over the whole height, its legend whole', async () => {
+      await open(844, 390);
+      await page.evaluate(() => window.tyngdlek.step(200));
+      // A second body, so that the legends name two.
+      await page.click('#bodyList option:nth-child(9)');
+      await openDiagram(page);
+      const tabs = await page.evaluate(() => [...document.querySelectorAll('#chartTabs [role="tab"]')]
+        .map((tab) => tab.textContent));
+      assert.deepEqual(tabs, ['Höjd', 'Hastighet', 'Energi']);
+      const titles = [];
+      for (const [n, tab] of tabs.entries()) {
+        await page.click(`#chartTabs [role="tab"]:nth-child(${n + 1})`);
+        const seen = await page.evaluate(() => ({
+          charts: window.tyngdlek.diagramCharts(),
+          canvas: document.getElementById('diagramCanvas').getBoundingClientRect().toJSON(),
+          selected: [...document.querySelectorAll('#chartTabs [role="tab"]')]
+            .map((button) => button.getAttribute('aria-selected')),
+        }));
+        assert.equal(seen.charts.length, 1, `${tab}: one chart`);
+        const [chart] = seen.charts;
+        titles.push(chart.title);
+        assert.deepEqual(seen.selected, tabs.map((_, i) => String(i === n)), `${tab}: the tab shown chosen`);
+        // Alone, a chart has more than twice the third of the height it had among three.
+        assert.ok(chart.plot.height >= seen.canvas.height * 2 / 3, `${tab}: the plot ${chart.plot.height} px of ${seen.canvas.height}`);
+        assert.ok(chart.legendRight <= seen.canvas.width, `${tab}: the legend ends at ${chart.legendRight}, inside ${seen.canvas.width}`);
+        assert.ok(chart.axisBottom <= seen.canvas.height, `${tab}: the time axis inside the canvas`);
+      }
+      assert.deepEqual(titles.map((title) => title.split(' ')[0]), ['Höjd', 'Hastighet', 'Energi']);
+    });
+
+    test('844×390: the readouts\' figures stay over their boxes in the panel\'s own column, scrolled too', async () => {
+      await open(844, 390);
+      await page.evaluate(() => window.tyngdlek.step(137));
+      for (const scrolled of [0, 120]) {
+        const seen = await page.evaluate(async (by) => {
+          const dock = document.getElementById('panelDock');
+          dock.scrollTop = by;
+          await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+          const face = document.querySelector('canvas.readout-face').getBoundingClientRect();
+          const boxes = [...document.querySelectorAll('#motionGroup .readout')].map((box) => box.getBoundingClientRect());
+          return { docked: dock.contains(document.getElementById('panel')), scrollTop: dock.scrollTop,
+            face: [face.left, face.top, face.right, face.bottom],
+            boxes: [boxes[0].left, boxes[0].top, boxes[0].right, boxes.at(-1).bottom] };
+        }, scrolled);
+        assert.ok(seen.docked, 'the panel in its own column');
+        assert.equal(seen.scrollTop, scrolled, 'the column scrolls');
+        seen.face.forEach((edge, i) => assert.ok(Math.abs(edge - seen.boxes[i]) <= 1,
+          `scrolled ${scrolled}: the figures' canvas ${seen.face} over the boxes ${seen.boxes}`));
+      }
+    });
+
     test('the body list shows its ten entries whole, the rows filling the list evenly', async () => {
       for (const [width, height] of sizes) {
         await open(width, height);
