@@ -15,9 +15,9 @@
 // Below this scale of the window's design the panel moves to its column: its fields would be
 // under 18 px high.
 export const PanelMinScale = 0.75;
-// Below this window height the diagram is not squeezed under or beside the scene: it gets a
-// screen of its own below it, and the page scrolls.
-export const StackedMinHeight = 600;
+// A window whose shorter side is below this (a phone) gives the diagram no room beside or
+// under the scene: it gets a screen of its own below it, and the page scrolls.
+export const SharedScreenMinSide = 600;
 
 export class PageLayout {
   // sceneSize(): [width, height] of the scene in its own pixels.
@@ -50,10 +50,22 @@ export class PageLayout {
     // screen of its own below (a low window): sharing one screen with the diagram, the
     // panel's column would be lower than the panel, and its readouts scrolled out of sight.
     const small = this.sceneScaleWithPanelInside() < PanelMinScale;
-    const docked = small && (this.tools.hidden || window.innerHeight < StackedMinHeight);
+    const phone = Math.min(window.innerWidth, window.innerHeight) < SharedScreenMinSide;
+    const docked = small && (this.tools.hidden || phone);
     const scrolls = docked && !this.tools.hidden;
+    // The column beside the scene in a wide window, under it in a tall one (a phone held
+    // upright), where the scene takes the window's width and the column the rest.
+    const below = docked && window.innerHeight > window.innerWidth;
     body.classList.toggle('layout-docked', docked);
     body.classList.toggle('layout-scrolls', scrolls);
+    body.classList.toggle('layout-below', below);
+    if (below) {
+      const [width, height] = this.sceneSize();
+      const stageHeight = Math.floor(Math.min(window.innerWidth * height / width, window.innerHeight / 2));
+      body.style.setProperty('--stage-height', `${stageHeight}px`);
+    } else {
+      body.style.removeProperty('--stage-height');
+    }
     if (docked !== this.docked) {
       this.docked = docked;
       (docked ? this.dock : this.scene).append(this.panel);

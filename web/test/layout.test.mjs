@@ -7,7 +7,10 @@ import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine, openStartedPage } from './engines.mjs';
 import { decodePng, inkDifference, serve } from './support.mjs';
 
-const sizes = [[1366, 768], [1024, 768], [844, 390]];
+// A laptop, a tablet, a phone on its side and held upright (450 px wide: WebKit's test
+// browser keeps its window at least 447 px wide for its toolbar).
+const sizes = [[1366, 768], [1024, 768], [844, 390], [450, 844]];
+const phones = [[844, 390], [450, 844]];
 
 let server;
 before(async () => {
@@ -288,8 +291,7 @@ for (const name of engineNames) {
         `the chosen entry's ground ${chosen.ground} against the others' ${other.ground}: ${contrast(chosen.ground, other.ground).toFixed(2)}:1`);
     });
 
-    test('844×390: every control at least 24×24 CSS px, with the diagram closed and open', async () => {
-      await open(844, 390);
+    test('a phone: every control at least 24×24 CSS px, with the diagram closed and open', async () => {
       const small = () => [...document.querySelectorAll('#app button, #app input, #app select, #app [tabindex="0"]')]
         .filter((element) => element.getClientRects().length > 0)
         .map((element) => {
@@ -297,9 +299,12 @@ for (const name of engineNames) {
           return { id: element.id || element.className || element.textContent, width: r.width, height: r.height };
         })
         .filter((box) => box.width < 24 || box.height < 24);
-      assert.deepEqual(await page.evaluate(small), [], 'controls smaller than 24×24 with the diagram closed');
-      await openDiagram(page);
-      assert.deepEqual(await page.evaluate(small), [], 'controls smaller than 24×24 with the diagram open');
+      for (const [width, height] of phones) {
+        await open(width, height);
+        assert.deepEqual(await page.evaluate(small), [], `${width}×${height}: controls smaller than 24×24 with the diagram closed`);
+        await openDiagram(page);
+        assert.deepEqual(await page.evaluate(small), [], `${width}×${height}: controls smaller than 24×24 with the diagram open`);
+      }
     });
   });
 }
