@@ -30,6 +30,13 @@ async function openDiagram(page) {
   await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
 }
 
+// A screenshot of what the page shows now: WebKit hands over the last picture it painted, so
+// two frames are waited for first.
+async function painted(page) {
+  await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+  return decodePng(await page.screenshot());
+}
+
 // Where the diagram's parts are and what lies on top of them, in the page.
 function diagramBoxes() {
   const box = (element) => {
@@ -260,7 +267,7 @@ for (const name of engineNames) {
         assert.ok(Math.abs(above - below) <= row, `${width}×${height}: no more room below the last entry than above the first (${above}, ${below})`);
         // The first entry's letters are not cut by the list's top edge: the line of pixels
         // just inside the border carries no ink.
-        const picture = decodePng(await page.screenshot());
+        const picture = await painted(page);
         const y = Math.ceil(list.inner.top * list.ratio);
         let darkest = 255;
         for (let x = Math.ceil((list.inner.left + 2) * list.ratio); x < Math.ceil((list.inner.left + 60) * list.ratio); ++x) {
@@ -282,7 +289,7 @@ for (const name of engineNames) {
         return { ratio: devicePixelRatio, chosen: box(select.options[select.selectedIndex]),
           other: box(select.options[select.selectedIndex + 1]) };
       });
-      const picture = decodePng(await page.screenshot());
+      const picture = await painted(page);
       const chosen = groundAndInk(picture, where.chosen, where.ratio);
       const other = groundAndInk(picture, where.other, where.ratio);
       assert.ok(contrast(chosen.ink, chosen.ground) >= 4.5,
