@@ -278,24 +278,30 @@ for (const name of engineNames) {
       }
     });
 
-    test('the chosen body stands out, its name readable (contrast 4.5:1 at least)', async () => {
+    test('the chosen body stands out, its name readable (contrast 4.5:1 at least), with the focus elsewhere and on the list', async () => {
       await open(1366, 768);
-      const where = await page.evaluate(() => {
-        const select = document.getElementById('bodyList');
-        const box = (option) => {
-          const r = option.getBoundingClientRect();
-          return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-        };
-        return { ratio: devicePixelRatio, chosen: box(select.options[select.selectedIndex]),
-          other: box(select.options[select.selectedIndex + 1]) };
-      });
-      const picture = await painted(page);
-      const chosen = groundAndInk(picture, where.chosen, where.ratio);
-      const other = groundAndInk(picture, where.other, where.ratio);
-      assert.ok(contrast(chosen.ink, chosen.ground) >= 4.5,
-        `the chosen name ${chosen.ink} on ${chosen.ground}: ${contrast(chosen.ink, chosen.ground).toFixed(2)}:1`);
-      assert.ok(contrast(chosen.ground, other.ground) >= 1.4,
-        `the chosen entry's ground ${chosen.ground} against the others' ${other.ground}: ${contrast(chosen.ground, other.ground).toFixed(2)}:1`);
+      for (const focused of [false, true]) {
+        const where = await page.evaluate((focus) => {
+          const select = document.getElementById('bodyList');
+          if (focus) select.focus();
+          const box = (option) => {
+            const r = option.getBoundingClientRect();
+            return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+          };
+          return { ratio: devicePixelRatio, focus: document.activeElement === select,
+            chosen: box(select.options[select.selectedIndex]),
+            other: box(select.options[select.selectedIndex + 1]) };
+        }, focused);
+        assert.equal(where.focus, focused);
+        const picture = await painted(page);
+        const chosen = groundAndInk(picture, where.chosen, where.ratio);
+        const other = groundAndInk(picture, where.other, where.ratio);
+        const state = focused ? 'focused' : 'not focused';
+        assert.ok(contrast(chosen.ink, chosen.ground) >= 4.5,
+          `${state}: the chosen name ${chosen.ink} on ${chosen.ground}: ${contrast(chosen.ink, chosen.ground).toFixed(2)}:1`);
+        assert.ok(contrast(chosen.ground, other.ground) >= 1.4,
+          `${state}: the chosen entry's ground ${chosen.ground} against the others' ${other.ground}: ${contrast(chosen.ground, other.ground).toFixed(2)}:1`);
+      }
     });
 
     test('a phone: every control at least 24×24 CSS px, with the diagram closed and open', async () => {
