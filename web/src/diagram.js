@@ -8,6 +8,8 @@
 // an outline filled in, several times the cost of a redraw.
 const CurveWidth = 1;
 const Stride = 6; // t, h, v, kinetic, potential, total
+const LegendFont = '11px Tahoma, "DejaVu Sans", sans-serif';
+const LegendLine = 14; // px, a legend line more where the canvas is narrow
 const BodyColours = [
   '#8c564b', '#d4a017', '#1f77b4', '#7f7f7f', '#d62728',
   '#ff7f0e', '#bcbd22', '#17becf', '#3949ab', '#9467bd',
@@ -106,6 +108,13 @@ export class Diagram {
     this.drawnFrom = NaN;
     this.drawnTo = NaN;
     this.drawnWidth = 0;
+    // Where the last drawing put each chart it drew, canvas pixels: its title, its plot and
+    // the bottom of its time marks.
+    this.drawnCharts = [];
+    // The one chart drawn over the whole height, by its index, or null for all three.
+    this.only = null;
+    // The chart chosen to be drawn alone when there is room for one only.
+    this.chosenChart = 0;
     this.charts = [
       { title: 'Höjd h (m)', quantities: [[1, []]], marks: true },
       { title: 'Hastighet v (m/s, positiv nedåt)', quantities: [[2, []]] },
@@ -115,6 +124,14 @@ export class Diagram {
         styles: [['Rörelseenergi', []], ['Lägesenergi', [6, 4]], ['Summa', [1.5, 3]]],
       },
     ];
+  }
+
+  // Draws chart n alone, or all of them for null.
+  setOnly(n) {
+    if (this.only !== n) {
+      this.only = n;
+      this.dirty = true;
+    }
   }
 
   setFollow(follow) {
@@ -210,14 +227,28 @@ export class Diagram {
     const [t0, t1] = this.range();
     const first = Math.max(0, this.indexAt(t0) - 1);
     const last = Math.min(this.data.count, this.indexAt(t1) + 1);
-    const chartHeight = (h - 24) / this.charts.length;
-    this.charts.forEach((chart, n) => {
-      // Each chart: its legend line above, the plot, the time marks below.
-      this.drawChart(g, chart, {
-        x: this.plotLeft, y: n * chartHeight + 18, w: w - this.plotLeft - this.plotRight,
-        h: chartHeight - 36,
-      },
-        t0, t1, first, last, n === this.charts.length - 1);
+    const charts = this.only === null ? this.charts : [this.charts[this.only]];
+    const chartHeight = (h - 24) / charts.length;
+    const inView = this.bodiesInView(first, last);
+    g.font = LegendFont;
+    this.drawnCharts = charts.map((chart, n) => {
+      // Each chart: its legend above (a line more where a narrow canvas wraps it), the plot,
+      // the time marks below.
+      const legend = this.legend(g, chart, inView, w - this.plotLeft - 2);
+      const lines = 1 + Math.max(...legend.map((entry) => entry.line));
+      const box = {
+        x: this.plotLeft, y: n * chartHeight + 18 + LegendLine * (lines - 1),
+        w: w - this.plotLeft - this.plotRight, h: chartHeight - 36 - LegendLine * (lines - 1),
+      };
+      const withTimeAxis = n === charts.length - 1;
+      this.drawChart(g, chart, box, t0, t1, first, last, withTimeAxis, legend, lines);
+      return {
+        title: chart.title,
+        plot: { x: box.x, y: box.y, width: box.w, height: box.h },
+        // The time marks, and under the last chart the axis's name, 11 px letters.
+        axisBottom: box.y + box.h + (withTimeAxis ? 14 : 2) + 13,
+        legendRight: box.x + Math.max(...legend.map((entry) => entry.right)),
+      };
     });
     const data = this.data;
     this.drawnFrom = data.count === 0 ? NaN : data.t(0);
@@ -226,7 +257,42 @@ export class Diagram {
     this.dirty = false;
   }
 
-  drawChart(g, chart, box, t0, t1, first, last, withTimeAxis) {
+  // The bodies whose curves lie in the ticks first to last.
+  bodiesInView(first, last) {
+    const inView = new Set();
+    for (const [segFirst, segLast, body] of this.data.segments) {
+      if (Math.max(first, segFirst) < Math.min(last, segLast)) inView.add(body);
+    }
+    return inView;
+  }
+
+  // A chart's legend: its title, which line is which quantity where it has more than one, and
+  // the bodies in view, each entry with its mark before its name, in lines no wider than
+  // width. Entries: { text, mark, lead (the mark's room), x, right, line }.
+  legend(g, chart, inView, width) {
+    const entries = [{ text: chart.title, mark: null, lead: 0, gap: 14 }];
+    for (const [name, dash] of chart.styles ?? []) {
+      entries.push({ text: name, mark: { dash }, lead: 22, gap: 10 });
+    }
+    for (const body of inView) {
+      entries.push({ text: this.bodies[body].name, mark: { colour: BodyColours[body % BodyColours.length] },
+        lead: 18, gap: 10 });
+    }
+    let x = 0;
+    let line = 0;
+    for (const entry of entries) {
+      const size = entry.lead + g.measureText(entry.text).width;
+      if (x > 0 && x + size > width) {
+        x = 0;
+        line += 1;
+      }
+      Object.assign(entry, { x, right: x + size, line });
+      x += size + entry.gap;
+    }
+    return entries;
+  }
+
+  drawChart(g, chart, box, t0, t1, first, last, withTimeAxis, legend, lines) {
     const data = this.data;
     // The value range of the quantities in view.
     let lo = Infinity;
@@ -246,7 +312,7 @@ export class Diagram {
     const x = (t) => box.x + ((t - t0) / (t1 - t0)) * box.w;
     const y = (v) => box.y + box.h - ((v - lo) / (hi - lo)) * box.h;
 
-    g.font = '11px Tahoma, "DejaVu Sans", sans-serif';
+    g.font = LegendFont;
     g.strokeStyle = '#c8c8c8';
     g.lineWidth = 1;
     g.fillStyle = '#000000';
@@ -279,12 +345,10 @@ export class Diagram {
     g.beginPath();
     g.rect(box.x, box.y, box.w, box.h);
     g.clip();
-    const inView = new Set();
     for (const [segFirst, segLast, body] of data.segments) {
       const from = Math.max(first, segFirst);
       const to = Math.min(last, segLast);
       if (from >= to) continue;
-      inView.add(body);
       g.strokeStyle = BodyColours[body % BodyColours.length];
       g.lineWidth = CurveWidth;
       for (const [q, dash] of chart.quantities) {
@@ -316,29 +380,25 @@ export class Diagram {
     g.fillStyle = '#000000';
     g.textAlign = 'left';
     g.textBaseline = 'top';
-    let lx = box.x;
-    const ly = box.y - 15;
-    g.fillText(chart.title, lx, ly);
-    lx += g.measureText(chart.title).width + 14;
-    // Which line is which quantity, where a chart has more than one.
-    for (const [name, dash] of chart.styles ?? []) {
-      g.strokeStyle = '#000000';
-      g.lineWidth = CurveWidth;
-      g.setLineDash(dash);
-      g.beginPath();
-      g.moveTo(lx, ly + 6.5);
-      g.lineTo(lx + 18, ly + 6.5);
-      g.stroke();
-      g.setLineDash([]);
-      g.fillText(name, lx + 22, ly);
-      lx += 32 + g.measureText(name).width;
-    }
-    for (const body of inView) {
-      g.fillStyle = BodyColours[body % BodyColours.length];
-      g.fillRect(lx, ly + 5, 14, 3);
-      g.fillStyle = '#000000';
-      g.fillText(this.bodies[body].name, lx + 18, ly);
-      lx += 28 + g.measureText(this.bodies[body].name).width;
+    for (const entry of legend) {
+      const lx = box.x + entry.x;
+      const ly = box.y - 15 - LegendLine * (lines - 1 - entry.line);
+      if (entry.mark?.dash) {
+        // Which line is which quantity.
+        g.strokeStyle = '#000000';
+        g.lineWidth = CurveWidth;
+        g.setLineDash(entry.mark.dash);
+        g.beginPath();
+        g.moveTo(lx, ly + 6.5);
+        g.lineTo(lx + 18, ly + 6.5);
+        g.stroke();
+        g.setLineDash([]);
+      } else if (entry.mark?.colour) {
+        g.fillStyle = entry.mark.colour;
+        g.fillRect(lx, ly + 5, 14, 3);
+        g.fillStyle = '#000000';
+      }
+      g.fillText(entry.text, lx + entry.lead, ly);
     }
     if (withTimeAxis) {
       g.textAlign = 'right';

@@ -4,6 +4,7 @@
 import createTyngdlek from 'tyngdlek-wasm';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
+import { PageLayout, centreListRows, fitDiagram, wireChartTabs } from './layout.js';
 import { Readouts } from './readouts.js';
 import { setupQuery } from './setup.js';
 import { shareSetup } from './share.js';
@@ -157,17 +158,14 @@ async function main() {
   }
 
   // The scene keeps its own pixels and is scaled as a whole to the room the browser gives it;
-  // the physics sees the window's geometry only.
+  // the physics sees the window's geometry only (src/layout.js).
+  const pageLayout = new PageLayout({
+    stage, scene, panel, dock: $('panelDock'), tools: $('lessonTools'), readouts,
+    sceneSize: () => [sceneWidth, sceneHeight],
+  });
   let scale = 1;
   function fitStage() {
-    const room = stage.getBoundingClientRect();
-    scale = Math.min(room.width / sceneWidth, room.height / sceneHeight);
-    if (!(scale > 0)) scale = 1;
-    scene.style.transform = `scale(${scale})`;
-    // On whole pixels, so that the scene's layers are not resampled at every frame.
-    scene.style.left = `${Math.max(0, Math.floor((room.width - sceneWidth * scale) / 2))}px`;
-    scene.style.top = `${Math.max(0, Math.floor((room.height - sceneHeight * scale) / 2))}px`;
-    readouts.fit();
+    scale = pageLayout.fit();
   }
   new ResizeObserver(fitStage).observe(stage);
 
@@ -278,7 +276,7 @@ async function main() {
   // --- Showing and hiding the panel -------------------------------------------------------
   function togglePanel() {
     panel.hidden = !panel.hidden;
-    readouts.fit();
+    fitStage();
     lessonTools.panelChanged(panel.hidden);
   }
   let lastTap = { time: -Infinity, x: 0, y: 0 };
@@ -517,6 +515,7 @@ async function main() {
 
   // --- Start: the question, then time runs ------------------------------------------------
   layoutScene();
+  centreListRows(bodyList, P.bodyRowHeight);
   bounceField.value = String(program.bouncePercent());
   massField.value = String(program.massKg());
   bodyList.selectedIndex = program.body();
@@ -571,6 +570,7 @@ async function main() {
       },
       ballTop: () => program.ballTop(),
       readoutsShown: () => readouts.shown(),
+      diagramCharts: () => lessonTools.charts(),
       running: () => program.running(),
       startClock: () => clock.start(),
     };
@@ -602,17 +602,25 @@ function makeLessonTools(program, layout, separator, fitStage) {
   const canvas = $('diagramCanvas');
   // A new size (a turned tablet, a resized window) is drawn at the next look, whether time
   // runs or not: the canvas is not left stretched.
-  new ResizeObserver(() => {
-    diagram.dirty = true;
-  }).observe(canvas);
+  const area = $('diagramArea');
+  const tabs = $('chartTabs');
+  const fitCanvas = () => fitDiagram(area, canvas, diagram, tabs);
+  new ResizeObserver(fitCanvas).observe(area);
+  wireChartTabs(tabs, diagram, fitCanvas);
   canvas.addEventListener('pointermove', (event) => {
     const rect = canvas.getBoundingClientRect();
     const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
     if (index < 0) return;
     const v = (q) => data.value(index, q);
-    readout.textContent = `t = ${number(data.t(index), 2)} s   h = ${number(v(1), 3)} m   ` +
-      `v = ${number(v(2), 3)} m/s   Ek = ${number(v(3), 2)} J   Ep = ${number(v(4), 2)} J   ` +
-      `E = ${number(v(5), 2)} J`;
+    // Each value with its unit kept on one line; a narrow column wraps between them.
+    const values = [`t = ${number(data.t(index), 2)} s`, `h = ${number(v(1), 3)} m`,
+      `v = ${number(v(2), 3)} m/s`, `Ek = ${number(v(3), 2)} J`, `Ep = ${number(v(4), 2)} J`,
+      `E = ${number(v(5), 2)} J`];
+    readout.replaceChildren(...values.flatMap((value, i) => {
+      const span = document.createElement('span');
+      span.textContent = value;
+      return i === 0 ? [span] : ['   ', span];
+    }));
     diagram.cursor = data.t(index);
     diagram.draw();
   });
@@ -643,7 +651,9 @@ function makeLessonTools(program, layout, separator, fitStage) {
     section.hidden = false;
     document.body.classList.add('with-diagram');
     fitStage();
+    fitCanvas();
     diagram.dirty = true;
+    section.scrollIntoView({ block: 'nearest' });
     if (wasHidden) frame(true);
     followButton.focus();
   }
@@ -736,6 +746,7 @@ function makeLessonTools(program, layout, separator, fitStage) {
       diagram.dirty = true;
     },
     panelChanged: () => {},
+    charts: () => diagram.drawnCharts,
   };
 }
 

@@ -33,10 +33,31 @@ export class Readouts {
     this.canvas.className = 'readout-face';
     this.canvas.setAttribute('aria-hidden', 'true');
     layer.append(this.canvas);
+    this.watchRatio();
     this.context = this.canvas.getContext('2d', { alpha: false });
     this.geometry = null;
     this.drawn = boxes.map(() => null);
     this.writtenAt = -Infinity;
+  }
+
+  // The canvas moves to another unscaled element (the panel's own column in a small window).
+  setLayer(layer) {
+    if (layer === this.layer) return;
+    this.layer = layer;
+    layer.append(this.canvas);
+    this.geometry = null;
+    this.fit();
+  }
+
+  // A change of the screen's pixels per CSS pixel (the browser's zoom, a window moved to
+  // another screen) changes the canvas's pixels without necessarily changing any CSS size
+  // that an observer of the page's boxes would see: the canvas is fitted again.
+  watchRatio() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      this.fit();
+      this.watchRatio();
+    }, { once: true });
   }
 
   // Lays the canvas over the boxes where they now are on the screen; after the scene was
@@ -48,19 +69,22 @@ export class Readouts {
     const shown = boxes[0].width > 0;
     this.canvas.hidden = !shown;
     if (!shown) return;
+    // The layer's own origin: inside its border, where its scrolled content begins.
+    const x0 = origin.left + this.layer.clientLeft - this.layer.scrollLeft;
+    const y0 = origin.top + this.layer.clientTop - this.layer.scrollTop;
     const screen = (value, from) => Math.round((value - from) * ratio);
-    const left = screen(boxes[0].left, origin.left);
-    const top = screen(boxes[0].top, origin.top);
-    const width = screen(boxes[0].right, origin.left) - left;
-    const height = screen(boxes[boxes.length - 1].bottom, origin.top) - top;
+    const left = screen(boxes[0].left, x0);
+    const top = screen(boxes[0].top, y0);
+    const width = screen(boxes[0].right, x0) - left;
+    const height = screen(boxes[boxes.length - 1].bottom, y0) - top;
     // Canvas pixels per panel pixel.
     const scale = (boxes[0].width / this.width) * ratio;
     const rows = boxes.map((box) => {
-      const rowTop = screen(box.top, origin.top) - top;
+      const rowTop = screen(box.top, y0) - top;
       return {
         top: rowTop,
-        height: screen(box.bottom, origin.top) - top - rowTop,
-        exactTop: (box.top - origin.top) * ratio - top,
+        height: screen(box.bottom, y0) - top - rowTop,
+        exactTop: (box.top - y0) * ratio - top,
       };
     });
     const key = JSON.stringify([left, top, width, height, scale, rows]);

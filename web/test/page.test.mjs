@@ -166,7 +166,7 @@ describe('the page', () => {
         await face.evaluate((canvas) => { canvas.style.visibility = 'hidden'; });
         const written = await page.screenshot({ clip });
         await face.evaluate((canvas) => { canvas.style.visibility = ''; });
-        const { differing, ink } = await inkDifference(browser.context, drawn, written);
+        const { differing, ink } = inkDifference(drawn, written);
         assert.ok(ink > 20, `${id} at ${width} x ${height}: the text is there`);
         assert.ok(differing <= ink / 4, `${id} at ${width} x ${height}: ${differing} of ${ink} pixels differ`);
       }
