@@ -14,8 +14,15 @@ const $ = (id) => document.getElementById(id);
 
 // The decimal separator of the browser's language, as the desktop takes the user's settings.
 function decimalSeparator() {
-  const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5)
-    .find((p) => p.type === 'decimal');
+  // A browser started under the C locale reports the language "C", which is no language tag:
+  // then the browser's own default is taken.
+  let format;
+  try {
+    format = new Intl.NumberFormat(navigator.language);
+  } catch {
+    format = new Intl.NumberFormat();
+  }
+  const part = format.formatToParts(1.5).find((p) => p.type === 'decimal');
   return part ? part.value : '.';
 }
 
