@@ -1,10 +1,10 @@
 // A set-up's QR code read back by a real decoder (zbarimg, Debian's zbar-tools), as a phone's
 // camera reads it off the projector.
 #include "QrCode.h"
+#include "Decoded.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,25 +33,6 @@ std::filesystem::path writePicture(const share::QrCode& code, int scale) {
     return path;
 }
 
-// What zbarimg reads from the picture, its line break taken off.
-std::string decoded(const std::filesystem::path& picture) {
-    const std::string command =
-        "zbarimg --quiet --raw -Sdisable -Sqrcode.enable '" + picture.string() + "' 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            text.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 TEST(QrCode, ADecoderReadsTheLinkBack) {
     const std::string links[] = {
         "https://skolan.example/fysik/tyngdlek/?kropp=Tellus/M%C3%A5nen&studsfaktor=70&massa=1&"
@@ -65,7 +46,7 @@ TEST(QrCode, ADecoderReadsTheLinkBack) {
         ASSERT_GT(code.size, 20) << link;
         ASSERT_EQ(code.dark.size(), static_cast<std::size_t>(code.size * code.size));
         const std::filesystem::path picture = writePicture(code, 4);
-        EXPECT_EQ(decoded(picture), link);
+        EXPECT_EQ(QrDecoded(picture.string()), link);
         std::filesystem::remove(picture);
     }
 }

@@ -1,6 +1,7 @@
 // "Dela uppställning…": the link of the program's set-up as it stands, with the page's address
 // asked for and kept, and its QR code as drawn on the screen read back by zbarimg.
 #include "ShareWindow.h"
+#include "Decoded.h"
 #include "Dialogs.h"
 #include "QrView.h"
 
@@ -12,8 +13,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -31,25 +30,6 @@ struct Program {
         model.togglePause();
     }
 };
-
-// What zbarimg reads off a picture file.
-std::string decoded(const QString& picture) {
-    const std::string command = "zbarimg --quiet --raw -Sdisable -Sqrcode.enable '" +
-                                picture.toStdString() + "' 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            text.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    return text;
-}
 
 class ShareWindowTest : public ::testing::Test {
 protected:
@@ -105,7 +85,7 @@ TEST_F(ShareWindowTest, ThePagesAddressIsAskedKeptAndCheckedAndTheCodeScans) {
     QTemporaryDir folder;
     const QString picture = folder.filePath(QStringLiteral("kod.png"));
     ASSERT_TRUE(code->grab().save(picture));
-    EXPECT_EQ(decoded(picture), expected.toStdString());
+    EXPECT_EQ(QrDecoded(picture.toStdString()), expected.toStdString());
 }
 
 TEST_F(ShareWindowTest, TheAddressIsAskedOnceEvenWhenLeftEmpty) {
