@@ -70,14 +70,15 @@ TEST_F(ExportTest, TheSpreadsheetTextUsesTabsAndTheUsersSeparatorAsDoesTheClipbo
     const std::vector<QString> saved = lines(file.readAll());
     ASSERT_EQ(saved.size(), 21u);
     EXPECT_TRUE(saved[0].startsWith(QStringLiteral("tick\tt\tv\tE\th\ttop\tstate\t")));
-    // Tick 20: t = 0.2 s, shown as the panel shows it under the Swedish locale.
+    // Tick 20: t = 0.2 s, shown as the panel shows it under the user's locale.
     const QStringList last = saved[20].split(QLatin1Char('\t'));
     EXPECT_EQ(last[0], QStringLiteral("20"));
     EXPECT_EQ(last[1], f.panel->timeReadout->text());
     EXPECT_EQ(last[2], f.panel->velocityReadout->text());
     EXPECT_EQ(last[3], f.panel->energyReadout->text());
     EXPECT_EQ(last[4], f.panel->heightReadout->text());
-    EXPECT_EQ(last[lesson::ColumnIndex(lesson::Column::BounceFactor)], QStringLiteral("0,81"));
+    EXPECT_EQ(last[lesson::ColumnIndex(lesson::Column::BounceFactor)],
+              QStringLiteral("0") + f.decimalSeparator() + QStringLiteral("81"));
 
     QApplication::clipboard()->clear();
     f.lessonTools->actions()->actCopyData->trigger();
