@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "BackgroundWork.h"
 #include "Dialogs.h"
+#include "EndedWhileSaving.h"
 #include "FreedMemory.h"
 #include "LessonActions.h"
 #include "MeasurementTable.h"
@@ -113,6 +114,9 @@ TSaveContents workbookOf(const lesson::Recording& recording, const std::string& 
             QStringLiteral("Det gick inte att skapa en tillfällig mapp för arbetsboken."));
     }
     const QString path = folder.filePath(QStringLiteral("arbetsbok.xlsx"));
+    // Nor does a program ended meanwhile leave them behind.
+    const TRemovedIfEnded folderGoes(folder.path());
+    const TRemovedIfEnded fileGoes(path);
     const std::string failure =
         workbook::WriteWorkbook(recording, path.toUtf8().toStdString(),
                                 folder.path().toUtf8().toStdString(), decimalSeparator);

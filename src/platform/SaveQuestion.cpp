@@ -1,6 +1,7 @@
 #include "SaveQuestion.h"
 
 #include "BackgroundWork.h"
+#include "EndedWhileSaving.h"
 #include "WholeFile.h"
 
 #include <QFile>
@@ -36,6 +37,12 @@ QString nameRefusal(const QString& path) {
     }
 #endif
     return {};
+}
+
+// The file written whole, or not at all: a program ended meanwhile ends once it is in place.
+QString writeInPlace(const QString& path, const QByteArray& bytes) {
+    const TEndingWaits whole;
+    return WriteWholeFile(path, bytes);
 }
 
 } // namespace
@@ -96,12 +103,12 @@ QString SaveThroughQuestion(const TSaveRequest& request) {
         const std::function<TSaveContents()> work = format.work();
         RunWhileAnswering(request.caption, request.progressText, [&] {
             const TSaveContents contents = work();
-            error = contents.failure.isEmpty() ? WriteWholeFile(target.path, contents.bytes)
+            error = contents.failure.isEmpty() ? writeInPlace(target.path, contents.bytes)
                                                : contents.failure;
         });
     } else {
         const TSaveContents contents = format.bytes();
-        error = contents.failure.isEmpty() ? WriteWholeFile(target.path, contents.bytes)
+        error = contents.failure.isEmpty() ? writeInPlace(target.path, contents.bytes)
                                            : contents.failure;
     }
     if (!error.isEmpty()) {
