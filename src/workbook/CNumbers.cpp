@@ -3,19 +3,19 @@
 #include <clocale>
 #include <cstring>
 
-#ifdef _WIN32
-#include <locale.h>
-#else
-#include <locale.h> // newlocale, uselocale (POSIX 2008)
-#endif
+#include <locale.h> // _configthreadlocale on Windows; newlocale and uselocale (POSIX 2008)
 
 namespace workbook {
 
 #ifdef _WIN32
 
-// The Microsoft C library keeps one locale for the process unless a thread asks for its own;
-// a thread of its own, set to "C" for numbers, is given back as it was.
+// The Windows build's libxlsxwriter formats its numbers itself, whatever the locale
+// (scripts/windows/build-xlsxwriter.sh), and Qt leaves the C library's locale at "C" there.
+// For any printf on the way the thread's numbers are made "C" as well where the C library
+// keeps a locale per thread (the UCRT does; the older MSVCRT, which MinGW links by default and
+// Wine runs, refuses to).
 CNumbersOnThisThread::CNumbersOnThisThread() {
+    holds_ = true;
     previousMode_ = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
     if (previousMode_ == -1) {
         return;
@@ -23,7 +23,7 @@ CNumbersOnThisThread::CNumbersOnThisThread() {
     if (const char* numeric = std::setlocale(LC_NUMERIC, nullptr)) {
         std::strncpy(previousNumeric_, numeric, sizeof previousNumeric_ - 1);
     }
-    holds_ = std::setlocale(LC_NUMERIC, "C") != nullptr;
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 CNumbersOnThisThread::~CNumbersOnThisThread() {

@@ -15,7 +15,8 @@ public:
     CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
 
     // False when the C library could not give this thread a locale of its own (out of memory):
-    // the numbers would then follow the program's locale, so nothing should be written.
+    // the numbers would then follow the program's locale, so nothing should be written. Always
+    // true on Windows, where the workbook's numbers do not depend on the locale.
     bool holds() const { return holds_; }
 
 private:
