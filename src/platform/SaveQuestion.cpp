@@ -40,9 +40,16 @@ QString nameRefusal(const QString& path) {
 }
 
 // The file written whole, or not at all: a program ended meanwhile ends once it is in place.
-QString writeInPlace(const QString& path, const QByteArray& bytes) {
+QString writeInPlace(const QString& path, const TSaveContents& contents) {
     const TEndingWaits whole;
-    return WriteWholeFile(path, bytes);
+    if (contents.madeFile.isEmpty()) {
+        return WriteWholeFile(path, contents.bytes);
+    }
+    QFile made(contents.madeFile);
+    if (!made.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("Den färdiga filen kunde inte läsas.");
+    }
+    return WriteWholeFileFrom(path, made);
 }
 
 } // namespace
@@ -103,13 +110,12 @@ QString SaveThroughQuestion(const TSaveRequest& request) {
         const std::function<TSaveContents()> work = format.work();
         RunWhileAnswering(request.caption, request.progressText, [&] {
             const TSaveContents contents = work();
-            error = contents.failure.isEmpty() ? writeInPlace(target.path, contents.bytes)
-                                               : contents.failure;
+            error =
+                contents.failure.isEmpty() ? writeInPlace(target.path, contents) : contents.failure;
         });
     } else {
         const TSaveContents contents = format.bytes();
-        error = contents.failure.isEmpty() ? writeInPlace(target.path, contents.bytes)
-                                           : contents.failure;
+        error = contents.failure.isEmpty() ? writeInPlace(target.path, contents) : contents.failure;
     }
     if (!error.isEmpty()) {
         Dialogs().MessageBox(request.failureText.arg(target.path, error), request.failureCaption,
