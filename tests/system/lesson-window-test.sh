@@ -287,16 +287,21 @@ file_settles() {
     return 1
 }
 
-# Types path $1 into the save question opened with Ctrl+S in window $2 and presses Return.
+# Types path $1 into the save question opened with Ctrl+S in window $2 and presses Return;
+# true once the question has closed (a screenshot save-question-$3.png when it has not).
 save_as() {
     xs_focus "$2" || true
     timeout 5 xdotool key ctrl+s
     SAVE=$(xs_wait_named 'Spara mätvärden' 15) || return 1
     xs_focus "$SAVE" || true
-    sleep 0.5
+    sleep 1
     timeout 5 xdotool key ctrl+a
     timeout 10 xdotool type --delay 30 "$1"
+    sleep 0.5
     timeout 5 xdotool key Return
+    xs_wait_gone 'Spara mätvärden' 10 && return 0
+    xs_shot "$SHOTS/save-question-$3.png"
+    return 1
 }
 
 # 6b. Ctrl+S saves a workbook, which LibreOffice, itself started in Swedish with a profile of
@@ -304,8 +309,9 @@ save_as() {
 # had written them with a decimal comma, which Calc cut off (0,57 s read as 0).
 BOOK_DIR="$HOME/mätningar"
 mkdir -p "$BOOK_DIR"
-if save_as "$BOOK_DIR/lektion.xlsx" "$MAIN"; then
+if save_as "$BOOK_DIR/lektion.xlsx" "$MAIN" workbook; then
     if check "Ctrl+S writes the workbook" file_settles "$BOOK_DIR/lektion.xlsx" 30; then
+        xs_shot "$SHOTS/workbook-saved.png"
         timeout 120 soffice --headless --norestore \
             "-env:UserInstallation=file://$XS_TMP/calc-profile" --convert-to fods \
             --outdir "$XS_TMP/calc" "$BOOK_DIR/lektion.xlsx" >"$XS_TMP/calc.log" 2>&1
@@ -315,6 +321,16 @@ if save_as "$BOOK_DIR/lektion.xlsx" "$MAIN"; then
     fi
 else
     fail "Ctrl+S opens the save question for the workbook"
+fi
+# 6c. A name with quotes, typed in the real question, is the name written (Qt's dialog took
+# `mät "y" z.csv` for a list of names and wrote y.csv).
+if save_as "$BOOK_DIR/mät \"y\" z.csv" "$MAIN" quotes; then
+    check "the name typed with quotes is the name written" \
+        file_settles "$BOOK_DIR/mät \"y\" z.csv" 15
+    check "nothing else was written (saw: $(ls -A "$BOOK_DIR" | tr '\n' ' '))" \
+        test "$(ls -A "$BOOK_DIR" | sort | tr '\n' '|')" = "lektion.xlsx|mät \"y\" z.csv|"
+else
+    fail "Ctrl+S opens the save question for a name with quotes"
 fi
 
 # 7. Alt+F4 on the main window still ends the program.
@@ -343,13 +359,24 @@ fi
 if MAIN=$(xs_wait_window main 60); then
     sleep 40 # 800 s of the program's time: 80,000 ticks
     before=$(ls -A "$PROGRAM_TMP")
-    save_as "$ENDED_DIR/lång.xlsx" "$MAIN" || fail "Ctrl+S opens the save question (long recording)"
+    # The question is answered without waiting for it to close: the save starts at Return.
+    xs_focus "$MAIN" || true
+    timeout 5 xdotool key ctrl+s
+    SAVE=$(xs_wait_named 'Spara mätvärden' 15) || fail "Ctrl+S opens the save question (long recording)"
+    xs_focus "$SAVE" || true
+    sleep 1
+    timeout 5 xdotool key ctrl+a
+    timeout 10 xdotool type --delay 30 "$ENDED_DIR/lång.xlsx"
+    sleep 0.5
+    timeout 5 xdotool key Return
     made=""
-    for i in $(seq 1 400); do
-        made=$(comm -13 <(echo "$before") <(ls -A "$PROGRAM_TMP"))
+    shopt -s nullglob
+    for i in $(seq 1 2000); do
+        for entry in "$PROGRAM_TMP"/Tyngdlek-*; do made=${entry##*/}; done
         [[ -n $made ]] && break
-        sleep 0.025
+        sleep 0.005
     done
+    shopt -u nullglob
     check "the save makes its temporary folder (saw \"$made\")" test -n "$made"
     kill -TERM "$XS_APP_PID"
     if xs_wait_exit 20; then
