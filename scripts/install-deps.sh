@@ -67,16 +67,26 @@ if [ "${1:-}" = web ]; then
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
-# The readout tests switch the C library to a locale with a decimal comma when one exists.
-swedish_locale() {
-    locale -a 2>/dev/null | grep -qix 'sv_SE.utf8'
+# The readout and export tests run under the regional settings of a class: Swedish, and
+# German, French and Finnish (all with a decimal comma) beside C, so the locales they name
+# must exist.
+test_locales=(sv_SE de_DE fr_FR fi_FI)
+missing_locales() {
+    local have name
+    have=$(locale -a 2>/dev/null)
+    for name in "${test_locales[@]}"; do
+        grep -qix "$name.utf8" <<<"$have" || echo "$name"
+    done
 }
-make_swedish_locale() {
-    if ! swedish_locale && [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ]; then
-        sed -i 's/^# *\(sv_SE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-        grep -q '^sv_SE.UTF-8 UTF-8' /etc/locale.gen || echo 'sv_SE.UTF-8 UTF-8' >>/etc/locale.gen
-        locale-gen >/dev/null
-    fi
+make_test_locales() {
+    local name
+    [ -n "$(missing_locales)" ] || return 0
+    [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ] || return 0
+    for name in "${test_locales[@]}"; do
+        sed -i "s/^# *\($name.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" >>/etc/locale.gen
+    done
+    locale-gen >/dev/null
 }
 
 missing=()
@@ -87,7 +97,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-    make_swedish_locale
+    make_test_locales
     exit 0
 fi
 
@@ -103,4 +113,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
-make_swedish_locale
+make_test_locales

@@ -21,13 +21,17 @@ toolchain=$here/mingw-w64-x86_64.cmake
 mingw=x86_64-w64-mingw32
 
 # Static, without the library's tests and examples; its own copy of minizip (Debian builds
-# against the system's, which has no MinGW build), zlib from Debian's MinGW package.
+# against the system's, which has no MinGW build), zlib from Debian's MinGW package; numbers
+# written by the library's own formatting, which no locale changes (the program also sets the
+# writing thread's numbers to "C", see src/workbook/CNumbers.h, as Debian's Linux build has
+# only printf).
 options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
     -DBUILD_TESTS=OFF
     -DBUILD_EXAMPLES=OFF
     -DUSE_SYSTEM_MINIZIP=OFF
+    -DUSE_DTOA_LIBRARY=ON
     -DZLIB_INCLUDE_DIR=/usr/$mingw/include
     -DZLIB_LIBRARY=/usr/$mingw/lib/libz.a
 )

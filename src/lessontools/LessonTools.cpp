@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "BackgroundWork.h"
 #include "Dialogs.h"
+#include "EndedWhileSaving.h"
 #include "FreedMemory.h"
 #include "LessonActions.h"
 #include "MeasurementTable.h"
@@ -107,27 +108,33 @@ QByteArray measurementsOf(const lesson::Recording& recording, bool csv,
     return text;
 }
 
+// libxlsxwriter writes to a file of its own naming and keeps its working files beside it, in
+// a folder of this program's that goes once the workbook has been written in place (copied a
+// piece at a time, like any other saved file written whole); nor does a program ended
+// meanwhile leave them behind.
+struct WorkbookFolder {
+    ~WorkbookFolder() { folder.remove(); } // while its removal on a signal still stands
+
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("arbetsbok.xlsx"));
+    TRemovedIfEnded folderGoes{folder.path()};
+    TRemovedIfEnded fileGoes{path};
+};
+
 TSaveContents workbookOf(const lesson::Recording& recording, const std::string& decimalSeparator) {
-    // libxlsxwriter writes to a file of its own naming and keeps its working files beside it,
-    // in a folder of this program's that goes when done; the finished workbook is read back
-    // and written in place whole, like any other saved file.
-    const QTemporaryDir folder;
-    if (!folder.isValid()) {
+    auto made = std::make_shared<WorkbookFolder>();
+    if (!made->folder.isValid()) {
         return TSaveContents::Failed(
             QStringLiteral("Det gick inte att skapa en tillfällig mapp för arbetsboken."));
     }
-    const QString path = folder.filePath(QStringLiteral("arbetsbok.xlsx"));
     const std::string failure =
-        workbook::WriteWorkbook(recording, path.toUtf8().toStdString(),
-                                folder.path().toUtf8().toStdString(), decimalSeparator);
+        workbook::WriteWorkbook(recording, made->path.toUtf8().toStdString(),
+                                made->folder.path().toUtf8().toStdString(), decimalSeparator);
     if (!failure.empty()) {
         return TSaveContents::Failed(QString::fromStdString(failure));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return TSaveContents::Failed(QStringLiteral("Den skrivna arbetsboken kunde inte läsas."));
-    }
-    return file.readAll();
+    const QString path = made->path;
+    return TSaveContents::MadeAs(path, std::move(made));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -222,9 +223,53 @@ bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QStrin
     return true;
 }
 
+namespace {
+
+// Qt's own file dialog reads quotes in its name field as around several names ("a" "b") and
+// saves under the first: `mät "y" z.xlsx` became y.xlsx. A save has one name, so a name with
+// quotes is taken as typed, in the folder the dialog shows, as any other name would be.
+class OneNameFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The name typed, when it held quotes; else empty, and selectedFiles() has the answer.
+    QString typedPath;
+
+    void accept() override {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (!typed.contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        QString path = QDir::cleanPath(directory().absoluteFilePath(typed));
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        // As the dialog does for any name: a bare name gets the chosen type's extension.
+        if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.'))) {
+            path += QLatin1Char('.') + defaultSuffix();
+        }
+        if (QFileInfo::exists(path) &&
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("%1 finns redan.\nVill du ersätta den?")
+                                     .arg(QFileInfo(path).fileName()),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+        typedPath = path;
+        QDialog::accept(); // not the dialog's own, which would split the name again
+    }
+};
+
+} // namespace
+
 TSaveAnswer QtDialogs::SaveFile(const QString& caption, const QString& suggestedPath,
                                 const QStringList& filters) {
-    QFileDialog dialog(nullptr, caption);
+    OneNameFileDialog dialog(nullptr, caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -242,10 +287,13 @@ TSaveAnswer QtDialogs::SaveFile(const QString& caption, const QString& suggested
     }
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
-    return {dialog.selectedFiles().front(),
+    if (dialog.typedPath.isEmpty() && dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return {dialog.typedPath.isEmpty() ? dialog.selectedFiles().front() : dialog.typedPath,
             std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())))};
 }
 

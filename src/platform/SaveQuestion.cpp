@@ -1,10 +1,58 @@
 #include "SaveQuestion.h"
 
 #include "BackgroundWork.h"
+#include "EndedWhileSaving.h"
 #include "WholeFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#ifdef Q_OS_UNIX
+#include <climits>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Why the file system will not take the name, before anything is made for it (an hour's
+// workbook takes seconds); empty when the name is fine. Otherwise the writing would fail at
+// the very end, where the reason is lost.
+QString nameRefusal(const QString& path) {
+    const QFileInfo target(path);
+#ifdef Q_OS_UNIX
+    // The longest name the folder's file system takes, in bytes of the name's encoding.
+    long longest = ::pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
+    if (longest <= 0) {
+        longest = NAME_MAX;
+    }
+    if (QFile::encodeName(target.fileName()).size() > longest) {
+        return QStringLiteral("Filnamnet är för långt för mappen: högst %1 byte, där å, ä och ö "
+                              "tar två var. Välj ett kortare namn.")
+            .arg(longest);
+    }
+#else
+    if (target.fileName().size() > 255) {
+        return QStringLiteral("Filnamnet är för långt: högst 255 tecken. Välj ett kortare namn.");
+    }
+#endif
+    return {};
+}
+
+// The file written whole, or not at all: a program ended meanwhile ends once it is in place.
+QString writeInPlace(const QString& path, const TSaveContents& contents) {
+    const TEndingWaits whole;
+    if (contents.madeFile.isEmpty()) {
+        return WriteWholeFile(path, contents.bytes);
+    }
+    QFile made(contents.madeFile);
+    if (!made.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("Den färdiga filen kunde inte läsas.");
+    }
+    return WriteWholeFileFrom(path, made);
+}
+
+} // namespace
 
 TSaveTarget SaveTargetFor(const TSaveAnswer& answer, const std::vector<TSaveFormat>& formats) {
     const QString suffix = QFileInfo(answer.path).suffix();
@@ -42,6 +90,11 @@ QString SaveThroughQuestion(const TSaveRequest& request) {
         return {};
     }
     const TSaveTarget target = SaveTargetFor(answer, request.formats);
+    if (const QString refusal = nameRefusal(target.path); !refusal.isEmpty()) {
+        Dialogs().MessageBox(request.failureText.arg(target.path, refusal), request.failureCaption,
+                             TMsgButtons::Ok, TMsgIcon::Error);
+        return {};
+    }
     // The question asked about replacing the name as typed, not about the name with its
     // extension added.
     if (target.path != answer.path && QFileInfo::exists(target.path) &&
@@ -57,13 +110,12 @@ QString SaveThroughQuestion(const TSaveRequest& request) {
         const std::function<TSaveContents()> work = format.work();
         RunWhileAnswering(request.caption, request.progressText, [&] {
             const TSaveContents contents = work();
-            error = contents.failure.isEmpty() ? WriteWholeFile(target.path, contents.bytes)
-                                               : contents.failure;
+            error =
+                contents.failure.isEmpty() ? writeInPlace(target.path, contents) : contents.failure;
         });
     } else {
         const TSaveContents contents = format.bytes();
-        error = contents.failure.isEmpty() ? WriteWholeFile(target.path, contents.bytes)
-                                           : contents.failure;
+        error = contents.failure.isEmpty() ? writeInPlace(target.path, contents) : contents.failure;
     }
     if (!error.isEmpty()) {
         Dialogs().MessageBox(request.failureText.arg(target.path, error), request.failureCaption,

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,18 @@ struct TSaveContents {
         return contents;
     }
 
+    // Contents made as a file of their own, copied into place a piece at a time rather than
+    // held in memory whole; `keeps` keeps it (and its folder) until then.
+    static TSaveContents MadeAs(QString file, std::shared_ptr<const void> keeps) {
+        TSaveContents contents;
+        contents.madeFile = std::move(file);
+        contents.keeps = std::move(keeps);
+        return contents;
+    }
+
     QByteArray bytes;
+    QString madeFile; // when not empty, the contents are this file's, not `bytes`
+    std::shared_ptr<const void> keeps;
     QString failure; // Swedish, for the failure message; empty when the bytes are made
 };
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <functional>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +14,9 @@
 #endif
 
 namespace {
+
+// Writes the whole contents to an open file; returns an empty text, or why it could not.
+using ContentsWriter = std::function<QString(QIODevice& file)>;
 
 const QString& incomplete() {
     static const QString text =
@@ -29,7 +34,7 @@ QString notAFile(const QString& what) {
 // /dev/null or /dev/full takes the bytes: a named pipe would hold the program until someone
 // reads it (or for ever), and a disk or a socket is no place for a file. The name is opened
 // without waiting and looked at again once open, so that it cannot change in between.
-QString writeToDevice(const QString& path, const QByteArray& bytes) {
+QString writeToDevice(const QString& path, const ContentsWriter& write) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0) {
@@ -57,27 +62,25 @@ QString writeToDevice(const QString& path, const QByteArray& bytes) {
         ::close(fd);
         return QStringLiteral("Det gick inte att öppna filen för skrivning.");
     }
-    if (device.write(bytes) != bytes.size() || !device.flush()) {
-        return incomplete();
+    if (const QString failure = write(device); !failure.isEmpty()) {
+        return failure;
     }
-    return {};
+    return device.flush() ? QString() : incomplete();
 }
 #else
-QString writeToDevice(const QString& path, const QByteArray& bytes) {
+QString writeToDevice(const QString& path, const ContentsWriter& write) {
     QFile device(path);
     if (!device.open(QIODevice::WriteOnly)) {
         return QStringLiteral("Det gick inte att öppna filen för skrivning.");
     }
-    if (device.write(bytes) != bytes.size() || !device.flush()) {
-        return incomplete();
+    if (const QString failure = write(device); !failure.isEmpty()) {
+        return failure;
     }
-    return {};
+    return device.flush() ? QString() : incomplete();
 }
 #endif
 
-} // namespace
-
-QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
+QString writeWhole(const QString& path, const ContentsWriter& write) {
     const QFileInfo target(path);
     if (target.isDir()) {
         return QStringLiteral("Det finns redan en mapp med det namnet.");
@@ -88,7 +91,7 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (target.exists() && !target.isFile()) {
         // A device: replacing it by renaming a finished copy over it would destroy it, so it
         // gets the bytes directly.
-        return writeToDevice(path, bytes);
+        return writeToDevice(path, write);
     }
     if (target.exists() && !target.isWritable()) {
         return QStringLiteral("Filen är skrivskyddad.");
@@ -97,12 +100,38 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly)) {
         return QStringLiteral("Det går inte att skriva i mappen.");
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (const QString failure = write(file); !failure.isEmpty()) {
         file.cancelWriting();
-        return incomplete();
+        return failure;
     }
     if (!file.commit()) {
         return incomplete();
     }
     return {};
+}
+
+} // namespace
+
+QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    return writeWhole(path, [&bytes](QIODevice& file) {
+        return file.write(bytes) == bytes.size() ? QString() : incomplete();
+    });
+}
+
+QString WriteWholeFileFrom(const QString& path, QIODevice& source) {
+    return writeWhole(path, [&source](QIODevice& file) {
+        QByteArray piece(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 got = source.read(piece.data(), piece.size());
+            if (got < 0) {
+                return QStringLiteral("Den färdiga filen kunde inte läsas.");
+            }
+            if (got == 0) {
+                return QString();
+            }
+            if (file.write(piece.constData(), got) != got) {
+                return incomplete();
+            }
+        }
+    });
 }

@@ -6,6 +6,7 @@
 // column holds the value the panel shows (rounded to a tenth), the exact columns the full one.
 #include "Workbook.h"
 
+#include "CNumbers.h"
 #include "MeasurementColumns.h"
 #include "MeasurementTable.h"
 
@@ -296,6 +297,13 @@ private:
 
 std::string WriteWorkbook(const lesson::Recording& recording, const std::string& path,
                           const std::string& tempFolder, const std::string& decimalSeparator) {
+    // libxlsxwriter writes every number of the file (cells, column widths, the charts) with
+    // the C library's printf, which follows the program's locale: "C" here, on this thread,
+    // from the first cell to the closed file.
+    const CNumbersOnThisThread numbers;
+    if (!numbers.holds()) {
+        return "Arbetsboken kunde inte skapas (talformatet kunde inte ställas in).";
+    }
     return Writer(recording, decimalSeparator).write(path, tempFolder);
 }
 

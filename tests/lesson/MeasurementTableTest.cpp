@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#if TYNGDLEK_X87_EXTENDED
+#include <clocale>
+#include <locale.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -62,9 +67,31 @@ std::vector<std::string> fieldsOf(const std::string& line, char delimiter) {
     return fields;
 }
 
+#if TYNGDLEK_X87_EXTENDED
+// The C library's "C" numbers on this thread while it lives, for the tests' own printf and
+// strtold, whatever locale the run has (tests/LocaleRuns.cmake).
+class CNumbersHere {
+public:
+    CNumbersHere()
+        : c_(::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(LC_GLOBAL_LOCALE))),
+          old_(::uselocale(c_)) {}
+    ~CNumbersHere() {
+        ::uselocale(old_);
+        ::freelocale(c_);
+    }
+    CNumbersHere(const CNumbersHere&) = delete;
+    CNumbersHere& operator=(const CNumbersHere&) = delete;
+
+private:
+    locale_t c_;
+    locale_t old_;
+};
+#endif
+
 // A decimal text read into the simulation's type, rounded once ("C" locale).
 Extended ReadExtended(const std::string& text) {
 #if TYNGDLEK_X87_EXTENDED
+    const CNumbersHere c;
     return std::strtold(text.c_str(), nullptr);
 #else
     SoftExtended value;
@@ -197,7 +224,10 @@ TEST(FormatExact, WritesWhatPrintfWrites) {
     std::string got;
     int differences = 0;
     for (const long double x : values) {
-        std::snprintf(expected, sizeof expected, "%.21Lg", x);
+        {
+            const CNumbersHere c; // what printf writes in "C"
+            std::snprintf(expected, sizeof expected, "%.21Lg", x);
+        }
         lesson::FormatExact(x, ".", got);
         if (got != expected && ++differences <= 10) {
             ADD_FAILURE() << "printf " << expected << ", written " << got;

@@ -121,7 +121,8 @@ TEST(ToolCsv, FirstSevenColumnsAreTheTools) {
 }
 
 // Reference runs of the tool, kept byte for byte: a fall-off with the comma separator (quoted
-// fields) and the exact columns, a long bounce every 40th tick, and a quote as the separator.
+// fields) and the exact columns, a long bounce every 40th tick, and the Arabic decimal separator
+// (two bytes in UTF-8, no quotes).
 TEST(ToolCsv, ReferenceRunsAreWrittenByteForByte) {
     struct Reference {
         const char* file;
@@ -130,7 +131,7 @@ TEST(ToolCsv, ReferenceRunsAreWrittenByteForByte) {
     const Reference references[] = {
         {"fall-off-comma-precise.csv", "--separator , --left 695 --precise --every 7"},
         {"bounces-every-40.csv", "--separator . --ticks 6000 --every 40"},
-        {"quote-separator-pluto.csv", "--separator '\"' --ticks 120 --drop-top 500 --body 9"},
+        {"arabic-separator-pluto.csv", "--separator '\u066b' --ticks 120 --drop-top 500 --body 9"},
     };
     for (const Reference& r : references) {
         SCOPED_TRACE(r.file);

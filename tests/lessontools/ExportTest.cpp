@@ -70,14 +70,15 @@ TEST_F(ExportTest, TheSpreadsheetTextUsesTabsAndTheUsersSeparatorAsDoesTheClipbo
     const std::vector<QString> saved = lines(file.readAll());
     ASSERT_EQ(saved.size(), 21u);
     EXPECT_TRUE(saved[0].startsWith(QStringLiteral("tick\tt\tv\tE\th\ttop\tstate\t")));
-    // Tick 20: t = 0.2 s, shown as the panel shows it under the Swedish locale.
+    // Tick 20: t = 0.2 s, shown as the panel shows it under the user's locale.
     const QStringList last = saved[20].split(QLatin1Char('\t'));
     EXPECT_EQ(last[0], QStringLiteral("20"));
     EXPECT_EQ(last[1], f.panel->timeReadout->text());
     EXPECT_EQ(last[2], f.panel->velocityReadout->text());
     EXPECT_EQ(last[3], f.panel->energyReadout->text());
     EXPECT_EQ(last[4], f.panel->heightReadout->text());
-    EXPECT_EQ(last[lesson::ColumnIndex(lesson::Column::BounceFactor)], QStringLiteral("0,81"));
+    EXPECT_EQ(last[lesson::ColumnIndex(lesson::Column::BounceFactor)],
+              QStringLiteral("0") + f.decimalSeparator() + QStringLiteral("81"));
 
     QApplication::clipboard()->clear();
     f.lessonTools->actions()->actCopyData->trigger();
@@ -185,47 +186,134 @@ TEST_F(ExportTest, AFileUnderTheAddedExtensionIsReplacedOnlyAfterAsking) {
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("fall"))));
 }
 
-// The same through the real save question, typed as a user would: the type "Text för
-// kalkylprogram" chosen first, then the name "n47.csv" typed and Return.
-TEST_F(ExportTest, TheRealSaveQuestionWritesTheTypedExtensionsFormat) {
+// The real save question (Qt's own dialog), answered as a user would: the type at `typeIndex`
+// chosen with the arrow keys, then `typed` typed into the name field and Return.
+class RealSaveQuestionTest : public ExportTest {
+protected:
+    // Returns whether the question was there to answer.
+    bool saveThroughRealQuestion(MainWindow& f, const QString& typed, int typeIndex) {
+        SetDialogs(nullptr); // the real dialogs; the fixture's scripted ones come back below
+        bool answered = false;
+        auto* timer = new QTimer(&f);
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || answered) {
+                return;
+            }
+            answered = true;
+            timer->stop();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(types && name);
+            types->setFocus();
+            for (int i = 0; i < typeIndex; ++i) {
+                QTest::keyClick(types, Qt::Key_Down);
+            }
+            EXPECT_EQ(types->currentIndex(), typeIndex);
+            name->setFocus();
+            name->selectAll();
+            // Key by key, each with its text (keyClicks knows no keys for ä, å and ö).
+            for (const QChar c : typed) {
+                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+            }
+            EXPECT_EQ(name->text(), typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        timer->start();
+        QTimer::singleShot(10000, &f, [] {
+            if (QWidget* open = QApplication::activeModalWidget()) {
+                open->close(); // never left waiting for an answer
+            }
+        });
+        f.activateWindow(); // back from the question of an earlier save
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        key(f, Qt::Key_S, Qt::ControlModifier);
+        SetDialogs(&dialogs);
+        delete timer;
+        return answered;
+    }
+
+    QStringList written() const {
+        return QDir(backgrounds.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+};
+
+// The type "Text för kalkylprogram" chosen first, then the name "n47.csv" typed and Return.
+TEST_F(RealSaveQuestionTest, WritesTheTypedExtensionsFormat) {
     MainWindow& f = startStill();
     ticks(f, 5);
     saveAs(f, path(QStringLiteral("först.csv")), 0); // the question opens in this folder next
-    SetDialogs(nullptr); // the real dialogs; the fixture's scripted ones come back below
-    bool answered = false;
-    auto* timer = new QTimer(&f);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || answered) {
-            return;
-        }
-        answered = true;
-        timer->stop();
-        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(types && name);
-        types->setFocus();
-        QTest::keyClick(types, Qt::Key_Down);
-        QTest::keyClick(types, Qt::Key_Down);
-        EXPECT_EQ(types->currentIndex(), 2);
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, QStringLiteral("n47.csv"));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    timer->start();
-    QTimer::singleShot(10000, &f, [] {
-        if (QWidget* open = QApplication::activeModalWidget()) {
-            open->close(); // never left waiting for an answer
-        }
-    });
-    key(f, Qt::Key_S, Qt::ControlModifier);
-    SetDialogs(&dialogs);
-    ASSERT_TRUE(answered);
+    ASSERT_TRUE(saveThroughRealQuestion(f, QStringLiteral("n47.csv"), 2));
     QFile file(path(QStringLiteral("n47.csv")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readLine().startsWith("tick,t,v,E,h,top,state,"));
+}
+
+// Qt's dialog reads quotes in the name field as around several names; a save has one, and
+// the name typed is the name written, in the folder the question shows.
+TEST_F(RealSaveQuestionTest, ANameWithQuotesIsWrittenAsTyped) {
+    struct Case {
+        QString typed;
+        int type;
+        QString file;
+    };
+    const Case cases[] = {
+        {QStringLiteral("mät \"y\" z.xlsx"), 0, QStringLiteral("mät \"y\" z.xlsx")},
+        {QStringLiteral("\"fall\""), 1, QStringLiteral("\"fall\".csv")},
+        {QStringLiteral("a\"b.txt"), 0, QStringLiteral("a\"b.txt")},
+        {QStringLiteral("\"x\" \"y\".csv"), 0, QStringLiteral("\"x\" \"y\".csv")},
+    };
+    MainWindow& f = startStill();
+    ticks(f, 5);
+    saveAs(f, path(QStringLiteral("först.csv")), 0); // the question opens in this folder next
+    QStringList expected{QStringLiteral("först.csv")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.messages.clear();
+        ASSERT_TRUE(saveThroughRealQuestion(f, c.typed, c.type));
+        EXPECT_TRUE(dialogs.messages.empty());
+        expected << c.file;
+        expected.sort();
+        EXPECT_EQ(written().join(QStringLiteral(" | ")).toStdString(),
+                  expected.join(QStringLiteral(" | ")).toStdString());
+        QFile file(path(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray start = file.read(4);
+        EXPECT_EQ(start == QByteArray("PK\x03\x04", 4), c.file.endsWith(QStringLiteral(".xlsx")))
+            << start.toStdString();
+    }
+}
+
+// A name longer than the file system takes is refused with its reason, before anything is
+// made; a Swedish name's letters take two bytes each.
+TEST_F(ExportTest, ANameTooLongIsRefusedWithItsReason) {
+    MainWindow& f = startStill();
+    ticks(f, 5);
+    const QString cases[] = {
+        QString(200, QChar(0xe4)) + QStringLiteral(".xlsx"), // 405 bytes, 205 characters
+        QString(300, QLatin1Char('a')) + QStringLiteral(".csv"),
+        QString(126, QChar(0xf6)) + QStringLiteral(".txt"), // 256 bytes
+    };
+    for (const QString& name : cases) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs.messages.clear();
+        saveAs(f, path(name), 0);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].text.endsWith(
+            QStringLiteral("Filnamnet är för långt för mappen: högst 255 byte, där å, ä och ö "
+                           "tar två var. Välj ett kortare namn.")))
+            << dialogs.messages[0].text.toStdString();
+    }
+    // At the limit, the name is written.
+    dialogs.messages.clear();
+    const QString longest = QString(125, QChar(0xf6)) + QStringLiteral(".txt"); // 254 bytes
+    saveAs(f, path(longest), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(QFileInfo::exists(path(longest)));
+    EXPECT_EQ(QDir(backgrounds.path()).entryList(QDir::Files | QDir::Hidden), QStringList{longest});
 }
 
 TEST_F(ExportTest, AFallOffIsAnEventOfItsTickAndNotAPause) {

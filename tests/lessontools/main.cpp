@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Fonts.h"
+#include "TestLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // The readouts are checked with a decimal comma: run under a Swedish locale, which Qt
-    // knows without the C library having it installed.
-    qputenv("LC_ALL", "sv_SE.UTF-8");
+    // knows without the C library having it installed; a run under a class's regional
+    // settings (tests/LocaleRuns.cmake) takes them from the environment, as on a desktop.
+    const bool localeRun = qEnvironmentVariableIsSet("TYNGDLEK_TEST_DECIMAL_POINT");
+    if (!localeRun) {
+        qputenv("LC_ALL", "sv_SE.UTF-8");
+    }
     TApplication app(argc, argv);
+    if (!lessontest::TakeTestLocale()) {
+        return 1;
+    }
     RegisterWindowFonts();
     return RUN_ALL_TESTS();
 }

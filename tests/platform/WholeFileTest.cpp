@@ -82,6 +82,29 @@ TEST_F(WholeFileTest, WritesANewFileAndReplacesAnOldOneWhole) {
     EXPECT_EQ(entries(), QStringList{QStringLiteral("a.csv")});
 }
 
+// A file made elsewhere (a workbook) copied in place a piece at a time: every byte, across the
+// pieces' edges, from where the source stands; an existing file replaced only when done.
+TEST_F(WholeFileTest, AMadeFileIsCopiedWholeInPieces) {
+    QByteArray made(5 * (1 << 19) + 7, Qt::Uninitialized); // two and a half pieces
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        made[i] = static_cast<char>((i * 7919) >> 3);
+    }
+    writeRaw(path("made.bin"), made);
+    writeRaw(path("lektion.xlsx"), "old");
+    QFile source(path("made.bin"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(WriteWholeFileFrom(path("lektion.xlsx"), source), QString());
+    EXPECT_EQ(readAll(path("lektion.xlsx")), made);
+    ASSERT_TRUE(source.seek(3));
+    EXPECT_EQ(WriteWholeFileFrom(path("rest.xlsx"), source), QString());
+    EXPECT_EQ(readAll(path("rest.xlsx")), made.mid(3));
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        ASSERT_TRUE(source.seek(0));
+        const QString error = WriteWholeFileFrom(QStringLiteral("/dev/full"), source);
+        EXPECT_TRUE(error.contains(QStringLiteral("full"))) << error.toStdString();
+    }
+}
+
 TEST_F(WholeFileTest, AFolderWithThatNameIsLeftAsItIs) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data.csv")));
     const QString error = WriteWholeFile(path("data.csv"), "1,2\n");

@@ -3,7 +3,11 @@
 # real pointer and keyboard through xdotool: the scene's context menu from a right click and
 # from the Menu key, the diagram window from Ctrl+G with its exact title, a minimised diagram
 # brought back, closing the diagram while the ball goes on falling, saving onto a named
-# pipe, and the copied measurements pasted by another program.
+# pipe, the copied measurements pasted by another program, a workbook saved with Ctrl+S and
+# read back by LibreOffice, and a save ended by SIGTERM leaving nothing behind.
+#
+# It runs under Swedish regional settings as a class's desktop has them (LANG=sv_SE.UTF-8,
+# LC_ALL unset), where the C library writes numbers with a decimal comma.
 #
 # Usage: lesson-window-test.sh PATH/TO/tyngdlek [DIRECTORY-FOR-SCREENSHOTS]
 set -u
@@ -18,11 +22,19 @@ source "$HERE/xsession.sh"
 source "$HERE/checks.sh"
 checks_end_session_on_exit
 
-xs_need_tools xclip || {
+export LANG=sv_SE.UTF-8
+unset LC_ALL LC_NUMERIC
+FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
+
+xs_need_tools xclip soffice python3 || {
     fail "the tools for the lesson window test are installed"
     exit 1
 }
 mkdir -p "$SHOTS"
+[[ -f $FAKETIME_LIB ]] || {
+    fail "libfaketime is installed (scripts/install-deps.sh)"
+    exit 1
+}
 
 # Mean brightness (0-255) of a 60x12 patch of the screen at client point ($1, $2): the scene
 # is black there, an open menu is light.
@@ -261,6 +273,66 @@ check "another program pastes the copied measurements (saw \"$header\")" \
     test "$header" = $'tick\tt\tv\tE\th\ttop\tstate\tt_exact\ty_exact\tv_exact\th_exact\ta\tEk_exact\tEp_exact\tEtot_exact\tbody\tk\tm\tppm\tevent'
 check "the first tick follows the header" grep -q $'^1\t' <<<"${pasted#*$'\n'}"
 
+# True once file $1 exists and its size has stayed the same for a second (up to $2 s).
+file_settles() {
+    local end=$((SECONDS + $2)) last=-1 now
+    while ((SECONDS < end)); do
+        if [[ -f $1 ]]; then
+            now=$(stat -c %s "$1")
+            [[ $now == "$last" ]] && return 0
+            last=$now
+        fi
+        sleep 1
+    done
+    return 1
+}
+
+# Types path $1 into the save question opened with Ctrl+S in window $2 and presses Return;
+# true once the question has closed (a screenshot save-question-$3.png when it has not).
+save_as() {
+    xs_focus "$2" || true
+    timeout 5 xdotool key ctrl+s
+    SAVE=$(xs_wait_named 'Spara mätvärden' 15) || return 1
+    xs_focus "$SAVE" || true
+    sleep 1
+    timeout 5 xdotool key ctrl+a
+    timeout 10 xdotool type --delay 30 "$1"
+    sleep 0.5
+    timeout 5 xdotool key Return
+    xs_wait_gone 'Spara mätvärden' 10 && return 0
+    xs_shot "$SHOTS/save-question-$3.png"
+    return 1
+}
+
+# 6b. Ctrl+S saves a workbook, which LibreOffice, itself started in Swedish with a profile of
+# its own, reads with every number as a number: under these settings the C library's printf
+# had written them with a decimal comma, which Calc cut off (0,57 s read as 0).
+BOOK_DIR="$HOME/mätningar"
+mkdir -p "$BOOK_DIR"
+if save_as "$BOOK_DIR/lektion.xlsx" "$MAIN" workbook; then
+    if check "Ctrl+S writes the workbook" file_settles "$BOOK_DIR/lektion.xlsx" 30; then
+        xs_shot "$SHOTS/workbook-saved.png"
+        timeout 120 soffice --headless --norestore \
+            "-env:UserInstallation=file://$XS_TMP/calc-profile" --convert-to fods \
+            --outdir "$XS_TMP/calc" "$BOOK_DIR/lektion.xlsx" >"$XS_TMP/calc.log" 2>&1
+        report=$(python3 "$HERE/workbook-numbers.py" "$XS_TMP/calc/lektion.fods" 2>&1)
+        check "LibreOffice in Swedish reads the workbook's numbers as numbers ($report)" \
+            python3 "$HERE/workbook-numbers.py" "$XS_TMP/calc/lektion.fods"
+    fi
+else
+    fail "Ctrl+S opens the save question for the workbook"
+fi
+# 6c. A name with quotes, typed in the real question, is the name written (Qt's dialog took
+# `mät "y" z.csv` for a list of names and wrote y.csv).
+if save_as "$BOOK_DIR/mät \"y\" z.csv" "$MAIN" quotes; then
+    check "the name typed with quotes is the name written" \
+        file_settles "$BOOK_DIR/mät \"y\" z.csv" 15
+    check "nothing else was written (saw: $(ls -A "$BOOK_DIR" | tr '\n' ' '))" \
+        test "$(ls -A "$BOOK_DIR" | sort | tr '\n' '|')" = "lektion.xlsx|mät \"y\" z.csv|"
+else
+    fail "Ctrl+S opens the save question for a name with quotes"
+fi
+
 # 7. Alt+F4 on the main window still ends the program.
 xs_focus "$MAIN" || true
 timeout 5 xdotool key alt+F4
@@ -268,4 +340,55 @@ if xs_wait_exit 5; then
     check "the program ends with status 0 after Alt+F4" test "$XS_APP_STATUS" -eq 0
 else
     fail "the program ends after Alt+F4 on the main window"
+fi
+
+# 8. A save ended by SIGTERM (a logout, `kill`) leaves no temporary folder and no half-written
+# file behind. A long recording makes the workbook take seconds: the program runs under
+# libfaketime with its clock 20 times faster, which records 20 minutes in one. SIGTERM comes
+# as soon as the workbook's temporary folder appears; the program ends by it.
+PROGRAM_TMP="$XS_TMP/program-tmp"
+ENDED_DIR="$HOME/avbruten"
+mkdir -p "$PROGRAM_TMP" "$ENDED_DIR" "$XS_TMP/cwd"
+(cd "$XS_TMP/cwd" && exec env QT_QPA_PLATFORM=xcb TMPDIR="$PROGRAM_TMP" \
+    LD_PRELOAD="$FAKETIME_LIB" FAKETIME="+0 x20" "$EXE") >"$XS_TMP/app2.log" 2>&1 &
+XS_APP_PID=$!
+if box=$(xs_wait_window box 60); then
+    xs_focus "$box" || true
+    timeout 5 xdotool key --delay 150 Tab Return # Nej
+fi
+if MAIN=$(xs_wait_window main 60); then
+    sleep 40 # 800 s of the program's time: 80,000 ticks
+    before=$(ls -A "$PROGRAM_TMP")
+    # The question is answered without waiting for it to close: the save starts at Return.
+    xs_focus "$MAIN" || true
+    timeout 5 xdotool key ctrl+s
+    SAVE=$(xs_wait_named 'Spara mätvärden' 15) || fail "Ctrl+S opens the save question (long recording)"
+    xs_focus "$SAVE" || true
+    sleep 1
+    timeout 5 xdotool key ctrl+a
+    timeout 10 xdotool type --delay 30 "$ENDED_DIR/lång.xlsx"
+    sleep 0.5
+    timeout 5 xdotool key Return
+    made=""
+    shopt -s nullglob
+    for i in $(seq 1 2000); do
+        for entry in "$PROGRAM_TMP"/Tyngdlek-*; do made=${entry##*/}; done
+        [[ -n $made ]] && break
+        sleep 0.005
+    done
+    shopt -u nullglob
+    check "the save makes its temporary folder (saw \"$made\")" test -n "$made"
+    kill -TERM "$XS_APP_PID"
+    if xs_wait_exit 20; then
+        check "the program ends by SIGTERM (status $XS_APP_STATUS)" test "$XS_APP_STATUS" -eq 143
+    else
+        fail "the program ends after SIGTERM during a save"
+    fi
+    left=$(comm -13 <(echo "$before") <(ls -A "$PROGRAM_TMP") | tr '\n' ' ')
+    check "no temporary folder is left behind (saw: $left)" test -z "$left"
+    check "nothing was written in the chosen folder (saw: $(ls -A "$ENDED_DIR" | tr '\n' ' '))" \
+        test -z "$(ls -A "$ENDED_DIR")"
+else
+    fail "the program under a faster clock shows its main window"
+    sed 's/^/    program: /' "$XS_TMP/app2.log"
 fi

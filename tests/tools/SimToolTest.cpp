@@ -268,7 +268,6 @@ TEST(SimTool, CsvQuotesFieldsThatHoldTheDelimiterOrAQuote) {
     } cases[] = {
         {",", "1,\",0\",\",1\",\",0\",\"27,2\",0,running"},
         {".", "1,.0,.1,.0,27.2,0,running"},
-        {"\"", "1,\"\"\"0\",\"\"\"1\",\"\"\"0\",\"27\"\"2\",0,running"},
         {"\u066b", "1,\u066b0,\u066b1,\u066b0,27\u066b2,0,running"},
     };
     for (const auto& c : cases) {
@@ -544,6 +543,46 @@ TEST(SimTool, BadInputIsRefusedWithASwedishLine) {
         EXPECT_EQ(r.err.rfind("tyngdlek-sim: ", 0), 0U) << r.err;
         EXPECT_NE(r.err.find(c.option), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.phrase), std::string::npos) << r.err;
+    }
+}
+
+// A decimal separator must leave the printed numbers readable as numbers and the table and the
+// CSV in their columns: with "5" the height 27.2 came out as 2752. The refused ones name what
+// the option takes; a punctuation mark, the Arabic decimal separator or a middle dot is taken.
+TEST(SimTool, SeparatorsThatWouldBreakTheNumbersAreRefused) {
+    const std::string refused[] = {
+        "5",      "0", " ", "\t", "\n", "\r",   "-",      "+",
+        "\"",     "'", "e", "E",  "a",  "\x7f", "\u00a0", // no-break space
+        "\u202f", // narrow no-break space, the Swedish thousands separator
+        "\u2212", // minus sign
+        "\u0665", // Arabic-Indic digit five
+        "\u00e4", // ä
+    };
+    for (const std::string& separator : refused) {
+        for (const char* format : {"table", "csv"}) {
+            const Result r =
+                runTool({"--ticks", "1", "--format", format, "--separator", separator});
+            EXPECT_EQ(r.status, 2) << "\"" << separator << "\" " << format;
+            EXPECT_EQ(r.out, "") << separator;
+            EXPECT_EQ(r.err.rfind("tyngdlek-sim: ogiltigt värde ", 0), 0U) << r.err;
+            EXPECT_NE(r.err.find("för --separator; den tar ett decimaltecken"), std::string::npos)
+                << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        }
+    }
+    const struct {
+        std::string separator;
+        std::string height; // 27.2 m on the first tick
+    } accepted[] = {
+        {".", "27.2"}, {",", "\"27,2\""},       {";", "27;2"},
+        {"/", "27/2"}, {"\u066b", "27\u066b2"}, {"\u00b7", "27\u00b72"},
+    };
+    for (const auto& c : accepted) {
+        const Result r = runTool({"--ticks", "1", "--format", "csv", "--separator", c.separator});
+        ASSERT_EQ(r.status, 0) << c.separator << ": " << r.err;
+        const auto all = lines(r.out, "\r\n");
+        ASSERT_EQ(all.size(), 2U);
+        EXPECT_NE(all[1].find("," + c.height + ",0,running"), std::string::npos) << all[1];
     }
 }
 

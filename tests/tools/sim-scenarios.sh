@@ -49,6 +49,7 @@ SIM_SCENARIOS=(
     "--body Saturn"
     "--ticks"
     "--separator ''"
+    "--separator 5"
 )
 
 # sim_same_bytes LABEL REFERENCE-SIM COMMAND...: runs every set-up with the reference build (in

@@ -120,7 +120,8 @@ std::string usageText() {
          "  --outer-height PX      fönstrets hela höjd med ram, 0-1000000 (",
          outerHeight,
          ")\n"
-         "  --separator TECKEN     decimaltecken (från de lokala inställningarna, annars .)\n"
+         "  --separator TECKEN     decimaltecken, ett skiljetecken som , eller . (från de\n"
+         "                         lokala inställningarna, annars .)\n"
          "  --every N              skriv vart N:te tick, 1-100000000 (1); det sista skrivs alltid\n"
          "  --format table|csv     tabell med kolumner eller CSV enligt RFC 4180 (table)\n"
          "  --precise              lägg till t_exact, y_exact och v_exact med 21 siffror\n"
@@ -240,6 +241,26 @@ int utf8Length(std::string_view text) {
     return count;
 }
 
+// Whether a decimal separator leaves every printed number readable as one number, and the
+// table and the CSV in their columns: not a digit or a letter (27.2 would read as 2752 with
+// "5", and "e" as an exponent), not a blank or a line break (which split the columns or the
+// rows), not a sign (which starts a number) and not a quotation mark (which a spreadsheet
+// takes as the start of a text). Any other ASCII punctuation is taken, and of the rest the
+// Arabic decimal separator and the middle dot, written as decimal signs; other characters
+// cannot be told apart from digits, blanks and signs of other scripts without their tables.
+bool soundSeparator(std::string_view separator) {
+    if (separator == "\u066b" || separator == "\u00b7") {
+        return true;
+    }
+    if (separator.size() != 1) {
+        return false;
+    }
+    const char c = separator.front();
+    const bool punctuation = c > ' ' && c < 0x7f && !(c >= '0' && c <= '9') &&
+                             !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z');
+    return punctuation && c != '-' && c != '+' && c != '"' && c != '\'';
+}
+
 int parseBody(std::string_view value) {
     for (std::size_t i = 0; i < BodyCount; ++i) {
         if (value == Bodies[i].Name || value == std::to_string(i)) {
@@ -328,6 +349,12 @@ std::optional<Options> parseArguments(int argc, char** argv) {
             const std::string_view value = valueFor(accepts);
             if (utf8Length(value) != 1) {
                 badValue(name, value, accepts);
+            }
+            if (!soundSeparator(value)) {
+                badValue(name, value,
+                         "ett decimaltecken: ett skiljetecken som , eller . (inte en siffra, en "
+                         "bokstav, ett blanktecken, ett plus- eller minustecken eller ett "
+                         "citattecken)");
             }
             options.separator = std::string(value);
         } else if (name == "--format") {
