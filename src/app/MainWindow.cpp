@@ -39,6 +39,9 @@ static void initPictures() {
 
 namespace {
 
+// The credit line's veil: black at half opacity.
+constexpr int CreditVeilAlpha = 128;
+
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -133,9 +136,13 @@ void MainWindow::createScene() {
     creditLine->setObjectName(QStringLiteral("creditLine"));
     creditLine->setFont(LayoutFont(8));
     {
+        // White letters, on a half-dark veil over the ground's light tiles so that they stand
+        // out from them as any text must (4.5:1); the line keeps its place and size.
         QPalette white = creditLine->palette();
         white.setColor(QPalette::WindowText, Qt::white);
+        white.setColor(QPalette::Window, QColor(0, 0, 0, CreditVeilAlpha));
         creditLine->setPalette(white);
+        creditLine->setAutoFillBackground(true);
     }
     creditLine->setText(QStringLiteral("Tyngdlek – ett program för undervisning i mekanik"));
     creditLine->setGeometry(

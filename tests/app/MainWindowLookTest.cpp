@@ -6,6 +6,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The strip's gradient and frame with `caption` written as the caption strip writes it, in
@@ -100,4 +103,44 @@ TEST_F(MainWindowTest, ReadoutsArePaintedInTheGroupsColour) {
                 << readout->objectName().toStdString() << " at " << inside.x() << "," << inside.y();
         }
     }
+}
+
+namespace {
+
+// WCAG's relative luminance of a colour.
+double luminance(QRgb rgb) {
+    const auto channel = [](int c) {
+        const double s = c / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+}
+
+} // namespace
+
+// The credit line's white letters stand on the ground's light tiles: they must stand out from
+// what is behind them as any text must (4.5:1). What is behind each letter pixel is read from the
+// same box drawn without its text.
+TEST_F(MainWindowTest, TheCreditLineStandsOutFromTheGroundBehindIt) {
+    MainWindow& f = start();
+    const QRect box = f.creditLine->geometry();
+    const QString text = f.creditLine->text();
+    const QImage written = f.grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+    f.creditLine->setText(QString());
+    const QImage bare = f.grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+    f.creditLine->setText(text);
+    int letters = 0;
+    double worst = 21;
+    for (int y = 0; y < written.height(); ++y) {
+        for (int x = 0; x < written.width(); ++x) {
+            const double behind = luminance(bare.pixel(x, y));
+            if (luminance(written.pixel(x, y)) - behind > 0.3) {
+                ++letters;
+                worst = std::min(worst, 1.05 / (behind + 0.05)); // white on what is behind
+            }
+        }
+    }
+    EXPECT_GT(letters, 100) << "the line's letters are drawn in white";
+    EXPECT_GE(worst, 4.5);
 }
