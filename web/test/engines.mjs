@@ -96,7 +96,12 @@ function splitKey(key) {
 // What every engine's page does alike, on top of its own evaluate and mouse.
 class BasePage {
   constructor() {
+    // The page's uncaught errors and rejections, as text. WebKit's driver reports none of its
+    // own: there they are gathered by a listener from the first evaluate on, and come back
+    // with the next evaluate's answer.
     this.errors = [];
+    // The addresses the page asked for, where the engine tells (null in WebKit).
+    this.requests = null;
   }
 
   waitFor(fn, arg, options) {
@@ -143,7 +148,9 @@ class ChromiumPage extends BasePage {
   constructor(page) {
     super();
     this.raw = page;
+    this.requests = [];
     page.on('pageerror', (error) => this.errors.push(String(error)));
+    page.on('request', (request) => this.requests.push(request.url()));
   }
 
   async goto(url) {
@@ -219,7 +226,9 @@ class FirefoxPage extends BasePage {
   constructor(page) {
     super();
     this.raw = page;
+    this.requests = [];
     page.on('pageerror', (error) => this.errors.push(String(error)));
+    page.on('request', (request) => this.requests.push(request.url()));
   }
 
   async goto(url) {
@@ -245,7 +254,8 @@ class FirefoxPage extends BasePage {
   async press(combination) {
     const { modifiers, key } = splitKey(combination);
     for (const modifier of modifiers) await this.raw.keyboard.down(modifier);
-    await this.raw.keyboard.press(key);
+    // Puppeteer's BiDi keyboard knows the space bar only as its character.
+    await this.raw.keyboard.press(key === 'Space' ? ' ' : key);
     for (const modifier of modifiers.reverse()) await this.raw.keyboard.up(modifier);
   }
 
@@ -499,7 +509,9 @@ class WebKitPage extends BasePage {
 
   async close() {
     await this.call('DELETE', '/window');
+    // A new window is opened from a window that is there.
     this.engine.current = null;
+    await this.engine.switchTo(this.engine.spare);
   }
 }
 
@@ -507,6 +519,7 @@ async function launchWebKitEngine() {
   const profile = mkdtempSync(join(tmpdir(), 'tyngdlek-webkit-'));
   const pids = [];
   let session;
+  let spare;
   const close = async () => {
     if (session?.id) {
       await Promise.race([session.call('DELETE', `/session/${session.id}`).catch(() => {}), delay(10000)]);
@@ -560,6 +573,7 @@ async function launchWebKitEngine() {
       },
     });
     session.id = created.sessionId;
+    spare = await session.call('GET', '/window');
     for (const child of childPids(driver.pid)) running.add(child);
   } catch (error) {
     await close();
@@ -570,7 +584,8 @@ async function launchWebKitEngine() {
   const engine = {
     name: 'webkit',
     session,
-    current: null,
+    spare,
+    current: spare,
     async switchTo(handle) {
       if (engine.current === handle) return;
       await session.call('POST', '/window', { handle });

@@ -224,12 +224,22 @@ export function inkDifference(pngA, pngB, clip) {
   return { differing, ink };
 }
 
-// A point of the scene (its own pixels) in the page's coordinates.
+// A point of the scene (its own pixels) in the page's coordinates: a whole page pixel inside
+// the same scene pixel where the scaling leaves one there, for WebKit's driver gives the page
+// the pointer on whole pixels only, as a mouse on a screen does.
 export function scenePoint(page, x, y) {
   return page.evaluate(([sx, sy]) => {
     const scene = document.getElementById('scene');
     const rect = scene.getBoundingClientRect();
     const scale = rect.width / scene.offsetWidth;
-    return [rect.left + sx * scale, rect.top + sy * scale];
+    const along = (origin, s) => {
+      const exact = origin + s * scale;
+      const first = origin + Math.floor(s) * scale;
+      const whole = Math.round(exact);
+      if (whole >= first && whole < first + scale) return whole;
+      const next = Math.ceil(first);
+      return next < first + scale ? next : exact;
+    };
+    return [along(rect.left, sx), along(rect.top, sy)];
   }, [x, y]);
 }
