@@ -597,9 +597,17 @@ describe('the page (Chromium only)', { skip: !engineNames.includes('chromium') }
       await touch('touchStart', x, y);
       await touch('touchEnd');
     };
+    // What a tap makes (the pointer events, then the click, and a double tap's dblclick right
+    // after it) arrives after the touch events: the panel is read once both taps' clicks have
+    // come, and the task that brought the last one has ended.
+    await page.evaluate(() => {
+      window.clicks = 0;
+      document.addEventListener('click', () => { window.clicks += 1; }, true);
+    });
     const panelShown = async () => {
-      // What the taps make arrives after the touch events; let it all be handled first.
-      await page.evaluate(() => new Promise((ok) => setTimeout(ok, 500)));
+      await page.waitForFunction(() => window.clicks >= 2);
+      await page.evaluate(() => new Promise((ok) => setTimeout(ok, 0)));
+      await page.evaluate(() => { window.clicks = 0; });
       return page.locator('#panel').isVisible();
     };
     const ball = await ballAt(page);
