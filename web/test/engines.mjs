@@ -26,7 +26,7 @@ const locale = 'sv-SE';
 
 // The processes started here and still running: ended on exit whatever happened before.
 const running = new Set();
-process.on('exit', () => {
+function killRunning() {
   for (const pid of running) {
     try {
       process.kill(pid, 'SIGKILL');
@@ -34,7 +34,17 @@ process.on('exit', () => {
       // already gone
     }
   }
-});
+  running.clear();
+}
+process.on('exit', killRunning);
+// A signal ends this process without its exit: the processes are ended first, then the signal
+// does what it would have done.
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.once(signal, () => {
+    killRunning();
+    process.kill(process.pid, signal);
+  });
+}
 
 const alive = (pid) => {
   try {
@@ -371,9 +381,11 @@ async function startXvfb() {
 }
 
 class WebDriverSession {
-  constructor(base) {
+  constructor(base, log) {
     this.base = base;
     this.id = null;
+    // What the driver and the browser wrote, the end of which comes with an ended session.
+    this.log = log;
   }
 
   async call(method, path, body) {
@@ -386,7 +398,8 @@ class WebDriverSession {
     });
     const reply = await response.json();
     if (reply.value?.error) {
-      throw new Error(`WebDriver ${method} ${path}: ${reply.value.error}: ${reply.value.message}`);
+      const said = reply.value.error === 'invalid session id' ? `\n${this.log().slice(-4000)}` : '';
+      throw new Error(`WebDriver ${method} ${path}: ${reply.value.error}: ${reply.value.message}${said}`);
     }
     return reply.value;
   }
@@ -552,7 +565,7 @@ async function launchWebKitEngine() {
     pids.push(driver.pid);
     let log = '';
     driver.stderr.on('data', (data) => { log += data; });
-    session = new WebDriverSession(`http://127.0.0.1:${port}`);
+    session = new WebDriverSession(`http://127.0.0.1:${port}`, () => log);
     for (let i = 0; ; ++i) {
       try {
         await session.call('GET', '/status');
