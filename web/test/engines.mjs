@@ -207,6 +207,31 @@ class ChromiumPage extends BasePage {
     return this.raw.setViewportSize({ width, height });
   }
 
+  // A finger, through the browser's own input: it makes the pointer, mouse-compatibility and
+  // gesture events (taps, the double tap's dblclick) a tablet's browser makes.
+  async touch(type, x, y) {
+    if (!this.cdp) {
+      this.cdp = await this.raw.context().newCDPSession(this.raw);
+      await this.cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    }
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type: { start: 'touchStart', move: 'touchMove', end: 'touchEnd' }[type],
+      touchPoints: type === 'end' ? [] : [{ x, y, id: 1 }],
+    });
+  }
+
+  touchStart(x, y) {
+    return this.touch('start', x, y);
+  }
+
+  touchMove(x, y) {
+    return this.touch('move', x, y);
+  }
+
+  touchEnd() {
+    return this.touch('end');
+  }
+
   screenshot() {
     return this.raw.screenshot();
   }
@@ -220,6 +245,7 @@ async function launchChromiumEngine() {
   const browser = await launchChromium();
   return {
     name: 'chromium',
+    touch: true,
     context: browser.context,
     async newPage({ width = 1366, height = 768 } = {}) {
       const page = new ChromiumPage(await browser.context.newPage());
@@ -289,6 +315,19 @@ class FirefoxPage extends BasePage {
     return this.raw.setViewport({ width, height });
   }
 
+  // A finger, as WebDriver BiDi's touch pointer.
+  touchStart(x, y) {
+    return this.raw.touchscreen.touchStart(x, y);
+  }
+
+  touchMove(x, y) {
+    return this.raw.touchscreen.touchMove(x, y);
+  }
+
+  touchEnd() {
+    return this.raw.touchscreen.touchEnd();
+  }
+
   async screenshot() {
     return Buffer.from(await this.raw.screenshot());
   }
@@ -315,6 +354,7 @@ async function launchFirefoxEngine() {
   if (pid) running.add(pid);
   return {
     name: 'firefox',
+    touch: true,
     raw: browser,
     async newPage({ width = 1366, height = 768 } = {}) {
       const page = new FirefoxPage(await browser.newPage());
@@ -521,6 +561,11 @@ class WebKitPage extends BasePage {
   }
 
   async close() {
+    // MiniBrowser now and then ends itself ("page crash") when a window that was in full
+    // screen is closed: it leaves full screen first.
+    await this.evaluate(async () => {
+      if (document.fullscreenElement) await document.exitFullscreen();
+    }).catch(() => {});
     await this.call('DELETE', '/window');
     // A new window is opened from a window that is there.
     this.engine.current = null;
@@ -596,6 +641,8 @@ async function launchWebKitEngine() {
   // session (closing its last window would).
   const engine = {
     name: 'webkit',
+    // Its driver delivers touch actions as the mouse's: no finger here.
+    touch: false,
     session,
     spare,
     current: spare,

@@ -1,8 +1,8 @@
 // The page in the three engines a class has (Chromium, Firefox ESR, WebKitGTK): what a pupil
 // does with it, checked against the desktop's reference, tyngdlek-sim. The clock is stepped by
 // the test (?provklocka) wherever the result depends on the number of ticks, so a slow machine
-// changes nothing. Touch, downloads and the clipboard only Chromium's driver gives the test:
-// those tests run there alone, at the end.
+// changes nothing. WebKit's driver has no finger; downloads and the clipboard only Chromium's
+// driver gives the test: those tests run there alone, at the end.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -375,6 +375,64 @@ for (const engine of engineNames) {
       await page.close();
     });
 
+    test('the ball dragged with a finger', { skip: engine === 'webkit' && 'its driver has no finger' }, async () => {
+      const page = await openStartedPage(browser, server.url);
+      await page.evaluate(() => window.tyngdlek.step(20));
+      const [left, top] = await ballAt(page);
+      const [tx0, ty0] = await scenePoint(page, left + 15.5, top + 15.5);
+      const [tx1, ty1] = await scenePoint(page, left + 15.5 - 100, 215.5);
+      await page.touchStart(tx0, ty0);
+      assert.equal(await text(page, 'pauseButton'), 'Fortsätt', 'time stands still while held');
+      for (let i = 1; i <= 8; ++i) {
+        await page.touchMove(tx0 + ((tx1 - tx0) * i) / 8, ty0 + ((ty1 - ty0) * i) / 8);
+      }
+      await page.touchEnd();
+      assert.deepEqual(await ballAt(page), [left - 100, 200]);
+      assert.equal(await text(page, 'pauseButton'), 'Paus');
+      await page.close();
+    });
+
+    test('a double tap with a finger hides and shows the panel; slow or apart taps do not', {
+      skip: engine === 'webkit' && 'its driver has no finger',
+    }, async () => {
+      const page = await openStartedPage(browser, server.url);
+      const tap = async ([x, y]) => {
+        await page.touchStart(x, y);
+        await page.touchEnd();
+      };
+      // What a tap makes (the pointer events, then the click, and a double tap's dblclick
+      // right after it) arrives after the touch events: the panel is read once both taps'
+      // clicks have come, and the task that brought the last one has ended.
+      await page.evaluate(() => {
+        window.clicks = 0;
+        document.addEventListener('click', () => { window.clicks += 1; }, true);
+      });
+      const panelShown = async () => {
+        await page.waitFor(() => window.clicks >= 2);
+        await page.evaluate(() => new Promise((ok) => setTimeout(ok, 0)));
+        await page.evaluate(() => { window.clicks = 0; });
+        return visible(page, '#panel');
+      };
+      const ball = await ballAt(page);
+      const background = await scenePoint(page, 100, 300);
+      const ground = await scenePoint(page, 300, 590);
+      const cases = [
+        // what, the two taps, the pause between them (ms), the panel shown afterwards
+        ['a double tap on the ball', [await scenePoint(page, ball[0] + 15, ball[1] + 15)], 50, true],
+        ['a double tap on the scene', [background], 50, false],
+        ['two taps half a second apart', [background], 600, false],
+        ['two quick taps 100 px apart', [ground, await scenePoint(page, 400, 590)], 50, false],
+        ['a double tap on the ground', [ground], 50, true],
+      ];
+      for (const [what, points, gap, shown] of cases) {
+        await tap(points[0]);
+        await delay(gap);
+        await tap(points[1] ?? points[0]);
+        assert.equal(await panelShown(), shown, what);
+      }
+      await page.close();
+    });
+
     test('the fields take what the desktop fields take and refuse the rest with its messages', async () => {
       const page = await openStartedPage(browser, server.url);
       // Letters are not typed at all; the length is limited.
@@ -550,8 +608,7 @@ for (const engine of engineNames) {
   });
 }
 
-// What only Chromium's driver gives a test: touch through its input protocol, downloads, and
-// the clipboard's permission.
+// What only Chromium's driver gives a test: downloads, and the clipboard's permission.
 describe('the page (Chromium only)', { skip: !engineNames.includes('chromium') }, () => {
   let browser;
   before(async () => {
@@ -560,76 +617,6 @@ describe('the page (Chromium only)', { skip: !engineNames.includes('chromium') }
   after(async () => {
     await browser?.close();
   });
-  const textOf = (page, id) => page.locator(`#${id}`).textContent();
-
-  // Touch events through the browser's own input: it makes the pointer, mouse-compatibility
-  // and gesture events (taps, the double tap's dblclick) a tablet's browser makes.
-  async function touchScreen(page) {
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-    return (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
-      type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
-    });
-  }
-
-  test('the ball dragged with a finger (Chromium only)', async () => {
-    const { page } = await openPage(browser.context, server.url);
-    await page.evaluate(() => window.tyngdlek.step(20));
-    const [left, top] = await ballAt(page);
-    const [tx0, ty0] = await scenePoint(page, left + 15.5, top + 15.5);
-    const [tx1, ty1] = await scenePoint(page, left + 15.5 - 100, 215.5);
-    const touch = await touchScreen(page);
-    await touch('touchStart', tx0, ty0);
-    assert.equal(await textOf(page, 'pauseButton'), 'Fortsätt', 'time stands still while held');
-    for (let i = 1; i <= 8; ++i) {
-      await touch('touchMove', tx0 + ((tx1 - tx0) * i) / 8, ty0 + ((ty1 - ty0) * i) / 8);
-    }
-    await touch('touchEnd');
-    assert.deepEqual(await ballAt(page), [left - 100, 200]);
-    assert.equal(await textOf(page, 'pauseButton'), 'Paus');
-    await page.close();
-  });
-
-  test('a double tap with a finger hides and shows the panel; slow or apart taps do not (Chromium only)', async () => {
-    const { page } = await openPage(browser.context, server.url);
-    const touch = await touchScreen(page);
-    const tap = async ([x, y]) => {
-      await touch('touchStart', x, y);
-      await touch('touchEnd');
-    };
-    // What a tap makes (the pointer events, then the click, and a double tap's dblclick right
-    // after it) arrives after the touch events: the panel is read once both taps' clicks have
-    // come, and the task that brought the last one has ended.
-    await page.evaluate(() => {
-      window.clicks = 0;
-      document.addEventListener('click', () => { window.clicks += 1; }, true);
-    });
-    const panelShown = async () => {
-      await page.waitForFunction(() => window.clicks >= 2);
-      await page.evaluate(() => new Promise((ok) => setTimeout(ok, 0)));
-      await page.evaluate(() => { window.clicks = 0; });
-      return page.locator('#panel').isVisible();
-    };
-    const ball = await ballAt(page);
-    const background = await scenePoint(page, 100, 300);
-    const ground = await scenePoint(page, 300, 590);
-    const cases = [
-      // what, the two taps, the pause between them (ms), the panel shown afterwards
-      ['a double tap on the ball', [await scenePoint(page, ball[0] + 15, ball[1] + 15)], 50, true],
-      ['a double tap on the scene', [background], 50, false],
-      ['two taps half a second apart', [background], 600, false],
-      ['two quick taps 100 px apart', [ground, await scenePoint(page, 400, 590)], 50, false],
-      ['a double tap on the ground', [ground], 50, true],
-    ];
-    for (const [what, points, gap, shown] of cases) {
-      await tap(points[0]);
-      await delay(gap);
-      await tap(points[1] ?? points[0]);
-      assert.equal(await panelShown(), shown, what);
-    }
-    await page.close();
-  });
-
   test('Shift+Insert pastes into a field, Ctrl+V types nothing, a paste too long is refused whole (Chromium only)', async () => {
     const { page } = await openPage(browser.context, server.url);
     const mass = page.locator('#massField');
