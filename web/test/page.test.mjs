@@ -1,8 +1,8 @@
 // The page in the three engines a class has (Chromium, Firefox ESR, WebKitGTK): what a pupil
 // does with it, checked against the desktop's reference, tyngdlek-sim. The clock is stepped by
 // the test (?provklocka) wherever the result depends on the number of ticks, so a slow machine
-// changes nothing. WebKit's driver has no finger; downloads and the clipboard only Chromium's
-// driver gives the test: those tests run there alone, at the end.
+// changes nothing. WebKit's driver has no finger; the downloads only Chromium's driver gives
+// the test: that test runs there alone, at the end.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -44,6 +44,40 @@ async function bodyOption(page, name) {
     [...document.getElementById('bodyList').options].findIndex((o) => o.textContent === label), name);
   assert.ok(index >= 0, `the body list has ${name}`);
   return `#bodyList option:nth-child(${index + 1})`;
+}
+
+// The clipboard through the browser's own copy and paste (Ctrl+C, Ctrl+V) in a text area of
+// the test's, laid in the page for the moment: no engine asks for a permission for that.
+async function copyToClipboard(page, copied) {
+  await page.evaluate((value) => {
+    const scratch = document.createElement('textarea');
+    scratch.id = 'testScratch';
+    scratch.value = value;
+    document.body.append(scratch);
+    scratch.focus();
+    scratch.select();
+  }, copied);
+  await page.press('Control+c');
+  await page.evaluate(() => document.getElementById('testScratch').remove());
+}
+// What is pasted, as the paste event carries it (a text area's value would have its line ends
+// made \n).
+async function clipboardText(page) {
+  await page.evaluate(() => {
+    const scratch = document.createElement('textarea');
+    scratch.id = 'testScratch';
+    scratch.addEventListener('paste', (event) => {
+      scratch.dataset.pasted = event.clipboardData.getData('text/plain');
+    });
+    document.body.append(scratch);
+    scratch.focus();
+  });
+  await page.press('Control+v');
+  return page.evaluate(() => {
+    const scratch = document.getElementById('testScratch');
+    scratch.remove();
+    return scratch.dataset.pasted ?? null;
+  });
 }
 
 // Answers the open dialog with a key and waits until the page has taken the answer: a dialog
@@ -465,6 +499,42 @@ for (const engine of engineNames) {
       await page.close();
     });
 
+    test('Shift+Insert pastes into a field, Ctrl+V types nothing, a paste too long is refused whole', {
+      // Not the page's: WebKitGTK pastes nothing on Shift+Insert, not even in a bare text area.
+      skip: engine === 'webkit' && 'WebKitGTK does not paste on Shift+Insert',
+    }, async () => {
+      const page = await openStartedPage(browser, server.url);
+      await copyToClipboard(page, '25');
+      await page.fill('#massField', '');
+      await page.press('Control+v');
+      assert.equal(await value(page, 'massField'), '');
+      await page.press('Shift+Insert');
+      assert.equal(await value(page, 'massField'), '25');
+      await copyToClipboard(page, '12345678901');
+      await page.focus('#massField');
+      await page.press('Shift+Insert');
+      assert.equal(await value(page, 'massField'), '25');
+      await page.close();
+    });
+
+    test('"Kopiera mätvärden" in the scene\'s menu puts the spreadsheet text on the clipboard', async () => {
+      const page = await openStartedPage(browser, server.url);
+      await page.evaluate(() => window.tyngdlek.step(250));
+      await page.clickAt(...(await scenePoint(page, 100, 300)), { button: 'right' });
+      const item = '#sceneMenu [data-action="copy"]';
+      await page.waitFor((s) => document.querySelector(s).getClientRects().length > 0, item);
+      assert.equal(await page.evaluate((s) => document.querySelector(s).textContent, item), 'Kopiera mätvärden');
+      await page.click(item);
+      await page.waitFor(() => document.getElementById('status').textContent !== '');
+      // The page's line ends are a spreadsheet's \r\n; WebKit puts text on the clipboard with
+      // the system's own.
+      const lines = (await clipboardText(page)).split(engine === 'webkit' ? '\n' : '\r\n');
+      assert.equal(lines.length, 252);
+      assert.deepEqual(lines[250].split('\t').slice(0, 5),
+        simRows(['--separator', ',', '--ticks', '250']).at(-1).slice(0, 5));
+      await page.close();
+    });
+
     test('a double click on the scene hides and shows the panel; on the ball it does not', async () => {
       const page = await openStartedPage(browser, server.url);
       const ball = await ballAt(page);
@@ -608,7 +678,7 @@ for (const engine of engineNames) {
   });
 }
 
-// What only Chromium's driver gives a test: downloads, and the clipboard's permission.
+// What only Chromium's driver gives a test: the downloads.
 describe('the page (Chromium only)', { skip: !engineNames.includes('chromium') }, () => {
   let browser;
   before(async () => {
@@ -617,23 +687,6 @@ describe('the page (Chromium only)', { skip: !engineNames.includes('chromium') }
   after(async () => {
     await browser?.close();
   });
-  test('Shift+Insert pastes into a field, Ctrl+V types nothing, a paste too long is refused whole (Chromium only)', async () => {
-    const { page } = await openPage(browser.context, server.url);
-    const mass = page.locator('#massField');
-    await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'],
-      { origin: server.url });
-    await page.evaluate(() => navigator.clipboard.writeText('25'));
-    await mass.fill('');
-    await mass.press('Control+v');
-    assert.equal(await mass.inputValue(), '');
-    await mass.press('Shift+Insert');
-    assert.equal(await mass.inputValue(), '25');
-    await page.evaluate(() => navigator.clipboard.writeText('12345678901'));
-    await mass.press('Shift+Insert');
-    assert.equal(await mass.inputValue(), '25');
-    await page.close();
-  });
-
   test('"Spara mätvärden" saves the CSV tyngdlek-sim writes, and the text for a spreadsheet (Chromium only)', async () => {
     const { page } = await openPage(browser.context, server.url);
     await page.evaluate(() => window.tyngdlek.step(900));
@@ -658,19 +711,4 @@ describe('the page (Chromium only)', { skip: !engineNames.includes('chromium') }
     await page.close();
   });
 
-  test('"Kopiera mätvärden" puts the spreadsheet text on the clipboard (Chromium only)', async () => {
-    const { page } = await openPage(browser.context, server.url);
-    await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'],
-      { origin: server.url });
-    await page.evaluate(() => window.tyngdlek.step(250));
-    await page.mouse.click(...(await scenePoint(page, 100, 300)), { button: 'right' });
-    await page.locator('#sceneMenu').getByRole('menuitem', { name: 'Kopiera mätvärden' }).click();
-    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
-    const lines = copied.split('\r\n');
-    assert.equal(lines.length, 252);
-    assert.deepEqual(lines[250].split('\t').slice(0, 5),
-      simRows(['--separator', ',', '--ticks', '250']).at(-1).slice(0, 5));
-    await page.close();
-  });
 });
