@@ -7,7 +7,7 @@
 // Every launch has a fresh profile and the Swedish locale. Every process started here is ended
 // by its id when the engine is closed, and when this process exits.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -56,7 +56,8 @@ const alive = (pid) => {
 };
 const delay = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-// Ends a process by its id: politely, then for good after a second.
+// Ends a process by its id, or a process group (one started here, detached, with all that it
+// started) by the negative of its leader's: politely, then for good after a second.
 async function stopPid(pid) {
   if (!pid) return;
   try {
@@ -76,16 +77,6 @@ async function stopPid(pid) {
   running.delete(pid);
 }
 
-// The direct children of a process, from the kernel's list.
-function childPids(pid) {
-  try {
-    return readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/)
-      .filter(Boolean).map(Number);
-  } catch {
-    return [];
-  }
-}
-
 // Polls fn(arg) in the page through evaluate until it is truthy; returns that value.
 async function pollUntil(page, fn, arg, { timeout = 30000 } = {}) {
   const end = Date.now() + timeout;
@@ -94,6 +85,30 @@ async function pollUntil(page, fn, arg, { timeout = 30000 } = {}) {
     if (value) return value;
     if (Date.now() > end) throw new Error(`waitFor: not true within ${timeout} ms: ${fn}`);
     await delay(15);
+  }
+}
+
+// What a download into dir made: the file that is new there once the browser has finished
+// writing (no partial file of its own left, and the size the same twice running).
+async function downloadInto(dir, trigger, { timeout = 30000 } = {}) {
+  const files = () => readdirSync(dir, { withFileTypes: true }).filter((e) => e.isFile()).map((e) => e.name);
+  const before = new Set(files());
+  await trigger();
+  const end = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    const now = files();
+    const partial = now.some((name) => /\.(part|download|wkdownload)$/.test(name));
+    const fresh = now.filter((name) => !before.has(name) && !/\.(part|download|wkdownload)$/.test(name));
+    if (fresh.length === 1 && !partial) {
+      const size = statSync(join(dir, fresh[0])).size;
+      if (last === `${fresh[0]}:${size}`) {
+        return { name: fresh[0], content: readFileSync(join(dir, fresh[0])) };
+      }
+      last = `${fresh[0]}:${size}`;
+    }
+    if (Date.now() > end) throw new Error(`no download in ${dir} within ${timeout} ms: ${now.join(' ')}`);
+    await delay(50);
   }
 }
 
@@ -236,6 +251,11 @@ class ChromiumPage extends BasePage {
     return this.raw.screenshot();
   }
 
+  async download(trigger) {
+    const [download] = await Promise.all([this.raw.waitForEvent('download'), trigger()]);
+    return { name: download.suggestedFilename(), content: readFileSync(await download.path()) };
+  }
+
   close() {
     return this.raw.close();
   }
@@ -332,6 +352,10 @@ class FirefoxPage extends BasePage {
     return Buffer.from(await this.raw.screenshot());
   }
 
+  download(trigger) {
+    return downloadInto(this.downloads, trigger);
+  }
+
   close() {
     return this.raw.close();
   }
@@ -339,6 +363,8 @@ class FirefoxPage extends BasePage {
 
 async function launchFirefoxEngine() {
   const { default: puppeteer } = await import('puppeteer-core');
+  // Downloads are saved there without a question.
+  const downloads = mkdtempSync(join(tmpdir(), 'tyngdlek-firefox-downloads-'));
   // puppeteer makes a fresh profile in the temporary directory and removes it on close.
   const browser = await puppeteer.launch({
     browser: 'firefox',
@@ -348,22 +374,30 @@ async function launchFirefoxEngine() {
       'intl.accept_languages': locale,
       'intl.locale.requested': locale,
       'browser.download.useDownloadDir': true,
+      'browser.download.folderList': 2,
+      'browser.download.dir': downloads,
+      'browser.download.always_ask_before_handling_new_types': false,
+      'browser.download.start_downloads_in_tmp_dir': false,
+      'browser.download.alwaysOpenPanel': false,
     },
   });
   const pid = browser.process()?.pid;
-  if (pid) running.add(pid);
+  // puppeteer starts it as the leader of a process group of its own, with all it starts.
+  if (pid) running.add(-pid);
   return {
     name: 'firefox',
     touch: true,
     raw: browser,
     async newPage({ width = 1366, height = 768 } = {}) {
       const page = new FirefoxPage(await browser.newPage());
+      page.downloads = downloads;
       await page.setViewport(width, height);
       return page;
     },
     async close() {
       await Promise.race([browser.close().catch(() => {}), delay(10000)]);
-      await stopPid(pid);
+      if (pid) await stopPid(-pid);
+      rmSync(downloads, { recursive: true, force: true });
     },
   };
 }
@@ -398,8 +432,8 @@ const freePort = () => new Promise((ok, fail) => {
 // An Xvfb of its own: the display number it chose comes back on file descriptor 3.
 async function startXvfb() {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp',
-    '-noreset'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
-  running.add(xvfb.pid);
+    '-noreset'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'], detached: true });
+  running.add(-xvfb.pid);
   let log = '';
   xvfb.stderr.on('data', (data) => { log += data; });
   const display = await new Promise((ok, fail) => {
@@ -560,16 +594,19 @@ class WebKitPage extends BasePage {
     return Buffer.from(await this.call('GET', '/screenshot'), 'base64');
   }
 
+  // MiniBrowser saves a download in the user's download folder without a question.
+  download(trigger) {
+    return downloadInto(this.engine.downloads, trigger);
+  }
+
+  // The window is emptied and kept for the next page: MiniBrowser now and then ends itself
+  // ("page crash") when a window is closed after one was in full screen.
   async close() {
-    // MiniBrowser now and then ends itself ("page crash") when a window that was in full
-    // screen is closed: it leaves full screen first.
     await this.evaluate(async () => {
       if (document.fullscreenElement) await document.exitFullscreen();
-    }).catch(() => {});
-    await this.call('DELETE', '/window');
-    // A new window is opened from a window that is there.
-    this.engine.current = null;
-    await this.engine.switchTo(this.engine.spare);
+    });
+    await this.goto('about:blank');
+    this.engine.free.push(this.handle);
   }
 }
 
@@ -582,12 +619,15 @@ async function launchWebKitEngine() {
     if (session?.id) {
       await Promise.race([session.call('DELETE', `/session/${session.id}`).catch(() => {}), delay(10000)]);
     }
-    // The browser (the driver's child) first, then the driver and the display.
-    for (const pid of pids.slice(1)) for (const child of childPids(pid)) await stopPid(child);
-    for (const pid of pids.reverse()) await stopPid(pid);
+    // The driver's process group (the driver, MiniBrowser and WebKit's processes under it),
+    // then the display.
+    for (const pid of pids.reverse()) await stopPid(-pid);
     rmSync(profile, { recursive: true, force: true });
   };
   try {
+    mkdirSync(join(profile, 'config'));
+    mkdirSync(join(profile, 'Downloads'));
+    writeFileSync(join(profile, 'config', 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
     const xvfb = await startXvfb();
     pids.push(xvfb.pid);
     const port = await freePort();
@@ -605,8 +645,8 @@ async function launchWebKitEngine() {
     };
     delete env.LC_ALL;
     const driver = spawn(process.env.TYNGDLEK_WEBKITDRIVER ?? '/usr/bin/WebKitWebDriver',
-      [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
-    running.add(driver.pid);
+      [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+    running.add(-driver.pid);
     pids.push(driver.pid);
     let log = '';
     driver.stderr.on('data', (data) => { log += data; });
@@ -632,27 +672,27 @@ async function launchWebKitEngine() {
     });
     session.id = created.sessionId;
     spare = await session.call('GET', '/window');
-    for (const child of childPids(driver.pid)) running.add(child);
   } catch (error) {
     await close();
     throw error;
   }
-  // The session's first window stays open and unused, so that closing a page never ends the
-  // session (closing its last window would).
+  // The session's first window stays open and unused: new windows are opened from it.
   const engine = {
     name: 'webkit',
     // Its driver delivers touch actions as the mouse's: no finger here.
     touch: false,
     session,
     spare,
+    downloads: join(profile, 'Downloads'),
     current: spare,
     async switchTo(handle) {
       if (engine.current === handle) return;
       await session.call('POST', '/window', { handle });
       engine.current = handle;
     },
+    free: [],
     async newPage({ width = 1366, height = 768 } = {}) {
-      const { handle } = await session.call('POST', '/window/new', { type: 'window' });
+      const handle = engine.free.pop() ?? (await session.call('POST', '/window/new', { type: 'window' })).handle;
       const page = new WebKitPage(engine, handle);
       await page.setViewport(width, height);
       return page;

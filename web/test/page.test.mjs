@@ -1,15 +1,14 @@
 // The page in the three engines a class has (Chromium, Firefox ESR, WebKitGTK): what a pupil
 // does with it, checked against the desktop's reference, tyngdlek-sim. The clock is stepped by
 // the test (?provklocka) wherever the result depends on the number of ticks, so a slow machine
-// changes nothing. WebKit's driver has no finger; the downloads only Chromium's driver gives
-// the test: that test runs there alone, at the end.
+// changes nothing. WebKit's driver has no finger, so the touch tests run in the other two.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine, openStartedPage } from './engines.mjs';
 import {
-  inkDifference, launch, openPage, readoutIds, scenePoint, serve, serveBefore, sim, simRows,
+  inkDifference, readoutIds, scenePoint, serve, serveBefore, sim, simRows,
   stepAndRead,
 } from './support.mjs';
 
@@ -579,6 +578,31 @@ for (const engine of engineNames) {
       await page.close();
     });
 
+    test('"Spara mätvärden" saves the CSV tyngdlek-sim writes, and the text for a spreadsheet', async () => {
+      const page = await openStartedPage(browser, server.url);
+      await page.evaluate(() => window.tyngdlek.step(900));
+      const saved = async (format) => {
+        await page.press('Control+s');
+        await waitOpen(page, '#saveBox[open]');
+        await page.click(format);
+        assert.equal(await page.evaluate((f) => document.querySelector(f).checked, format), true);
+        const { name, content } = await page.download(() => page.click('#saveOk'));
+        return [name, content.toString('utf8')];
+      };
+      const [csvName, csv] = await saved('#saveCsv');
+      assert.equal(csvName, 'tyngdlek-mätvärden.csv');
+      const seven = csv.split('\r\n').map((line) => line.split(',').slice(0, 7).join(',')).join('\r\n');
+      assert.equal(seven, sim(['--format', 'csv', '--ticks', '900']));
+      const [textName, tab] = await saved('#saveText');
+      assert.equal(textName, 'tyngdlek-mätvärden.txt');
+      const lines = tab.split('\r\n');
+      assert.equal(lines.length, 902); // header, 900 ticks, the last line end
+      // With the page's decimal comma; the readouts as the panel writes them.
+      assert.deepEqual(lines[900].split('\t').slice(0, 5),
+        simRows(['--separator', ',', '--ticks', '900']).at(-1).slice(0, 5));
+      await page.close();
+    });
+
     test('the diagram follows the recording and the bounce log fills', async () => {
       const page = await openStartedPage(browser, server.url);
       await page.press('Control+g');
@@ -677,38 +701,3 @@ for (const engine of engineNames) {
     });
   });
 }
-
-// What only Chromium's driver gives a test: the downloads.
-describe('the page (Chromium only)', { skip: !engineNames.includes('chromium') }, () => {
-  let browser;
-  before(async () => {
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-  });
-  test('"Spara mätvärden" saves the CSV tyngdlek-sim writes, and the text for a spreadsheet (Chromium only)', async () => {
-    const { page } = await openPage(browser.context, server.url);
-    await page.evaluate(() => window.tyngdlek.step(900));
-    const saved = async (format) => {
-      await page.keyboard.press('Control+s');
-      await page.locator('#saveBox[open]').waitFor();
-      await page.locator(format).check();
-      const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#saveOk').click()]);
-      return [download.suggestedFilename(), readFileSync(await download.path(), 'utf8')];
-    };
-    const [csvName, csv] = await saved('#saveCsv');
-    assert.equal(csvName, 'tyngdlek-mätvärden.csv');
-    const seven = csv.split('\r\n').map((line) => line.split(',').slice(0, 7).join(',')).join('\r\n');
-    assert.equal(seven, sim(['--format', 'csv', '--ticks', '900']));
-    const [textName, tab] = await saved('#saveText');
-    assert.equal(textName, 'tyngdlek-mätvärden.txt');
-    const lines = tab.split('\r\n');
-    assert.equal(lines.length, 902); // header, 900 ticks, the last line end
-    // With the page's decimal comma; the readouts as the panel writes them.
-    assert.deepEqual(lines[900].split('\t').slice(0, 5),
-      simRows(['--separator', ',', '--ticks', '900']).at(-1).slice(0, 5));
-    await page.close();
-  });
-
-});

@@ -1,0 +1,13 @@
+import { launchEngine } from './engines.mjs';
+import { serve } from './support.mjs';
+import { execSync } from 'node:child_process';
+const server = await serve();
+const b = await launchEngine('webkit');
+const p = await b.newPage();
+await p.goto(server.url + 'nothing.html');
+await p.evaluate(() => { const a = document.createElement('a'); a.id = 'dl'; a.textContent = 'ladda'; a.download = 'tyngdlek-mätvärden.csv'; a.href = URL.createObjectURL(new Blob(['a,b\r\n1,2\r\n'], { type: 'text/csv' })); document.body.append(a); });
+await p.click('#dl');
+await new Promise(r => setTimeout(r, 3000));
+console.log(execSync(`find /tmp -maxdepth 4 -newer /work/wt/engines/web/test/probe.tmp.mjs -path '*tyngdlek-webkit*' 2>/dev/null | head -20`).toString());
+console.log(execSync(`find /tmp -maxdepth 2 -newer /work/wt/engines/web/test/probe.tmp.mjs -name '*.csv' 2>/dev/null | head`).toString());
+await p.close(); await b.close(); await server.close();
