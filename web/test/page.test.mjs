@@ -140,7 +140,10 @@ for (const engine of engineNames) {
       const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
       assert.ok(loaded.length > 0, 'the page lists what it loaded');
       assert.deepEqual(loaded.filter((url) => !own(url)), []);
-      if (page.requests) assert.deepEqual(page.requests.filter((url) => !own(url)), []);
+      if (page.requests) {
+        assert.ok(page.requests.includes(`${server.url}tyngdlek.wasm`), 'the engine tells the requests');
+        assert.deepEqual(page.requests.filter((url) => !own(url)), []);
+      }
       assert.deepEqual(page.errors, []);
       await page.close();
     });
