@@ -630,7 +630,6 @@ async function launchWebKitEngine() {
     writeFileSync(join(profile, 'config', 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
     const xvfb = await startXvfb();
     pids.push(xvfb.pid);
-    const port = await freePort();
     const env = {
       ...process.env,
       DISPLAY: xvfb.display,
@@ -644,20 +643,31 @@ async function launchWebKitEngine() {
       WAYLAND_DISPLAY: '',
     };
     delete env.LC_ALL;
-    const driver = spawn(process.env.TYNGDLEK_WEBKITDRIVER ?? '/usr/bin/WebKitWebDriver',
-      [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
-    running.add(-driver.pid);
-    pids.push(driver.pid);
-    let log = '';
-    driver.stderr.on('data', (data) => { log += data; });
-    session = new WebDriverSession(`http://127.0.0.1:${port}`, () => log);
-    for (let i = 0; ; ++i) {
-      try {
-        await session.call('GET', '/status');
-        break;
-      } catch (error) {
-        if (i > 200 || driver.exitCode !== null) throw new Error(`WebKitWebDriver did not start: ${log || error}`);
-        await delay(25);
+    // The driver takes the port it is given: a free one, and another if that was taken in
+    // the meantime (the driver then ends at once).
+    for (let attempt = 1; !session; ++attempt) {
+      const port = await freePort();
+      const driver = spawn(process.env.TYNGDLEK_WEBKITDRIVER ?? '/usr/bin/WebKitWebDriver',
+        [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+      running.add(-driver.pid);
+      pids.push(driver.pid);
+      let log = '';
+      driver.stderr.on('data', (data) => { log += data; });
+      const candidate = new WebDriverSession(`http://127.0.0.1:${port}`, () => log);
+      for (let i = 0; ; ++i) {
+        try {
+          await candidate.call('GET', '/status');
+          if (driver.exitCode === null) session = candidate;
+          break;
+        } catch (error) {
+          if (driver.exitCode !== null && attempt < 3) break;
+          if (i > 200 || driver.exitCode !== null) throw new Error(`WebKitWebDriver did not start: ${log || error}`);
+          await delay(25);
+        }
+      }
+      if (!session) {
+        await stopPid(-pids.pop());
+        if (attempt >= 3) throw new Error(`WebKitWebDriver did not start: ${log}`);
       }
     }
     const created = await session.call('POST', '/session', {
