@@ -50,7 +50,12 @@ export async function serve(dir = siteDir, extra = {}) {
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, requests, close: () => new Promise((ok) => server.close(ok)) };
+  // Closed, it answers no one, not even a browser that keeps a connection open.
+  const close = () => new Promise((ok) => {
+    server.close(() => ok());
+    server.closeAllConnections();
+  });
+  return { url, requests, close };
 }
 
 // Serves the site with a script of the test's that runs before the page's own (fn, called
