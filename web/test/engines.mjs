@@ -7,7 +7,7 @@
 // Every launch has a fresh profile and the Swedish locale. Every process started here is ended
 // by its id when the engine is closed, and when this process exits.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -26,7 +26,7 @@ const locale = 'sv-SE';
 
 // The processes started here and still running: ended on exit whatever happened before.
 const running = new Set();
-process.on('exit', () => {
+function killRunning() {
   for (const pid of running) {
     try {
       process.kill(pid, 'SIGKILL');
@@ -34,7 +34,17 @@ process.on('exit', () => {
       // already gone
     }
   }
-});
+  running.clear();
+}
+process.on('exit', killRunning);
+// A signal ends this process without its exit: the processes are ended first, then the signal
+// does what it would have done.
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.once(signal, () => {
+    killRunning();
+    process.kill(process.pid, signal);
+  });
+}
 
 const alive = (pid) => {
   try {
@@ -46,7 +56,8 @@ const alive = (pid) => {
 };
 const delay = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-// Ends a process by its id: politely, then for good after a second.
+// Ends a process by its id, or a process group (one started here, detached, with all that it
+// started) by the negative of its leader's: politely, then for good after a second.
 async function stopPid(pid) {
   if (!pid) return;
   try {
@@ -66,16 +77,6 @@ async function stopPid(pid) {
   running.delete(pid);
 }
 
-// The direct children of a process, from the kernel's list.
-function childPids(pid) {
-  try {
-    return readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/)
-      .filter(Boolean).map(Number);
-  } catch {
-    return [];
-  }
-}
-
 // Polls fn(arg) in the page through evaluate until it is truthy; returns that value.
 async function pollUntil(page, fn, arg, { timeout = 30000 } = {}) {
   const end = Date.now() + timeout;
@@ -84,6 +85,30 @@ async function pollUntil(page, fn, arg, { timeout = 30000 } = {}) {
     if (value) return value;
     if (Date.now() > end) throw new Error(`waitFor: not true within ${timeout} ms: ${fn}`);
     await delay(15);
+  }
+}
+
+// What a download into dir made: the file that is new there once the browser has finished
+// writing (no partial file of its own left, and the size the same twice running).
+async function downloadInto(dir, trigger, { timeout = 30000 } = {}) {
+  const files = () => readdirSync(dir, { withFileTypes: true }).filter((e) => e.isFile()).map((e) => e.name);
+  const before = new Set(files());
+  await trigger();
+  const end = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    const now = files();
+    const partial = now.some((name) => /\.(part|download|wkdownload)$/.test(name));
+    const fresh = now.filter((name) => !before.has(name) && !/\.(part|download|wkdownload)$/.test(name));
+    if (fresh.length === 1 && !partial) {
+      const size = statSync(join(dir, fresh[0])).size;
+      if (last === `${fresh[0]}:${size}`) {
+        return { name: fresh[0], content: readFileSync(join(dir, fresh[0])) };
+      }
+      last = `${fresh[0]}:${size}`;
+    }
+    if (Date.now() > end) throw new Error(`no download in ${dir} within ${timeout} ms: ${now.join(' ')}`);
+    await delay(50);
   }
 }
 
@@ -96,7 +121,12 @@ function splitKey(key) {
 // What every engine's page does alike, on top of its own evaluate and mouse.
 class BasePage {
   constructor() {
+    // The page's uncaught errors and rejections, as text. WebKit's driver reports none of its
+    // own: there they are gathered by a listener from the first evaluate on, and come back
+    // with the next evaluate's answer.
     this.errors = [];
+    // The addresses the page asked for, where the engine tells (null in WebKit).
+    this.requests = null;
   }
 
   waitFor(fn, arg, options) {
@@ -143,7 +173,9 @@ class ChromiumPage extends BasePage {
   constructor(page) {
     super();
     this.raw = page;
+    this.requests = [];
     page.on('pageerror', (error) => this.errors.push(String(error)));
+    page.on('request', (request) => this.requests.push(request.url()));
   }
 
   async goto(url) {
@@ -190,8 +222,38 @@ class ChromiumPage extends BasePage {
     return this.raw.setViewportSize({ width, height });
   }
 
+  // A finger, through the browser's own input: it makes the pointer, mouse-compatibility and
+  // gesture events (taps, the double tap's dblclick) a tablet's browser makes.
+  async touch(type, x, y) {
+    if (!this.cdp) {
+      this.cdp = await this.raw.context().newCDPSession(this.raw);
+      await this.cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    }
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type: { start: 'touchStart', move: 'touchMove', end: 'touchEnd' }[type],
+      touchPoints: type === 'end' ? [] : [{ x, y, id: 1 }],
+    });
+  }
+
+  touchStart(x, y) {
+    return this.touch('start', x, y);
+  }
+
+  touchMove(x, y) {
+    return this.touch('move', x, y);
+  }
+
+  touchEnd() {
+    return this.touch('end');
+  }
+
   screenshot() {
     return this.raw.screenshot();
+  }
+
+  async download(trigger) {
+    const [download] = await Promise.all([this.raw.waitForEvent('download'), trigger()]);
+    return { name: download.suggestedFilename(), content: readFileSync(await download.path()) };
   }
 
   close() {
@@ -203,6 +265,7 @@ async function launchChromiumEngine() {
   const browser = await launchChromium();
   return {
     name: 'chromium',
+    touch: true,
     context: browser.context,
     async newPage({ width = 1366, height = 768 } = {}) {
       const page = new ChromiumPage(await browser.context.newPage());
@@ -219,7 +282,9 @@ class FirefoxPage extends BasePage {
   constructor(page) {
     super();
     this.raw = page;
+    this.requests = [];
     page.on('pageerror', (error) => this.errors.push(String(error)));
+    page.on('request', (request) => this.requests.push(request.url()));
   }
 
   async goto(url) {
@@ -245,7 +310,8 @@ class FirefoxPage extends BasePage {
   async press(combination) {
     const { modifiers, key } = splitKey(combination);
     for (const modifier of modifiers) await this.raw.keyboard.down(modifier);
-    await this.raw.keyboard.press(key);
+    // Puppeteer's BiDi keyboard knows the space bar only as its character.
+    await this.raw.keyboard.press(key === 'Space' ? ' ' : key);
     for (const modifier of modifiers.reverse()) await this.raw.keyboard.up(modifier);
   }
 
@@ -269,8 +335,25 @@ class FirefoxPage extends BasePage {
     return this.raw.setViewport({ width, height });
   }
 
+  // A finger, as WebDriver BiDi's touch pointer.
+  touchStart(x, y) {
+    return this.raw.touchscreen.touchStart(x, y);
+  }
+
+  touchMove(x, y) {
+    return this.raw.touchscreen.touchMove(x, y);
+  }
+
+  touchEnd() {
+    return this.raw.touchscreen.touchEnd();
+  }
+
   async screenshot() {
     return Buffer.from(await this.raw.screenshot());
+  }
+
+  download(trigger) {
+    return downloadInto(this.downloads, trigger);
   }
 
   close() {
@@ -280,6 +363,8 @@ class FirefoxPage extends BasePage {
 
 async function launchFirefoxEngine() {
   const { default: puppeteer } = await import('puppeteer-core');
+  // Downloads are saved there without a question.
+  const downloads = mkdtempSync(join(tmpdir(), 'tyngdlek-firefox-downloads-'));
   // puppeteer makes a fresh profile in the temporary directory and removes it on close.
   const browser = await puppeteer.launch({
     browser: 'firefox',
@@ -289,21 +374,30 @@ async function launchFirefoxEngine() {
       'intl.accept_languages': locale,
       'intl.locale.requested': locale,
       'browser.download.useDownloadDir': true,
+      'browser.download.folderList': 2,
+      'browser.download.dir': downloads,
+      'browser.download.always_ask_before_handling_new_types': false,
+      'browser.download.start_downloads_in_tmp_dir': false,
+      'browser.download.alwaysOpenPanel': false,
     },
   });
   const pid = browser.process()?.pid;
-  if (pid) running.add(pid);
+  // puppeteer starts it as the leader of a process group of its own, with all it starts.
+  if (pid) running.add(-pid);
   return {
     name: 'firefox',
+    touch: true,
     raw: browser,
     async newPage({ width = 1366, height = 768 } = {}) {
       const page = new FirefoxPage(await browser.newPage());
+      page.downloads = downloads;
       await page.setViewport(width, height);
       return page;
     },
     async close() {
       await Promise.race([browser.close().catch(() => {}), delay(10000)]);
-      await stopPid(pid);
+      if (pid) await stopPid(-pid);
+      rmSync(downloads, { recursive: true, force: true });
     },
   };
 }
@@ -338,8 +432,8 @@ const freePort = () => new Promise((ok, fail) => {
 // An Xvfb of its own: the display number it chose comes back on file descriptor 3.
 async function startXvfb() {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp',
-    '-noreset'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
-  running.add(xvfb.pid);
+    '-noreset'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe'], detached: true });
+  running.add(-xvfb.pid);
   let log = '';
   xvfb.stderr.on('data', (data) => { log += data; });
   const display = await new Promise((ok, fail) => {
@@ -361,9 +455,11 @@ async function startXvfb() {
 }
 
 class WebDriverSession {
-  constructor(base) {
+  constructor(base, log) {
     this.base = base;
     this.id = null;
+    // What the driver and the browser wrote, the end of which comes with an ended session.
+    this.log = log;
   }
 
   async call(method, path, body) {
@@ -376,7 +472,8 @@ class WebDriverSession {
     });
     const reply = await response.json();
     if (reply.value?.error) {
-      throw new Error(`WebDriver ${method} ${path}: ${reply.value.error}: ${reply.value.message}`);
+      const said = reply.value.error === 'invalid session id' ? `\n${this.log().slice(-4000)}` : '';
+      throw new Error(`WebDriver ${method} ${path}: ${reply.value.error}: ${reply.value.message}${said}`);
     }
     return reply.value;
   }
@@ -497,9 +594,19 @@ class WebKitPage extends BasePage {
     return Buffer.from(await this.call('GET', '/screenshot'), 'base64');
   }
 
+  // MiniBrowser saves a download in the user's download folder without a question.
+  download(trigger) {
+    return downloadInto(this.engine.downloads, trigger);
+  }
+
+  // The window is emptied and kept for the next page: MiniBrowser now and then ends itself
+  // ("page crash") when a window is closed after one was in full screen.
   async close() {
-    await this.call('DELETE', '/window');
-    this.engine.current = null;
+    await this.evaluate(async () => {
+      if (document.fullscreenElement) await document.exitFullscreen();
+    });
+    await this.goto('about:blank');
+    this.engine.free.push(this.handle);
   }
 }
 
@@ -507,19 +614,22 @@ async function launchWebKitEngine() {
   const profile = mkdtempSync(join(tmpdir(), 'tyngdlek-webkit-'));
   const pids = [];
   let session;
+  let spare;
   const close = async () => {
     if (session?.id) {
       await Promise.race([session.call('DELETE', `/session/${session.id}`).catch(() => {}), delay(10000)]);
     }
-    // The browser (the driver's child) first, then the driver and the display.
-    for (const pid of pids.slice(1)) for (const child of childPids(pid)) await stopPid(child);
-    for (const pid of pids.reverse()) await stopPid(pid);
+    // The driver's process group (the driver, MiniBrowser and WebKit's processes under it),
+    // then the display.
+    for (const pid of pids.reverse()) await stopPid(-pid);
     rmSync(profile, { recursive: true, force: true });
   };
   try {
+    mkdirSync(join(profile, 'config'));
+    mkdirSync(join(profile, 'Downloads'));
+    writeFileSync(join(profile, 'config', 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
     const xvfb = await startXvfb();
     pids.push(xvfb.pid);
-    const port = await freePort();
     const env = {
       ...process.env,
       DISPLAY: xvfb.display,
@@ -533,20 +643,31 @@ async function launchWebKitEngine() {
       WAYLAND_DISPLAY: '',
     };
     delete env.LC_ALL;
-    const driver = spawn(process.env.TYNGDLEK_WEBKITDRIVER ?? '/usr/bin/WebKitWebDriver',
-      [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
-    running.add(driver.pid);
-    pids.push(driver.pid);
-    let log = '';
-    driver.stderr.on('data', (data) => { log += data; });
-    session = new WebDriverSession(`http://127.0.0.1:${port}`);
-    for (let i = 0; ; ++i) {
-      try {
-        await session.call('GET', '/status');
-        break;
-      } catch (error) {
-        if (i > 200 || driver.exitCode !== null) throw new Error(`WebKitWebDriver did not start: ${log || error}`);
-        await delay(25);
+    // The driver takes the port it is given: a free one, and another if that was taken in
+    // the meantime (the driver then ends at once).
+    for (let attempt = 1; !session; ++attempt) {
+      const port = await freePort();
+      const driver = spawn(process.env.TYNGDLEK_WEBKITDRIVER ?? '/usr/bin/WebKitWebDriver',
+        [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+      running.add(-driver.pid);
+      pids.push(driver.pid);
+      let log = '';
+      driver.stderr.on('data', (data) => { log += data; });
+      const candidate = new WebDriverSession(`http://127.0.0.1:${port}`, () => log);
+      for (let i = 0; ; ++i) {
+        try {
+          await candidate.call('GET', '/status');
+          if (driver.exitCode === null) session = candidate;
+          break;
+        } catch (error) {
+          if (driver.exitCode !== null && attempt < 3) break;
+          if (i > 200 || driver.exitCode !== null) throw new Error(`WebKitWebDriver did not start: ${log || error}`);
+          await delay(25);
+        }
+      }
+      if (!session) {
+        await stopPid(-pids.pop());
+        if (attempt >= 3) throw new Error(`WebKitWebDriver did not start: ${log}`);
       }
     }
     const created = await session.call('POST', '/session', {
@@ -560,24 +681,28 @@ async function launchWebKitEngine() {
       },
     });
     session.id = created.sessionId;
-    for (const child of childPids(driver.pid)) running.add(child);
+    spare = await session.call('GET', '/window');
   } catch (error) {
     await close();
     throw error;
   }
-  // The session's first window stays open and unused, so that closing a page never ends the
-  // session (closing its last window would).
+  // The session's first window stays open and unused: new windows are opened from it.
   const engine = {
     name: 'webkit',
+    // Its driver delivers touch actions as the mouse's: no finger here.
+    touch: false,
     session,
-    current: null,
+    spare,
+    downloads: join(profile, 'Downloads'),
+    current: spare,
     async switchTo(handle) {
       if (engine.current === handle) return;
       await session.call('POST', '/window', { handle });
       engine.current = handle;
     },
+    free: [],
     async newPage({ width = 1366, height = 768 } = {}) {
-      const { handle } = await session.call('POST', '/window/new', { type: 'window' });
+      const handle = engine.free.pop() ?? (await session.call('POST', '/window/new', { type: 'window' })).handle;
       const page = new WebKitPage(engine, handle);
       await page.setViewport(width, height);
       return page;

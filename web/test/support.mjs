@@ -50,7 +50,12 @@ export async function serve(dir = siteDir, extra = {}) {
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, requests, close: () => new Promise((ok) => server.close(ok)) };
+  // Closed, it answers no one, not even a browser that keeps a connection open.
+  const close = () => new Promise((ok) => {
+    server.close(() => ok());
+    server.closeAllConnections();
+  });
+  return { url, requests, close };
 }
 
 // Serves the site with a script of the test's that runs before the page's own (fn, called
@@ -224,12 +229,22 @@ export function inkDifference(pngA, pngB, clip) {
   return { differing, ink };
 }
 
-// A point of the scene (its own pixels) in the page's coordinates.
+// A point of the scene (its own pixels) in the page's coordinates: a whole page pixel inside
+// the same scene pixel where the scaling leaves one there, for WebKit's driver gives the page
+// the pointer on whole pixels only, as a mouse on a screen does.
 export function scenePoint(page, x, y) {
   return page.evaluate(([sx, sy]) => {
     const scene = document.getElementById('scene');
     const rect = scene.getBoundingClientRect();
     const scale = rect.width / scene.offsetWidth;
-    return [rect.left + sx * scale, rect.top + sy * scale];
+    const along = (origin, s) => {
+      const exact = origin + s * scale;
+      const first = origin + Math.floor(s) * scale;
+      const whole = Math.round(exact);
+      if (whole >= first && whole < first + scale) return whole;
+      const next = Math.ceil(first);
+      return next < first + scale ? next : exact;
+    };
+    return [along(rect.left, sx), along(rect.top, sy)];
   }, [x, y]);
 }
