@@ -605,6 +605,38 @@ constexpr bool SoftExtended::IsOddWhole() const {
     return ((x.m >> fractionBits) & 1) != 0;
 }
 
+namespace soft_extended_detail {
+
+// floor(sqrt(v)), digit by digit: only for the table below, made at compile time.
+constexpr std::uint64_t slowWholeRoot(std::uint64_t v) {
+    std::uint64_t root = 0;
+    std::uint64_t remainder = 0;
+    for (int i = 31; i >= 0; --i) {
+        remainder = (remainder << 2) | ((v >> (2 * i)) & 3);
+        const std::uint64_t trial = (root << 2) | 1;
+        root <<= 1;
+        if (remainder >= trial) {
+            remainder -= trial;
+            root |= 1;
+        }
+    }
+    return root;
+}
+
+// The first guess at the root of a 64-bit h in [2^62, 2^64), by its top eight bits i: the root
+// of the middle of its interval, (i + 1/2) x 2^56, within 2^-8 of the root of h.
+struct RootGuesses {
+    std::uint32_t root[256 - 64] = {};
+    constexpr RootGuesses() {
+        for (std::uint64_t i = 64; i < 256; ++i) {
+            root[i - 64] = static_cast<std::uint32_t>(slowWholeRoot((2 * i + 1) << 55));
+        }
+    }
+};
+inline constexpr RootGuesses RootGuess{};
+
+} // namespace soft_extended_detail
+
 constexpr SoftExtended SoftExtended::Sqrt() const {
     const Kind k = kind();
     if (k == Kind::Invalid) {
@@ -623,31 +655,52 @@ constexpr SoftExtended SoftExtended::Sqrt() const {
         return *this;
     }
     const Unpacked x = unpack();
-    // x = n x 2^(2 h), n a 128-bit whole number in [2^126, 2^128); its root r in [2^63, 2^64)
-    // to the whole number, and the remainder n - r^2 tells the rest: the root is never
-    // exactly halfway between two whole numbers, and lies above it when the remainder
-    // exceeds r.
+    // x = n x 2^(2 half), n a 128-bit whole number in [2^126, 2^128). Its root r in [2^63, 2^64)
+    // to the whole number, and the remainder n - r^2, tell the rounded root: the root is never
+    // exactly halfway between two whole numbers, and lies above it when the remainder exceeds
+    // r. No root is subnormal or overflows, so the exponent needs no care.
     const std::int32_t scale = x.exponent - 63; // x = m x 2^scale
     const bool odd = (scale & 1) != 0;
     const Uint128 n = static_cast<Uint128>(x.m) << (odd ? 63 : 64);
     const std::int32_t half = (scale - (odd ? 63 : 64)) / 2;
-    Uint128 remainder = 0;
-    Uint128 root = 0;
-    for (int i = 63; i >= 0; --i) {
-        // Brings down the next two bits of n.
-        remainder = (remainder << 2) | ((n >> (2 * i)) & 3);
-        const Uint128 trial = (root << 2) | 1;
-        root <<= 1;
-        if (remainder >= trial) {
-            remainder -= trial;
-            root |= 1;
-        }
+
+    // The root of the top half h of n to the whole number, s: a guess from the table, two
+    // Newton steps (s + h / s) / 2 in whole numbers, which never fall below the root's whole
+    // part and bring the guess within a unit or two of it, then down to it.
+    const auto h = static_cast<std::uint64_t>(n >> 64);
+    std::uint64_t s = soft_extended_detail::RootGuess.root[(h >> 56) - 64];
+    s = (s + h / s) / 2;
+    s = (s + h / s) / 2;
+    if (s > 0xffffffff) {
+        s = 0xffffffff; // the root of h lies below 2^32
     }
-    const auto r = static_cast<std::uint64_t>(root);
+    while (s * s > h) {
+        --s;
+    }
+    // The root of n from the tangent at t = s x 2^32: t + (n - t^2) / (2 t), where
+    // n - t^2 = (h - s^2) x 2^64 + the low half of n, and h - s^2 <= 2 s < 2^33. The tangent
+    // lies above the root by less than 4, the divisions cut below it by less than 2.
+    const std::uint64_t excess = h - s * s;
+    const auto low = static_cast<std::uint64_t>(n);
+    Uint128 r = (static_cast<Uint128>(s) << 32) + ((excess << 31) + (low >> 33)) / s;
+    if (r > ~std::uint64_t{0}) {
+        r = ~std::uint64_t{0}; // the root of n lies below 2^64
+    }
+    // Exactly, with the remainder: down while r^2 > n, up while (r + 1)^2 <= n.
+    Uint128 square = r * r;
+    while (square > n) {
+        square -= 2 * r - 1;
+        --r;
+    }
+    Uint128 remainder = n - square;
+    while (remainder > 2 * r) {
+        remainder -= 2 * r + 1;
+        ++r;
+    }
     const std::uint64_t rest =
-        remainder > root ? (std::uint64_t{1} << 63) | 1 : (remainder != 0 ? 1 : 0);
-    // value r.rest x 2^half, r with its top bit set: r x 2^(half) = (r:rest) x 2^(half - 64)
-    return roundPack(false, half + 63, (static_cast<Uint128>(r) << 64) | rest);
+        remainder > r ? (std::uint64_t{1} << 63) | 1 : (remainder != 0 ? 1 : 0);
+    // r.rest x 2^half, r with its top bit set, is (r:rest) x 2^(half + 63 - 127).
+    return roundPack(false, half + 63, (r << 64) | rest);
 }
 
 // --- Reading a literal -------------------------------------------------------------------------
