@@ -678,8 +678,10 @@ constexpr SoftExtended SoftExtended::Sqrt() const {
         --s;
     }
     // The root of n from the tangent at t = s x 2^32: t + (n - t^2) / (2 t), where
-    // n - t^2 = (h - s^2) x 2^64 + the low half of n, and h - s^2 <= 2 s < 2^33. The tangent
-    // lies above the root by less than 4, the divisions cut below it by less than 2.
+    // n - t^2 = (h - s^2) x 2^64 + the low half of n, h - s^2 <= 2 s < 2^33, and the low half
+    // is 0 or 2^63, so low >> 33 drops nothing. The tangent lies above the root by less than
+    // 4; the division's floor keeps the guess at or above the root's whole part. The loops
+    // below make any guess exact; these take at most one step down.
     const std::uint64_t excess = h - s * s;
     const auto low = static_cast<std::uint64_t>(n);
     Uint128 r = (static_cast<Uint128>(s) << 32) + ((excess << 31) + (low >> 33)) / s;
