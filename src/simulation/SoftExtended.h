@@ -183,6 +183,12 @@ private:
         return {SignBit(), e - ExponentBias, significand_};
     }
 
+    // Finite and normal, the integer bit set: most operands, which need no classifying.
+    constexpr bool normal() const {
+        return static_cast<unsigned>(biased() - 1) < MaxBiasedExponent - 1 &&
+               (significand_ & IntegerBit) != 0;
+    }
+
     static constexpr Uint128 shiftRightJam(Uint128 s, int count) {
         if (count <= 0) {
             return s;
@@ -286,6 +292,11 @@ private:
     }
 
     static constexpr SoftExtended add(SoftExtended a, SoftExtended b, bool subtract) {
+        if (a.normal() && b.normal()) {
+            return addUnpacked(
+                {a.SignBit(), a.biased() - ExponentBias, a.significand_},
+                {b.SignBit() != subtract, b.biased() - ExponentBias, b.significand_});
+        }
         const Kind ka = a.kind();
         const Kind kb = b.kind();
         if (ka == Kind::Invalid || kb == Kind::Invalid) {
@@ -311,9 +322,13 @@ private:
             const SoftExtended r = b.biased() == 0 ? canonical(b) : b;
             return subtract ? -r : r;
         }
-        Unpacked x = a.unpack();
         Unpacked y = b.unpack();
         y.negative = bNegative;
+        return addUnpacked(a.unpack(), y);
+    }
+
+    // x + y, both finite and non-zero.
+    static constexpr SoftExtended addUnpacked(Unpacked x, Unpacked y) {
         if (x.exponent < y.exponent || (x.exponent == y.exponent && x.m < y.m)) {
             const Unpacked t = x;
             x = y;
@@ -355,6 +370,9 @@ private:
     }
 
     static constexpr SoftExtended multiply(SoftExtended a, SoftExtended b) {
+        if (a.normal() && b.normal()) {
+            return multiplyUnpacked(a.SignBit() != b.SignBit(), a.unpack(), b.unpack());
+        }
         const Kind ka = a.kind();
         const Kind kb = b.kind();
         if (ka == Kind::Invalid || kb == Kind::Invalid) {
@@ -373,8 +391,10 @@ private:
         if (ka == Kind::Zero || kb == Kind::Zero) {
             return zero(negative);
         }
-        const Unpacked x = a.unpack();
-        const Unpacked y = b.unpack();
+        return multiplyUnpacked(negative, a.unpack(), b.unpack());
+    }
+
+    static constexpr SoftExtended multiplyUnpacked(bool negative, Unpacked x, Unpacked y) {
         Uint128 product = static_cast<Uint128>(x.m) * y.m;
         std::int32_t exponent = x.exponent + y.exponent + 1;
         if ((product >> 127) == 0) {
@@ -385,6 +405,9 @@ private:
     }
 
     static constexpr SoftExtended divide(SoftExtended a, SoftExtended b) {
+        if (a.normal() && b.normal()) {
+            return divideUnpacked(a.SignBit() != b.SignBit(), a.unpack(), b.unpack());
+        }
         const Kind ka = a.kind();
         const Kind kb = b.kind();
         if (ka == Kind::Invalid || kb == Kind::Invalid) {
@@ -406,13 +429,15 @@ private:
         if (ka == Kind::Zero) {
             return zero(negative);
         }
-        const Unpacked x = a.unpack();
-        const Unpacked y = b.unpack();
+        return divideUnpacked(negative, a.unpack(), b.unpack());
+    }
+
+    static constexpr SoftExtended divideUnpacked(bool negative, Unpacked x, Unpacked y) {
         // x.m / y.m lies in (1/2, 2): 65 or 64 whole bits of the quotient of x.m x 2^64,
         // then the bits the remainder still gives, and whether anything is left.
         const Uint128 numerator = static_cast<Uint128>(x.m) << 64;
         const Uint128 quotient = numerator / y.m;
-        const Uint128 remainder = numerator % y.m;
+        const Uint128 remainder = numerator - quotient * y.m; // one division, not two
         const std::int32_t exponent = x.exponent - y.exponent;
         if ((quotient >> 64) != 0) {
             // 65 bits: the top one goes to bit 127, the rest is sticky.
@@ -429,6 +454,18 @@ private:
 
     static constexpr int compare(SoftExtended a, SoftExtended b) {
         // -1, 0, 1; 2 for unordered.
+        if (a.normal() && b.normal()) {
+            // Same sign: the magnitudes in the order of exponent, then significand.
+            if (a.SignBit() != b.SignBit()) {
+                return a.SignBit() ? -1 : 1;
+            }
+            const int magnitude = a.biased() != b.biased()
+                                      ? (a.biased() < b.biased() ? -1 : 1)
+                                      : (a.significand_ == b.significand_
+                                             ? 0
+                                             : (a.significand_ < b.significand_ ? -1 : 1));
+            return a.SignBit() ? -magnitude : magnitude;
+        }
         const Kind ka = a.kind();
         const Kind kb = b.kind();
         if (ka == Kind::NaN || kb == Kind::NaN || ka == Kind::Invalid || kb == Kind::Invalid) {
