@@ -335,8 +335,11 @@ private:
             y = t;
         }
         const Uint128 big = static_cast<Uint128>(x.m) << 64;
-        const Uint128 small =
-            shiftRightJam(static_cast<Uint128>(y.m) << 64, x.exponent - y.exponent);
+        // y.m x 2^64 moved down to x's scale: nothing falls out of the 128 bits below a shift
+        // of 64, which is the usual case.
+        const int apart = x.exponent - y.exponent;
+        const Uint128 small = apart < 64 ? static_cast<Uint128>(y.m) << (64 - apart)
+                                         : shiftRightJam(static_cast<Uint128>(y.m) << 64, apart);
         if (x.negative == y.negative) {
             Uint128 sum = big + small;
             std::int32_t exponent = x.exponent;
