@@ -31,6 +31,32 @@ template <typename To, typename From> constexpr To bitCast(const From& from) {
 
 template <typename T>
 concept Integer = std::integral<T> && !std::same_as<T, bool>;
+
+__extension__ typedef unsigned __int128 Uint128;
+
+// The 128-bit product of two 64-bit numbers from four 32-bit products.
+constexpr Uint128 wideProductByHalves(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t mask = 0xffffffff;
+    const std::uint64_t low = (a & mask) * (b & mask);
+    const std::uint64_t middleA = (a >> 32) * (b & mask);
+    const std::uint64_t middleB = (a & mask) * (b >> 32);
+    const std::uint64_t high = (a >> 32) * (b >> 32);
+    // Bits 32 to 95, less than 3 x 2^32: no carry is lost.
+    const std::uint64_t middle = (low >> 32) + (middleA & mask) + (middleB & mask);
+    return (static_cast<Uint128>(high + (middleA >> 32) + (middleB >> 32) + (middle >> 32)) << 64) |
+           ((middle << 32) | (low & mask));
+}
+
+// The same. Where the processor multiplies so itself (x86-64, ARM64) the compiler does it;
+// WebAssembly has no such instruction and would call a library function for a product of
+// 128 by 128 bits, so there it is made of the four halves.
+constexpr Uint128 wideProduct(std::uint64_t a, std::uint64_t b) {
+#if defined(__wasm__)
+    return wideProductByHalves(a, b);
+#else
+    return static_cast<Uint128>(a) * b;
+#endif
+}
 } // namespace soft_extended_detail
 
 class SoftExtended {
@@ -189,14 +215,46 @@ private:
                (significand_ & IntegerBit) != 0;
     }
 
+    // 128-bit shifts by a count known only at run time are made of 64-bit ones: WebAssembly
+    // has no such shift and calls a library function for each.
+    static constexpr Uint128 fromHalves(std::uint64_t high, std::uint64_t low) {
+        return (static_cast<Uint128>(high) << 64) | low;
+    }
+    static constexpr std::uint64_t highHalf(Uint128 s) {
+        return static_cast<std::uint64_t>(s >> 64);
+    }
+    static constexpr std::uint64_t lowHalf(Uint128 s) { return static_cast<std::uint64_t>(s); }
+
+    // s x 2^count, for 0 <= count < 128.
+    static constexpr Uint128 shiftLeft(Uint128 s, int count) {
+        const std::uint64_t high = highHalf(s);
+        const std::uint64_t low = lowHalf(s);
+        if (count == 0) {
+            return s;
+        }
+        if (count < 64) {
+            return fromHalves((high << count) | (low >> (64 - count)), low << count);
+        }
+        return fromHalves(low << (count - 64), 0);
+    }
+
+    // s / 2^count, the lowest bit set when anything set falls out (the "sticky" bit).
     static constexpr Uint128 shiftRightJam(Uint128 s, int count) {
+        const std::uint64_t high = highHalf(s);
+        const std::uint64_t low = lowHalf(s);
         if (count <= 0) {
             return s;
         }
-        if (count >= 128) {
-            return s != 0 ? 1 : 0;
+        if (count < 64) {
+            const std::uint64_t lost = low << (64 - count);
+            return fromHalves(high >> count,
+                              (high << (64 - count)) | (low >> count) | (lost != 0 ? 1 : 0));
         }
-        return (s >> count) | ((s << (128 - count)) != 0 ? 1 : 0);
+        if (count < 128) {
+            const std::uint64_t lost = count == 64 ? low : low | (high << (128 - count));
+            return fromHalves(0, (count == 64 ? high : high >> (count - 64)) | (lost != 0 ? 1 : 0));
+        }
+        return s != 0 ? 1 : 0;
     }
 
     // The value s x 2^(exponent - 127), s with its top bit set, rounded to the format.
@@ -338,8 +396,9 @@ private:
         // y.m x 2^64 moved down to x's scale: nothing falls out of the 128 bits below a shift
         // of 64, which is the usual case.
         const int apart = x.exponent - y.exponent;
-        const Uint128 small = apart < 64 ? static_cast<Uint128>(y.m) << (64 - apart)
-                                         : shiftRightJam(static_cast<Uint128>(y.m) << 64, apart);
+        const Uint128 small = apart == 0   ? fromHalves(y.m, 0)
+                              : apart < 64 ? fromHalves(y.m >> apart, y.m << (64 - apart))
+                                           : shiftRightJam(fromHalves(y.m, 0), apart);
         if (x.negative == y.negative) {
             Uint128 sum = big + small;
             std::int32_t exponent = x.exponent;
@@ -354,7 +413,7 @@ private:
             return zero(false); // x - x is +0 when rounding to nearest
         }
         const int shift = countlZero(difference);
-        return roundPack(x.negative, x.exponent - shift, difference << shift);
+        return roundPack(x.negative, x.exponent - shift, shiftLeft(difference, shift));
     }
 
     // A subnormal operand passes through an addition of zero as the x87 writes it: a
@@ -398,7 +457,7 @@ private:
     }
 
     static constexpr SoftExtended multiplyUnpacked(bool negative, Unpacked x, Unpacked y) {
-        Uint128 product = static_cast<Uint128>(x.m) * y.m;
+        Uint128 product = soft_extended_detail::wideProduct(x.m, y.m);
         std::int32_t exponent = x.exponent + y.exponent + 1;
         if ((product >> 127) == 0) {
             product <<= 1;
@@ -440,14 +499,16 @@ private:
         // then the bits the remainder still gives, and whether anything is left.
         const Uint128 numerator = static_cast<Uint128>(x.m) << 64;
         const Uint128 quotient = numerator / y.m;
-        const Uint128 remainder = numerator - quotient * y.m; // one division, not two
+        // The remainder is below y.m, so it is what the low 64 bits of the numerator (zero)
+        // less those of quotient x y.m leave: one 64-bit product rather than a second division.
+        const std::uint64_t remainder = 0 - static_cast<std::uint64_t>(quotient) * y.m;
         const std::int32_t exponent = x.exponent - y.exponent;
         if ((quotient >> 64) != 0) {
             // 65 bits: the top one goes to bit 127, the rest is sticky.
             return roundPack(negative, exponent, (quotient << 63) | (remainder != 0 ? 1 : 0));
         }
         // 64 bits (top bit 63): one more from the remainder, then what is left is sticky.
-        const Uint128 twice = remainder << 1;
+        const Uint128 twice = static_cast<Uint128>(remainder) << 1;
         const bool bit = twice >= y.m;
         const Uint128 left = bit ? twice - y.m : twice;
         return roundPack(negative, exponent - 1,
@@ -701,7 +762,7 @@ constexpr SoftExtended SoftExtended::Sqrt() const {
     // r. No root is subnormal or overflows, so the exponent needs no care.
     const std::int32_t scale = x.exponent - 63; // x = m x 2^scale
     const bool odd = (scale & 1) != 0;
-    const Uint128 n = static_cast<Uint128>(x.m) << (odd ? 63 : 64);
+    const Uint128 n = odd ? fromHalves(x.m >> 1, x.m << 63) : fromHalves(x.m, 0);
     const std::int32_t half = (scale - (odd ? 63 : 64)) / 2;
 
     // The root of the top half h of n to the whole number, s: a guess from the table, two
@@ -729,7 +790,8 @@ constexpr SoftExtended SoftExtended::Sqrt() const {
         r = ~std::uint64_t{0}; // the root of n lies below 2^64
     }
     // Exactly, with the remainder: down while r^2 > n, up while (r + 1)^2 <= n.
-    Uint128 square = r * r;
+    Uint128 square = soft_extended_detail::wideProduct(static_cast<std::uint64_t>(r),
+                                                       static_cast<std::uint64_t>(r));
     while (square > n) {
         square -= 2 * r - 1;
         --r;
