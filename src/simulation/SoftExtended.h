@@ -258,7 +258,11 @@ private:
     }
 
     // The value s x 2^(exponent - 127), s with its top bit set, rounded to the format.
-    static constexpr SoftExtended roundPack(bool negative, std::int32_t exponent, Uint128 s) {
+    // This and the arithmetic of two unpacked values are always inlined: in WebAssembly a call
+    // passes the structures and the 128-bit value through memory, which cost as much again as
+    // the arithmetic.
+    [[gnu::always_inline]] static constexpr SoftExtended
+    roundPack(bool negative, std::int32_t exponent, Uint128 s) {
         const std::uint16_t sign = negative ? 0x8000 : 0;
         std::int32_t e = exponent + ExponentBias;
         if (e <= 0) {
@@ -386,7 +390,7 @@ private:
     }
 
     // x + y, both finite and non-zero.
-    static constexpr SoftExtended addUnpacked(Unpacked x, Unpacked y) {
+    [[gnu::always_inline]] static constexpr SoftExtended addUnpacked(Unpacked x, Unpacked y) {
         if (x.exponent < y.exponent || (x.exponent == y.exponent && x.m < y.m)) {
             const Unpacked t = x;
             x = y;
@@ -456,7 +460,8 @@ private:
         return multiplyUnpacked(negative, a.unpack(), b.unpack());
     }
 
-    static constexpr SoftExtended multiplyUnpacked(bool negative, Unpacked x, Unpacked y) {
+    [[gnu::always_inline]] static constexpr SoftExtended multiplyUnpacked(bool negative, Unpacked x,
+                                                                          Unpacked y) {
         Uint128 product = soft_extended_detail::wideProduct(x.m, y.m);
         std::int32_t exponent = x.exponent + y.exponent + 1;
         if ((product >> 127) == 0) {
