@@ -274,14 +274,20 @@ private:
         std::uint64_t sig = static_cast<std::uint64_t>(s >> 64);
         const auto rest = static_cast<std::uint64_t>(s);
         constexpr std::uint64_t half = std::uint64_t{1} << 63;
-        if (rest > half || (rest == half && (sig & 1) != 0)) {
-            ++sig;
-            if (sig == 0) {
-                sig = IntegerBit;
-                ++e;
-            } else if (e == 0 && (sig & IntegerBit) != 0) {
-                e = 1; // a subnormal rounded up to the smallest normal
-            }
+        // Up when above half a unit, or at half with an odd last bit. Worked out without a
+        // branch: which way a result rounds cannot be foreseen, and a wrong guess of the
+        // processor's costs more than the arithmetic.
+        const std::uint64_t up = static_cast<std::uint64_t>(rest > half) |
+                                 (static_cast<std::uint64_t>(rest == half) & sig & 1);
+        const std::uint64_t rounded = sig + up;
+        if (rounded < sig) { // carried out of the top: 2^64
+            sig = IntegerBit;
+            ++e;
+        } else {
+            sig = rounded;
+        }
+        if (e == 0 && (sig & IntegerBit) != 0) {
+            e = 1; // a subnormal rounded up to the smallest normal
         }
         if (e >= MaxBiasedExponent) {
             return Infinity(negative);
