@@ -327,7 +327,7 @@ SoftExtended textOperand(Random& random) {
     const bool negative = (random() & 1) != 0;
     const int e = SoftExtended::ExponentBias + std::uniform_int_distribution<int>(-80, 80)(random);
     if (random() % 4 == 0) { // decimal values as the tool meets them, and their neighbours
-        SoftExtended x;
+        SoftExtended x(0);   // what a cut literal that does not read leaves
         SoftExtended::Parse(randomLiteral(random).substr(0, 12), x);
         return x;
     }
