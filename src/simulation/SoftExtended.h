@@ -259,7 +259,7 @@ private:
 
     // The value s x 2^(exponent - 127), s with its top bit set, rounded to the format.
     // This and the arithmetic of two unpacked values are always inlined: in WebAssembly a call
-    // passes the structures and the 128-bit value through memory, which cost as much again as
+    // passes the structures and the 128-bit value through memory, which costs as much again as
     // the arithmetic.
     [[gnu::always_inline]] static constexpr SoftExtended
     roundPack(bool negative, std::int32_t exponent, Uint128 s) {
