@@ -56,4 +56,57 @@ void BM_FormatReadout(benchmark::State& bench) {
 }
 BENCHMARK(BM_FormatReadout);
 
+// The operations the step is made of, one at a time, on values of the sizes it meets: what
+// each costs in the type the build chose. The operands pass through DoNotOptimize so that
+// nothing is worked out at compile time.
+void BM_ExtendedSqrt(benchmark::State& bench) {
+    bench.SetLabel(TypeLabel);
+    Extended k = 0.81_ext;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(k);
+        Extended root = ext::sqrt(k);
+        benchmark::DoNotOptimize(root);
+    }
+}
+BENCHMARK(BM_ExtendedSqrt);
+
+void BM_ExtendedDivide(benchmark::State& bench) {
+    bench.SetLabel(TypeLabel);
+    Extended px = 617.0_ext;
+    Extended ppm = 20.0_ext;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(px);
+        benchmark::DoNotOptimize(ppm);
+        Extended metres = px / ppm;
+        benchmark::DoNotOptimize(metres);
+    }
+}
+BENCHMARK(BM_ExtendedDivide);
+
+void BM_ExtendedMultiplyAdd(benchmark::State& bench) { // a * dt + v, rounded twice
+    bench.SetLabel(TypeLabel);
+    Extended a = 9.78_ext;
+    Extended dt = 0.01_ext;
+    Extended v = 3.1_ext;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(dt);
+        benchmark::DoNotOptimize(v);
+        Extended next = a * dt + v;
+        benchmark::DoNotOptimize(next);
+    }
+}
+BENCHMARK(BM_ExtendedMultiplyAdd);
+
+void BM_ExtendedRound(benchmark::State& bench) { // the ball's top in pixels
+    bench.SetLabel(TypeLabel);
+    Extended px = 617.4_ext;
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(px);
+        std::int64_t top = Round(px);
+        benchmark::DoNotOptimize(top);
+    }
+}
+BENCHMARK(BM_ExtendedRound);
+
 } // namespace

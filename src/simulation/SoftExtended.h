@@ -31,6 +31,32 @@ template <typename To, typename From> constexpr To bitCast(const From& from) {
 
 template <typename T>
 concept Integer = std::integral<T> && !std::same_as<T, bool>;
+
+__extension__ typedef unsigned __int128 Uint128;
+
+// The 128-bit product of two 64-bit numbers from four 32-bit products.
+constexpr Uint128 wideProductByHalves(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t mask = 0xffffffff;
+    const std::uint64_t low = (a & mask) * (b & mask);
+    const std::uint64_t middleA = (a >> 32) * (b & mask);
+    const std::uint64_t middleB = (a & mask) * (b >> 32);
+    const std::uint64_t high = (a >> 32) * (b >> 32);
+    // Bits 32 to 95, less than 3 x 2^32: no carry is lost.
+    const std::uint64_t middle = (low >> 32) + (middleA & mask) + (middleB & mask);
+    return (static_cast<Uint128>(high + (middleA >> 32) + (middleB >> 32) + (middle >> 32)) << 64) |
+           ((middle << 32) | (low & mask));
+}
+
+// The same. Where the processor multiplies so itself (x86-64, ARM64) the compiler does it;
+// WebAssembly has no such instruction and would call a library function for a product of
+// 128 by 128 bits, so there it is made of the four halves.
+constexpr Uint128 wideProduct(std::uint64_t a, std::uint64_t b) {
+#if defined(__wasm__)
+    return wideProductByHalves(a, b);
+#else
+    return static_cast<Uint128>(a) * b;
+#endif
+}
 } // namespace soft_extended_detail
 
 class SoftExtended {
@@ -183,18 +209,60 @@ private:
         return {SignBit(), e - ExponentBias, significand_};
     }
 
+    // Finite and normal, the integer bit set: most operands, which need no classifying.
+    constexpr bool normal() const {
+        return static_cast<unsigned>(biased() - 1) < MaxBiasedExponent - 1 &&
+               (significand_ & IntegerBit) != 0;
+    }
+
+    // 128-bit shifts by a count known only at run time are made of 64-bit ones: WebAssembly
+    // has no such shift and calls a library function for each.
+    static constexpr Uint128 fromHalves(std::uint64_t high, std::uint64_t low) {
+        return (static_cast<Uint128>(high) << 64) | low;
+    }
+    static constexpr std::uint64_t highHalf(Uint128 s) {
+        return static_cast<std::uint64_t>(s >> 64);
+    }
+    static constexpr std::uint64_t lowHalf(Uint128 s) { return static_cast<std::uint64_t>(s); }
+
+    // s x 2^count, for 0 <= count < 128.
+    static constexpr Uint128 shiftLeft(Uint128 s, int count) {
+        const std::uint64_t high = highHalf(s);
+        const std::uint64_t low = lowHalf(s);
+        if (count == 0) {
+            return s;
+        }
+        if (count < 64) {
+            return fromHalves((high << count) | (low >> (64 - count)), low << count);
+        }
+        return fromHalves(low << (count - 64), 0);
+    }
+
+    // s / 2^count, the lowest bit set when anything set falls out (the "sticky" bit).
     static constexpr Uint128 shiftRightJam(Uint128 s, int count) {
+        const std::uint64_t high = highHalf(s);
+        const std::uint64_t low = lowHalf(s);
         if (count <= 0) {
             return s;
         }
-        if (count >= 128) {
-            return s != 0 ? 1 : 0;
+        if (count < 64) {
+            const std::uint64_t lost = low << (64 - count);
+            return fromHalves(high >> count,
+                              (high << (64 - count)) | (low >> count) | (lost != 0 ? 1 : 0));
         }
-        return (s >> count) | ((s << (128 - count)) != 0 ? 1 : 0);
+        if (count < 128) {
+            const std::uint64_t lost = count == 64 ? low : low | (high << (128 - count));
+            return fromHalves(0, (count == 64 ? high : high >> (count - 64)) | (lost != 0 ? 1 : 0));
+        }
+        return s != 0 ? 1 : 0;
     }
 
     // The value s x 2^(exponent - 127), s with its top bit set, rounded to the format.
-    static constexpr SoftExtended roundPack(bool negative, std::int32_t exponent, Uint128 s) {
+    // This and the arithmetic of two unpacked values are always inlined: in WebAssembly a call
+    // passes the structures and the 128-bit value through memory, which costs as much again as
+    // the arithmetic.
+    [[gnu::always_inline]] static constexpr SoftExtended
+    roundPack(bool negative, std::int32_t exponent, Uint128 s) {
         const std::uint16_t sign = negative ? 0x8000 : 0;
         std::int32_t e = exponent + ExponentBias;
         if (e <= 0) {
@@ -206,14 +274,20 @@ private:
         std::uint64_t sig = static_cast<std::uint64_t>(s >> 64);
         const auto rest = static_cast<std::uint64_t>(s);
         constexpr std::uint64_t half = std::uint64_t{1} << 63;
-        if (rest > half || (rest == half && (sig & 1) != 0)) {
-            ++sig;
-            if (sig == 0) {
-                sig = IntegerBit;
-                ++e;
-            } else if (e == 0 && (sig & IntegerBit) != 0) {
-                e = 1; // a subnormal rounded up to the smallest normal
-            }
+        // Up when above half a unit, or at half with an odd last bit. Worked out without a
+        // branch: which way a result rounds cannot be foreseen, and a wrong guess of the
+        // processor's costs more than the arithmetic.
+        const std::uint64_t up = static_cast<std::uint64_t>(rest > half) |
+                                 (static_cast<std::uint64_t>(rest == half) & sig & 1);
+        const std::uint64_t rounded = sig + up;
+        if (rounded < sig) { // carried out of the top: 2^64
+            sig = IntegerBit;
+            ++e;
+        } else {
+            sig = rounded;
+        }
+        if (e == 0 && (sig & IntegerBit) != 0) {
+            e = 1; // a subnormal rounded up to the smallest normal
         }
         if (e >= MaxBiasedExponent) {
             return Infinity(negative);
@@ -286,6 +360,11 @@ private:
     }
 
     static constexpr SoftExtended add(SoftExtended a, SoftExtended b, bool subtract) {
+        if (a.normal() && b.normal()) {
+            return addUnpacked(
+                {a.SignBit(), a.biased() - ExponentBias, a.significand_},
+                {b.SignBit() != subtract, b.biased() - ExponentBias, b.significand_});
+        }
         const Kind ka = a.kind();
         const Kind kb = b.kind();
         if (ka == Kind::Invalid || kb == Kind::Invalid) {
@@ -311,17 +390,25 @@ private:
             const SoftExtended r = b.biased() == 0 ? canonical(b) : b;
             return subtract ? -r : r;
         }
-        Unpacked x = a.unpack();
         Unpacked y = b.unpack();
         y.negative = bNegative;
+        return addUnpacked(a.unpack(), y);
+    }
+
+    // x + y, both finite and non-zero.
+    [[gnu::always_inline]] static constexpr SoftExtended addUnpacked(Unpacked x, Unpacked y) {
         if (x.exponent < y.exponent || (x.exponent == y.exponent && x.m < y.m)) {
             const Unpacked t = x;
             x = y;
             y = t;
         }
         const Uint128 big = static_cast<Uint128>(x.m) << 64;
-        const Uint128 small =
-            shiftRightJam(static_cast<Uint128>(y.m) << 64, x.exponent - y.exponent);
+        // y.m x 2^64 moved down to x's scale: nothing falls out of the 128 bits below a shift
+        // of 64, which is the usual case.
+        const int apart = x.exponent - y.exponent;
+        const Uint128 small = apart == 0   ? fromHalves(y.m, 0)
+                              : apart < 64 ? fromHalves(y.m >> apart, y.m << (64 - apart))
+                                           : shiftRightJam(fromHalves(y.m, 0), apart);
         if (x.negative == y.negative) {
             Uint128 sum = big + small;
             std::int32_t exponent = x.exponent;
@@ -336,7 +423,7 @@ private:
             return zero(false); // x - x is +0 when rounding to nearest
         }
         const int shift = countlZero(difference);
-        return roundPack(x.negative, x.exponent - shift, difference << shift);
+        return roundPack(x.negative, x.exponent - shift, shiftLeft(difference, shift));
     }
 
     // A subnormal operand passes through an addition of zero as the x87 writes it: a
@@ -355,6 +442,9 @@ private:
     }
 
     static constexpr SoftExtended multiply(SoftExtended a, SoftExtended b) {
+        if (a.normal() && b.normal()) {
+            return multiplyUnpacked(a.SignBit() != b.SignBit(), a.unpack(), b.unpack());
+        }
         const Kind ka = a.kind();
         const Kind kb = b.kind();
         if (ka == Kind::Invalid || kb == Kind::Invalid) {
@@ -373,9 +463,12 @@ private:
         if (ka == Kind::Zero || kb == Kind::Zero) {
             return zero(negative);
         }
-        const Unpacked x = a.unpack();
-        const Unpacked y = b.unpack();
-        Uint128 product = static_cast<Uint128>(x.m) * y.m;
+        return multiplyUnpacked(negative, a.unpack(), b.unpack());
+    }
+
+    [[gnu::always_inline]] static constexpr SoftExtended multiplyUnpacked(bool negative, Unpacked x,
+                                                                          Unpacked y) {
+        Uint128 product = soft_extended_detail::wideProduct(x.m, y.m);
         std::int32_t exponent = x.exponent + y.exponent + 1;
         if ((product >> 127) == 0) {
             product <<= 1;
@@ -385,6 +478,9 @@ private:
     }
 
     static constexpr SoftExtended divide(SoftExtended a, SoftExtended b) {
+        if (a.normal() && b.normal()) {
+            return divideUnpacked(a.SignBit() != b.SignBit(), a.unpack(), b.unpack());
+        }
         const Kind ka = a.kind();
         const Kind kb = b.kind();
         if (ka == Kind::Invalid || kb == Kind::Invalid) {
@@ -406,20 +502,24 @@ private:
         if (ka == Kind::Zero) {
             return zero(negative);
         }
-        const Unpacked x = a.unpack();
-        const Unpacked y = b.unpack();
+        return divideUnpacked(negative, a.unpack(), b.unpack());
+    }
+
+    static constexpr SoftExtended divideUnpacked(bool negative, Unpacked x, Unpacked y) {
         // x.m / y.m lies in (1/2, 2): 65 or 64 whole bits of the quotient of x.m x 2^64,
         // then the bits the remainder still gives, and whether anything is left.
         const Uint128 numerator = static_cast<Uint128>(x.m) << 64;
         const Uint128 quotient = numerator / y.m;
-        const Uint128 remainder = numerator % y.m;
+        // The remainder is below y.m, so it is what the low 64 bits of the numerator (zero)
+        // less those of quotient x y.m leave: one 64-bit product rather than a second division.
+        const std::uint64_t remainder = 0 - static_cast<std::uint64_t>(quotient) * y.m;
         const std::int32_t exponent = x.exponent - y.exponent;
         if ((quotient >> 64) != 0) {
             // 65 bits: the top one goes to bit 127, the rest is sticky.
             return roundPack(negative, exponent, (quotient << 63) | (remainder != 0 ? 1 : 0));
         }
         // 64 bits (top bit 63): one more from the remainder, then what is left is sticky.
-        const Uint128 twice = remainder << 1;
+        const Uint128 twice = static_cast<Uint128>(remainder) << 1;
         const bool bit = twice >= y.m;
         const Uint128 left = bit ? twice - y.m : twice;
         return roundPack(negative, exponent - 1,
@@ -429,6 +529,18 @@ private:
 
     static constexpr int compare(SoftExtended a, SoftExtended b) {
         // -1, 0, 1; 2 for unordered.
+        if (a.normal() && b.normal()) {
+            // Same sign: the magnitudes in the order of exponent, then significand.
+            if (a.SignBit() != b.SignBit()) {
+                return a.SignBit() ? -1 : 1;
+            }
+            const int magnitude = a.biased() != b.biased()
+                                      ? (a.biased() < b.biased() ? -1 : 1)
+                                      : (a.significand_ == b.significand_
+                                             ? 0
+                                             : (a.significand_ < b.significand_ ? -1 : 1));
+            return a.SignBit() ? -magnitude : magnitude;
+        }
         const Kind ka = a.kind();
         const Kind kb = b.kind();
         if (ka == Kind::NaN || kb == Kind::NaN || ka == Kind::Invalid || kb == Kind::Invalid) {
@@ -605,6 +717,38 @@ constexpr bool SoftExtended::IsOddWhole() const {
     return ((x.m >> fractionBits) & 1) != 0;
 }
 
+namespace soft_extended_detail {
+
+// floor(sqrt(v)), digit by digit: only for the table below, made at compile time.
+constexpr std::uint64_t slowWholeRoot(std::uint64_t v) {
+    std::uint64_t root = 0;
+    std::uint64_t remainder = 0;
+    for (int i = 31; i >= 0; --i) {
+        remainder = (remainder << 2) | ((v >> (2 * i)) & 3);
+        const std::uint64_t trial = (root << 2) | 1;
+        root <<= 1;
+        if (remainder >= trial) {
+            remainder -= trial;
+            root |= 1;
+        }
+    }
+    return root;
+}
+
+// The first guess at the root of a 64-bit h in [2^62, 2^64), by its top eight bits i: the root
+// of the middle of its interval, (i + 1/2) x 2^56, within 2^-8 of the root of h.
+struct RootGuesses {
+    std::uint32_t root[256 - 64] = {};
+    constexpr RootGuesses() {
+        for (std::uint64_t i = 64; i < 256; ++i) {
+            root[i - 64] = static_cast<std::uint32_t>(slowWholeRoot((2 * i + 1) << 55));
+        }
+    }
+};
+inline constexpr RootGuesses RootGuess{};
+
+} // namespace soft_extended_detail
+
 constexpr SoftExtended SoftExtended::Sqrt() const {
     const Kind k = kind();
     if (k == Kind::Invalid) {
@@ -623,31 +767,55 @@ constexpr SoftExtended SoftExtended::Sqrt() const {
         return *this;
     }
     const Unpacked x = unpack();
-    // x = n x 2^(2 h), n a 128-bit whole number in [2^126, 2^128); its root r in [2^63, 2^64)
-    // to the whole number, and the remainder n - r^2 tells the rest: the root is never
-    // exactly halfway between two whole numbers, and lies above it when the remainder
-    // exceeds r.
+    // x = n x 2^(2 half), n a 128-bit whole number in [2^126, 2^128). Its root r in [2^63, 2^64)
+    // to the whole number, and the remainder n - r^2, tell the rounded root: the root is never
+    // exactly halfway between two whole numbers, and lies above it when the remainder exceeds
+    // r. No root is subnormal or overflows, so the exponent needs no care.
     const std::int32_t scale = x.exponent - 63; // x = m x 2^scale
     const bool odd = (scale & 1) != 0;
-    const Uint128 n = static_cast<Uint128>(x.m) << (odd ? 63 : 64);
+    const Uint128 n = odd ? fromHalves(x.m >> 1, x.m << 63) : fromHalves(x.m, 0);
     const std::int32_t half = (scale - (odd ? 63 : 64)) / 2;
-    Uint128 remainder = 0;
-    Uint128 root = 0;
-    for (int i = 63; i >= 0; --i) {
-        // Brings down the next two bits of n.
-        remainder = (remainder << 2) | ((n >> (2 * i)) & 3);
-        const Uint128 trial = (root << 2) | 1;
-        root <<= 1;
-        if (remainder >= trial) {
-            remainder -= trial;
-            root |= 1;
-        }
+
+    // The root of the top half h of n to the whole number, s: a guess from the table, two
+    // Newton steps (s + h / s) / 2 in whole numbers, which never fall below the root's whole
+    // part and bring the guess within a unit or two of it, then down to it.
+    const auto h = static_cast<std::uint64_t>(n >> 64);
+    std::uint64_t s = soft_extended_detail::RootGuess.root[(h >> 56) - 64];
+    s = (s + h / s) / 2;
+    s = (s + h / s) / 2;
+    if (s > 0xffffffff) {
+        s = 0xffffffff; // the root of h lies below 2^32
     }
-    const auto r = static_cast<std::uint64_t>(root);
+    while (s * s > h) {
+        --s;
+    }
+    // The root of n from the tangent at t = s x 2^32: t + (n - t^2) / (2 t), where
+    // n - t^2 = (h - s^2) x 2^64 + the low half of n, h - s^2 <= 2 s < 2^33, and the low half
+    // is 0 or 2^63, so low >> 33 drops nothing. The tangent lies above the root by less than
+    // 4; the division's floor keeps the guess at or above the root's whole part. The loops
+    // below make any guess exact; these take at most one step down.
+    const std::uint64_t excess = h - s * s;
+    const auto low = static_cast<std::uint64_t>(n);
+    Uint128 r = (static_cast<Uint128>(s) << 32) + ((excess << 31) + (low >> 33)) / s;
+    if (r > ~std::uint64_t{0}) {
+        r = ~std::uint64_t{0}; // the root of n lies below 2^64
+    }
+    // Exactly, with the remainder: down while r^2 > n, up while (r + 1)^2 <= n.
+    Uint128 square = soft_extended_detail::wideProduct(static_cast<std::uint64_t>(r),
+                                                       static_cast<std::uint64_t>(r));
+    while (square > n) {
+        square -= 2 * r - 1;
+        --r;
+    }
+    Uint128 remainder = n - square;
+    while (remainder > 2 * r) {
+        remainder -= 2 * r + 1;
+        ++r;
+    }
     const std::uint64_t rest =
-        remainder > root ? (std::uint64_t{1} << 63) | 1 : (remainder != 0 ? 1 : 0);
-    // value r.rest x 2^half, r with its top bit set: r x 2^(half) = (r:rest) x 2^(half - 64)
-    return roundPack(false, half + 63, (static_cast<Uint128>(r) << 64) | rest);
+        remainder > r ? (std::uint64_t{1} << 63) | 1 : (remainder != 0 ? 1 : 0);
+    // r.rest x 2^half, r with its top bit set, is (r:rest) x 2^(half + 63 - 127).
+    return roundPack(false, half + 63, (r << 64) | rest);
 }
 
 // --- Reading a literal -------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +94,82 @@ TEST(SoftExtended, SpecialValuesAsTheX87) {
     EXPECT_FALSE(std::numeric_limits<SoftExtended>::quiet_NaN() ==
                  std::numeric_limits<SoftExtended>::quiet_NaN());
     EXPECT_TRUE(soft("-0") == zero);
+}
+
+// The square root on the cases where a fast one goes wrong: exact squares (no rounding at all),
+// roots a hair either side of halfway between two neighbours, the subnormals, the ends of the
+// range and every class of special value.
+TEST(SoftExtended, SquareRootAsFsqrt) {
+    struct Case {
+        std::uint64_t significand;
+        std::uint16_t signExponent;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0xc000000000000000, 0x4000, "9 / 4: an exact square"},
+        {0x8000000000000000, 0x3fff, "1"},
+        {0xfffffffe00000001, 0x403f, "(2^32 - 1)^2"},
+        {0xfffffffe00000002, 0x403f, "(2^32 - 1)^2 + 1"},
+        {0xfffffffe00000000, 0x403f, "(2^32 - 1)^2 - 1"},
+        {0xffffffffffffffff, 0x4000, "(2^64 - 1) x 2^-62: the remainder equals the root"},
+        {0x8000000000000001, 0x3fff, "1 + 2^-63: the remainder equals the root"},
+        {0xffffffffffffffff, 0x3fff, "just below 2"},
+        {0xffffffffffffffff, 0x7ffe, "the largest value"},
+        {0x8000000000000000, 0x0001, "the smallest normal"},
+        {0x0000000000000001, 0x0000, "the smallest subnormal"},
+        {0x0000000000000002, 0x0000, "2 x the smallest subnormal: an exact square"},
+        {0x7fffffffffffffff, 0x0000, "the largest subnormal"},
+        {0x8000000000000000, 0x0000, "a pseudo-subnormal"},
+        {0x0000000000000000, 0x0000, "+0"},
+        {0x0000000000000000, 0x8000, "-0"},
+        {0x8000000000000000, 0x7fff, "+inf"},
+        {0x8000000000000000, 0xffff, "-inf"},
+        {0xc000000000000001, 0x7fff, "a quiet NaN"},
+        {0x8000000000000001, 0xffff, "a signalling NaN, negative"},
+        {0x8000000000000000, 0xbfff, "-1"},
+        {0x0000000000000001, 0x8000, "a negative subnormal"},
+        {0x4000000000000000, 0x3fff, "an unnormal"},
+        {0x0000000000000000, 0x7fff, "a pseudo-infinity"},
+    };
+    for (const Case& c : cases) {
+        const SoftExtended x = SoftExtended::FromBits(c.significand, c.signExponent);
+        long double h = 0;
+        std::memcpy(&h, &c.significand, 8);
+        std::memcpy(reinterpret_cast<unsigned char*>(&h) + 8, &c.signExponent, 2);
+        expectBits(x.Sqrt(), std::sqrt(h), c.what);
+    }
+}
+
+// The 128-bit product made of 32-bit halves (WebAssembly's) is the whole product, the carries
+// between the halves included.
+TEST(SoftExtended, WideProductByHalves) {
+    __extension__ typedef unsigned __int128 Wide;
+    const std::uint64_t edges[] = {0,
+                                   1,
+                                   2,
+                                   0xffffffff,
+                                   0x100000000,
+                                   0x100000001,
+                                   0x8000000000000000,
+                                   0xffffffff00000000,
+                                   0xfffffffeffffffff,
+                                   0xffffffffffffffff};
+    for (std::uint64_t a : edges) {
+        for (std::uint64_t b : edges) {
+            EXPECT_TRUE(soft_extended_detail::wideProductByHalves(a, b) == Wide{a} * b)
+                << a << " x " << b;
+        }
+    }
+    std::uint64_t state = 88172645463325252u; // xorshift: products of every size
+    for (int i = 0; i < 100000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const std::uint64_t a = state >> (i % 64);
+        const std::uint64_t b = state * 0x9e3779b97f4a7c15u;
+        ASSERT_TRUE(soft_extended_detail::wideProductByHalves(a, b) == Wide{a} * b)
+            << a << " x " << b;
+    }
 }
 
 // Literals are read exactly: these lie a hair either side of a tie between two neighbours.

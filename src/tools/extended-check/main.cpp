@@ -1,13 +1,16 @@
 // extended-check: runs every operation of the software 80-bit type (SoftExtended) on random
 // operands and compares the bits of each result with what the x87 itself gives.
 //
-//   extended-check [--count N] [--seed S]
+//   extended-check [--count N] [--seed S] [--only NAME]
 //
 // N operations of each kind (default 1000000; the decimal reading and the texts, which cost
 // some microseconds each, run N/10). The operands are drawn from every class: normal values
 // of any size and near 1, subnormals, values near overflow and near underflow, zeros,
 // infinities, NaNs, whole numbers near 2^63, sparse significands (which make exact halfway
-// cases), pairs that cancel, and the encodings the x87 refuses. Prints a line per operation
+// cases), pairs that cancel, and the encodings the x87 refuses. The square root has cases of
+// its own besides: exact squares and their neighbours, roots a hair from halfway between two
+// neighbours, subnormals and the ends of the range. --only runs the kinds whose name begins
+// with NAME ("sqrt": both square root lines). Prints a line per operation
 // and the first differences; exit status 0 only when nothing differed. Needs the x87
 // (x86 or x86-64 with GCC or Clang); the precision control is set to 64 bits.
 #include "SoftExtended.h"
@@ -167,6 +170,78 @@ SoftExtended partner(Random& random, SoftExtended a) {
     }
 }
 
+__extension__ typedef unsigned __int128 Uint128;
+
+// An odd x with x^2 = a modulo 2^66, for a = 1 modulo 8 (bit by bit: of x and x + 2^(i-1),
+// one squares to a modulo 2^(i+1) when x does modulo 2^i).
+Uint128 oddRootModulo2to66(Uint128 a) {
+    const Uint128 mask = (Uint128{1} << 66) - 1;
+    Uint128 x = 1;
+    for (int i = 3; i < 66; ++i) {
+        if ((((x * x - a) & mask) >> i & 1) != 0) {
+            x += Uint128{1} << (i - 1);
+        }
+    }
+    return x & mask;
+}
+
+// A positive value for the square root, of the classes where a root goes wrong: exact squares
+// and their neighbours; values whose root lies a hair from halfway between two neighbours of
+// the format (remainder r + d beside a root r, |d| small); subnormals, the smallest and the
+// largest values; or any operand at all.
+SoftExtended rootOperand(Random& random) {
+    constexpr int bias = SoftExtended::ExponentBias;
+    // An even number of binades up or down keeps the root's bits.
+    const auto scaled = [&](SoftExtended x) {
+        const int e = x.SignExponent() & 0x7fff;
+        const int shift =
+            2 * std::uniform_int_distribution<int>(-((e - 1) / 2), (0x7ffe - e) / 2)(random);
+        return make(false, e + shift, x.Significand());
+    };
+    switch (random() % 8) {
+    case 0:
+    case 1: { // a square of up to 32 bits, or a unit or two of the last place beside it
+        const std::uint64_t q = bits(random, 1, 32);
+        const SoftExtended square = scaled(SoftExtended(q * q));
+        const std::uint64_t m =
+            square.Significand() +
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(random() % 5) - 2);
+        return (m & SoftExtended::IntegerBit) != 0 ? make(false, square.SignExponent(), m) : square;
+    }
+    case 2:
+    case 3: { // n = r^2 + r + d with n a multiple of 2^64 (or of 2^63): then 2r + 1 is a root
+              // of 1 - 4d modulo 2^66 (or 2^65)
+        const std::int64_t d = 2 * std::uniform_int_distribution<std::int64_t>(-500, 500)(random);
+        const Uint128 x = oddRootModulo2to66(Uint128{1} - Uint128{4} * static_cast<Uint128>(d));
+        const Uint128 twiceRootPlusOne = random() % 2 == 0 ? x : (Uint128{1} << 66) - x;
+        const std::uint64_t r = static_cast<std::uint64_t>((twiceRootPlusOne - 1) / 2) ^
+                                (random() % 2 == 0 ? 0 : std::uint64_t{1} << 63);
+        const Uint128 n = Uint128{r} * r + r + static_cast<Uint128>(d);
+        // n = m x 2^64 (an even exponent) or m x 2^63 (an odd one), m with its top bit set.
+        if ((r >> 63) != 0 && (n >> 127) != 0 && static_cast<std::uint64_t>(n) == 0) {
+            return scaled(make(false, bias + 1, static_cast<std::uint64_t>(n >> 64)));
+        }
+        if ((r >> 63) != 0 && (n >> 127) == 0 && (static_cast<std::uint64_t>(n) << 1) == 0) {
+            return scaled(make(false, bias, static_cast<std::uint64_t>(n >> 63)));
+        }
+        return rootOperand(random);
+    }
+    case 4: { // subnormal (an exact square now and then), pseudo-subnormal
+        const std::uint64_t q = bits(random, 1, 31);
+        return make(false, 0, random() % 4 == 0 ? (q * q) << 1 : bits(random, 1, 64));
+    }
+    case 5: { // the smallest and the largest binades
+        const int e = random() % 2 == 0 ? 1 + static_cast<int>(random() % 4)
+                                        : 0x7ffe - static_cast<int>(random() % 4);
+        const std::uint64_t m = random() % 2 == 0 ? ~std::uint64_t{0} - random() % 16
+                                                  : SoftExtended::IntegerBit + random() % 16;
+        return make(false, e, random() % 4 == 0 ? significand(random) : m);
+    }
+    default:
+        return operand(random);
+    }
+}
+
 struct Tally {
     std::string name;
     std::uint64_t count = 0;
@@ -196,9 +271,10 @@ void binary(Tally& tally, Random& random, std::uint64_t count, Soft soft, Hard h
 }
 
 template <typename Soft, typename Hard>
-void unary(Tally& tally, Random& random, std::uint64_t count, Soft soft, Hard hard) {
+void unary(Tally& tally, Random& random, std::uint64_t count, Soft soft, Hard hard,
+           SoftExtended (*draw)(Random&) = operand) {
     for (std::uint64_t i = 0; i < count; ++i) {
-        const SoftExtended a = operand(random);
+        const SoftExtended a = draw(random);
         const SoftExtended got = soft(a);
         const SoftExtended want = fromHardware(hard(toHardware(a)));
         ++tally.count;
@@ -251,7 +327,7 @@ SoftExtended textOperand(Random& random) {
     const bool negative = (random() & 1) != 0;
     const int e = SoftExtended::ExponentBias + std::uniform_int_distribution<int>(-80, 80)(random);
     if (random() % 4 == 0) { // decimal values as the tool meets them, and their neighbours
-        SoftExtended x;
+        SoftExtended x(0);   // what a cut literal that does not read leaves
         SoftExtended::Parse(randomLiteral(random).substr(0, 12), x);
         return x;
     }
@@ -269,9 +345,12 @@ bool isCanonical(SoftExtended x) {
 int main(int argc, char** argv) {
     std::uint64_t count = 1000000;
     std::uint64_t seed = 20261216;
+    std::string_view only;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg == "--count" || arg == "--seed") && i + 1 < argc) {
+        if (arg == "--only" && i + 1 < argc) {
+            only = argv[++i];
+        } else if ((arg == "--count" || arg == "--seed") && i + 1 < argc) {
             const std::string_view value = argv[++i];
             std::uint64_t number = 0;
             const auto [end, error] =
@@ -282,7 +361,7 @@ int main(int argc, char** argv) {
             }
             (arg == "--count" ? count : seed) = number;
         } else {
-            std::fprintf(stderr, "usage: extended-check [--count N] [--seed S]\n");
+            std::fprintf(stderr, "usage: extended-check [--count N] [--seed S] [--only NAME]\n");
             return 2;
         }
     }
@@ -290,6 +369,9 @@ int main(int argc, char** argv) {
     Random random(seed);
     std::vector<Tally> tallies;
     const auto run = [&](const char* name, const std::function<void(Tally&)>& body) {
+        if (!std::string_view(name).starts_with(only)) {
+            return;
+        }
         tallies.push_back({name});
         body(tallies.back());
         std::printf("%-22s %12llu operations, %llu differences\n", name,
@@ -323,6 +405,11 @@ int main(int argc, char** argv) {
         unary(
             t, random, count, [](SoftExtended a) { return a.Sqrt(); },
             [](long double a) { return std::sqrt(a); });
+    });
+    run("sqrt, hard cases", [&](Tally& t) {
+        unary(
+            t, random, count, [](SoftExtended a) { return a.Sqrt(); },
+            [](long double a) { return std::sqrt(a); }, rootOperand);
     });
     run("floor", [&](Tally& t) {
         unary(
@@ -490,5 +577,10 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(total),
                 static_cast<unsigned long long>(differences),
                 static_cast<unsigned long long>(seed));
+    if (tallies.empty()) {
+        std::fprintf(stderr, "extended-check: no kind of operation begins with %.*s\n",
+                     static_cast<int>(only.size()), only.data());
+        return 2;
+    }
     return differences == 0 ? 0 : 1;
 }
