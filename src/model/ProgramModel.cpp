@@ -215,6 +215,9 @@ bool ProgramModel::step() {
     if (running_ || !started_ || dragging_ || questionDepth_ > 0) {
         return false;
     }
+    if (recordingOn()) {
+        recording_.stepping(state_, sceneGeometry());
+    }
     runTick();
     return true;
 }

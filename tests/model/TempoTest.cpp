@@ -196,4 +196,33 @@ TEST(SingleStep, WhenItDoesNothing) {
     EXPECT_EQ(program.readoutTexts()[0], "0");
 }
 
+// After a fall-off the ball waits near the top; stepping it down from there starts the bounce
+// log's series as "Fortsätt" does, so the steps through the next bounce are logged.
+TEST(SingleStep, StepsAfterAFallOffLogTheBounceAsTicksDo) {
+    Watched stepped;
+    Watched resumed;
+    for (Watched* run : {&stepped, &resumed}) {
+        run->program.setBallLeft(695);
+        while (run->program.tick()) {
+        }
+        ASSERT_TRUE(run->program.lastStep().fellOff);
+        ASSERT_FALSE(run->program.recording().series().active);
+        run->program.setBallLeft(Layout::BallLeft);
+    }
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(stepped.program.step());
+    }
+    resumed.program.togglePause();
+    resumed.ticks(300);
+    const lesson::BounceSeries& a = stepped.program.recording().series();
+    const lesson::BounceSeries& b = resumed.program.recording().series();
+    EXPECT_TRUE(a.active);
+    EXPECT_EQ(a.firstTick, b.firstTick);
+    EXPECT_EQ(a.h0, b.h0);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    ASSERT_FALSE(a.rows.empty());
+    EXPECT_EQ(a.rows[0].t, b.rows[0].t);
+    EXPECT_EQ(stepped.shown(), resumed.shown());
+}
+
 } // namespace
