@@ -5,6 +5,8 @@
 // With --print-ticks it also prints "TICKS MILLISECONDS" on standard output every half second
 // (its ticks so far, and the time since its first tick), for a host that cannot read its
 // memory: the Windows test runs it under Wine beside the program and compares tick rates.
+// With --interval MS its timer ticks every MS milliseconds instead of 10, the yardstick for the
+// slower tempos (bench/tempo-perf.sh).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -69,7 +71,13 @@ int main(int argc, char** argv) {
     long long tick = 0;
     int step = 1;
     QTimer timer;
-    timer.setInterval(10);
+    int intervalMs = 10;
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--interval"));
+    if (at >= 0 && at + 1 < args.size() && args.at(at + 1).toInt() > 0) {
+        intervalMs = args.at(at + 1).toInt();
+    }
+    timer.setInterval(intervalMs);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++tick;

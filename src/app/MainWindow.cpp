@@ -19,6 +19,7 @@
 #include "ShareWindow.h"
 #include "SidePanel.h"
 #include "StdControls.h"
+#include "TempoActions.h"
 #include "WindowPlace.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_model(SimState) {
     lessonTools = new TLessonTools(this, panel, ball, m_model);
     // Placing the ball from the keyboard belongs with what the scene offers.
     lessonTools->addSceneAction(dropFromHeightAction);
+    tempoActions =
+        new TTempoActions(this, ball, *lessonTools->actions(), m_model, [this] { measureScene(); });
     connect(lessonTools->actions()->actOpenSetup, &QAction::triggered, this,
             &MainWindow::openSetupFile);
 }
@@ -271,6 +274,17 @@ void MainWindow::runningChanged() {
         }
     }
     panel->setRunning(m_model.running());
+    if (tempoActions) {
+        tempoActions->showRunning();
+    }
+}
+
+void MainWindow::tempoChanged() {
+    // The same 10 ms step, fewer ticks a second of wall time.
+    tickTimer->setInterval(static_cast<int>(m_model.tickIntervalMs()));
+    if (tempoActions) {
+        tempoActions->showTempo();
+    }
 }
 
 void MainWindow::settingsChanged() {

@@ -18,6 +18,7 @@ class TImage;
 class TIntegerEdit;
 class TLessonTools;
 class TSidePanel;
+class TTempoActions;
 
 class MainWindow : public QWidget, private model::ModelListener {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     QAction* dropFromHeightAction = nullptr;
     // The context menu, export and diagram of the lesson tools.
     TLessonTools* lessonTools = nullptr;
+    // The tempo, "Steg framåt" and the tempo's caption in the scene.
+    TTempoActions* tempoActions = nullptr;
 
     model::ProgramModel& model() { return m_model; }
     const model::ProgramModel& model() const { return m_model; }
@@ -97,6 +100,7 @@ private:
     void readoutsChanged(unsigned which) override;
     void runningChanged() override;
     void settingsChanged() override;
+    void tempoChanged() override;
 
     void createScene();
     // Moves the window to its designed place, or as near it as the screen shows it whole.

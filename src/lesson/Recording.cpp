@@ -289,6 +289,13 @@ void Recording::resumed(const TSimState& state, const SceneGeometry& scene) {
     }
 }
 
+void Recording::stepping(const TSimState& state, const SceneGeometry& scene) {
+    if (fellOff_ && !held_) {
+        fellOff_ = false;
+        beginSeries(state, scene);
+    }
+}
+
 void Recording::clear() {
     chunks_.clear();
     cursor_ = nullptr;

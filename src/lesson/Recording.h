@@ -153,6 +153,9 @@ public:
     // not reported: the tick's fall-off says so already.
     void paused(const TSimState& state, const SceneGeometry& scene);
     void resumed(const TSimState& state, const SceneGeometry& scene);
+    // A single step while paused, before its tick: after a fall-off the ball is let go from
+    // where it was put back, as at a resume; time stays paused, so no event is noted.
+    void stepping(const TSimState& state, const SceneGeometry& scene);
     // "Rensa mätvärden": drops every tick, event, curve and bounce row. The tick numbers go on
     // counting; a series that is running starts over from the ball's state at the next tick.
     void clear();

@@ -41,7 +41,7 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     m_menu->addSeparator();
     m_menu->addAction(actShareSetup);
     m_menu->addAction(actOpenSetup);
-    m_menu->addSeparator();
+    m_viewSeparator = m_menu->addSeparator();
     m_menu->addAction(actPanel);
     m_menu->addAction(actAbout);
     // The panel may have been hidden or shown another way (a double click on the scene).
@@ -61,6 +61,11 @@ void TLessonActions::addSceneAction(QAction* action) {
     if (!m_sceneSeparator) {
         m_sceneSeparator = m_menu->insertSeparator(first);
     }
+}
+
+void TLessonActions::addViewGroup(const QList<QAction*>& actions) {
+    m_menu->insertSeparator(m_viewSeparator);
+    m_menu->insertActions(m_viewSeparator, actions);
 }
 
 QAction* TLessonActions::makeAction(const char* name, const QString& text) {
@@ -161,6 +166,9 @@ QString TLessonActions::aboutText() {
                           "nedåtpil ändrar ett fält med ett. Ctrl+H släpper bollen från\n"
                           "en höjd, Ctrl+G öppnar diagrammet, Ctrl+S sparar mätvärdena,\n"
                           "Pause pausar och fortsätter, och Skift+F10 eller menytangenten\n"
-                          "öppnar menyn.")
+                          "öppnar menyn.\n\n"
+                          "Utanför fälten tar punkt ett steg framåt när rörelsen är\n"
+                          "pausad, och < och > gör den långsammare och snabbare:\n"
+                          "Normal, Sakta (¼) och Mycket sakta (1/10).")
         .arg(QCoreApplication::applicationVersion());
 }

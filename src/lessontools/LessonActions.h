@@ -40,6 +40,9 @@ public:
     // Puts a command of the scene itself (not of the lesson tools) at the top of the menu,
     // above the lesson tools' commands.
     void addSceneAction(QAction* action);
+    // Puts a group of commands of how the scene is watched after the lesson tools' commands,
+    // above "Dölj panelen" and "Om Tyngdlek", set off by a separator.
+    void addViewGroup(const QList<QAction*>& actions);
 
     // Opens the menu at a position of the window; from the keyboard, where the pointer is if
     // it is over the scene, else near the scene's top-left corner.
@@ -63,5 +66,6 @@ private:
     QWidget* m_ball;
     QMenu* m_menu = nullptr;
     QAction* m_sceneSeparator = nullptr;
+    QAction* m_viewSeparator = nullptr;    // above "Dölj panelen"
     QPointer<QWidget> m_focusBeforeHiding; // where the keys were when the menu hid the panel
 };

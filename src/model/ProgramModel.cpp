@@ -207,6 +207,32 @@ bool ProgramModel::tick() {
     if (!running_) {
         return false;
     }
+    runTick();
+    return true;
+}
+
+bool ProgramModel::step() {
+    if (running_ || !started_ || dragging_ || questionDepth_ > 0) {
+        return false;
+    }
+    if (recordingOn()) {
+        recording_.stepping(state_, sceneGeometry());
+    }
+    runTick();
+    return true;
+}
+
+void ProgramModel::setTempo(Tempo tempo) {
+    if (tempo == tempo_ || static_cast<std::size_t>(tempo) >= Tempos.size()) {
+        return;
+    }
+    tempo_ = tempo;
+    if (listener_) {
+        listener_->tempoChanged();
+    }
+}
+
+void ProgramModel::runTick() {
 #if TYNGDLEK_X87_EXTENDED
     // A library loaded since the last tick (a printer or graphics driver) may have set the
     // x87 unit to 53 bits.
@@ -229,7 +255,6 @@ bool ProgramModel::tick() {
     if (lastStep_.fellOff) {
         setRunning(false);
     }
-    return true;
 }
 
 void ProgramModel::togglePause() {

@@ -12,6 +12,7 @@
 #include "Layout.h"
 #include "Recording.h"
 #include "Simulation.h"
+#include "Tempo.h"
 
 #include <array>
 #include <cstdint>
@@ -75,6 +76,8 @@ public:
     virtual void runningChanged() {}
     // Body, bounce factor, mass or scale changed (the acceleration readout with the body).
     virtual void settingsChanged() {}
+    // The tempo changed: the front end's timer follows ticksPerSecond().
+    virtual void tempoChanged() {}
 
 protected:
     ~ModelListener() = default;
@@ -121,6 +124,18 @@ public:
     bool running() const { return running_; }
     // The user's pause and resume ("Paus" / "Fortsätt").
     void togglePause();
+    // "Steg framåt": while paused, exactly the tick the timer would run (the step, the ball,
+    // the readouts and the recording), and time stays paused. Running, the timer's ticks
+    // come anyway and a step does nothing; so it does while the ball is held, while a
+    // question is open and before start-up is over. True when a tick ran.
+    bool step();
+    // How fast the ticks come: the same 10 ms step at 100, 25 or 10 ticks per second of wall
+    // time. Not recorded; the running state and the readings stay as they are.
+    void setTempo(Tempo tempo);
+    Tempo tempo() const { return tempo_; }
+    std::int32_t ticksPerSecond() const { return Info(tempo_).ticksPerSecond; }
+    // The wall time between two ticks, ms (the desktop timer's interval).
+    std::int32_t tickIntervalMs() const { return TickIntervalMs(tempo_); }
     // A question that holds time while it is open: ends a drag as a release would, stops a
     // running simulation without recording a pause, and lets it go on at endQuestion().
     void beginQuestion();
@@ -193,6 +208,7 @@ public:
 
 private:
     void setRunning(bool running);
+    void runTick();
     void moveBallTo(std::int64_t left, std::int64_t top);
     void settingsChangedNow();
     bool recordingOn() const { return record_ && started_; }
@@ -201,6 +217,7 @@ private:
     bool record_;
     bool started_ = false;
     bool running_ = false;
+    Tempo tempo_ = Tempo::Normal;
     TSimState& state_;
     SceneMetrics metrics_;
     std::string separator_ = ".";

@@ -54,6 +54,16 @@ public:
     }
     bool running() const { return program_.running(); }
     void togglePause() { program_.togglePause(); }
+    // "Steg framåt": one tick while paused; false when none ran.
+    bool step() { return program_.step(); }
+    // The tempo by its index in layout().tempos; an index outside it changes nothing.
+    void setTempo(int index) {
+        if (index >= 0 && index < static_cast<int>(model::Tempos.size())) {
+            program_.setTempo(static_cast<model::Tempo>(index));
+        }
+    }
+    int tempo() const { return static_cast<int>(program_.tempo()); }
+    std::int32_t ticksPerSecond() const { return program_.ticksPerSecond(); }
     void beginQuestion() { program_.beginQuestion(); }
     void endQuestion() { program_.endQuestion(); }
 
@@ -264,6 +274,14 @@ val layout() {
     out.set("edgeLeft", Layout::EdgeLeft);
     out.set("bottomOverhang", Layout::BottomOverhang);
     out.set("timerIntervalMs", Layout::TimerIntervalMs);
+    val tempos = val::array();
+    for (const model::TempoInfo& info : model::Tempos) {
+        val entry = val::object();
+        entry.set("name", std::string(info.name));
+        entry.set("ticksPerSecond", info.ticksPerSecond);
+        tempos.call<void>("push", entry);
+    }
+    out.set("tempos", tempos);
     val diagram = val::object();
     diagram.set("followSeconds", lesson::DiagramPace::FollowSeconds);
     diagram.set("followStepSeconds", lesson::DiagramPace::FollowStepSeconds);
@@ -349,6 +367,10 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("tick", &WebProgram::tick)
         .function("running", &WebProgram::running)
         .function("togglePause", &WebProgram::togglePause)
+        .function("step", &WebProgram::step)
+        .function("setTempo", &WebProgram::setTempo)
+        .function("tempo", &WebProgram::tempo)
+        .function("ticksPerSecond", &WebProgram::ticksPerSecond)
         .function("beginQuestion", &WebProgram::beginQuestion)
         .function("endQuestion", &WebProgram::endQuestion)
         .function("ballLeft", &WebProgram::ballLeft)

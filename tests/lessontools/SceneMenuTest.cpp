@@ -50,6 +50,9 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
                            QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
                            QStringLiteral("-"), QStringLiteral("Dela uppställning…"),
                            QStringLiteral("Öppna uppställning…"), QStringLiteral("-"),
+                           QStringLiteral("Steg framåt"), QStringLiteral("-"),
+                           QStringLiteral("Normal"), QStringLiteral("Sakta (¼)"),
+                           QStringLiteral("Mycket sakta (1/10)"), QStringLiteral("-"),
                            QStringLiteral("Dölj panelen"), QStringLiteral("Om Tyngdlek")}));
     const TLessonActions* a = f.lessonTools->actions();
     EXPECT_EQ(a->actDiagram->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));

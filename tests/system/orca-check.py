@@ -304,6 +304,17 @@ def run_main_window(app):
     check("'Kopiera mätvärden' confirms the copy",
           any(re.search(r"kopierade till urklipp", s) for s in said), said)
 
+    # "Steg framåt" while paused: one tick, its readings said in one announcement. Given from
+    # the body list, since in a number field the point is typed.
+    hear("shift+Tab", "shift+Tab")
+    hear("Pause")
+    said = hear("period")
+    check("a step while paused says its readings ('Tid 12,3 s, hastighet 4,5 m/s, …')",
+          any(re.search(r"Tid \d+,\d s, hastighet -?\d+,\d m/s, rörelseenergi .* J, höjd "
+                        r"\d+,\d m", s) for s in said), said)
+    hear("Pause")
+    hear("Tab", "Tab")
+
     # "Om Tyngdlek" explains the keys: its text read line by line with flat review, upwards
     # from its OK button.
     said = hear("shift+F10", "Up", "Return", quiet=3.0)

@@ -1,5 +1,6 @@
 // The page's timer: 100 ticks per second of wall time from requestAnimationFrame, with a fixed
-// 10 ms step and an accumulator. The fraction of a step left over is carried to the next frame,
+// 10 ms step and an accumulator; at a slower tempo 25 or 10 ticks per second, the step the
+// same, so that every reading after n ticks is the same. The fraction of a step left over is carried to the next frame,
 // so the rate does not drift with the display's refresh rate. A page that was hidden (or a
 // browser that stalled) goes on where it was: the time it was away is not made up with a burst
 // of ticks.
@@ -11,6 +12,7 @@ export class TickClock {
   // stepMs: the timer interval; onTicks(n): run n ticks now (n >= 1).
   constructor(stepMs, onTicks, onFrame) {
     this.stepMs = stepMs;
+    this.periodMs = stepMs; // wall time between two ticks
     this.onTicks = onTicks;
     this.onFrame = onFrame;
     this.accumulated = 0;
@@ -44,20 +46,34 @@ export class TickClock {
     this.last = null;
   }
 
+  // The tempo: ticks per second of wall time (1000 / stepMs is real time). The part of a tick
+  // already gathered is kept as the same part of the new one.
+  setTicksPerSecond(ticksPerSecond) {
+    const periodMs = 1000 / ticksPerSecond;
+    this.accumulated *= periodMs / this.periodMs;
+    this.periodMs = periodMs;
+  }
+
+  get ticksPerSecond() {
+    return 1000 / this.periodMs;
+  }
+
   advance(now) {
     this.frameRequest = requestAnimationFrame(this.frame);
     if (this.running && !document.hidden) {
-      if (this.last !== null) {
-        const gap = now - this.last;
-        this.accumulated += gap > LongestFrameGapMs ? this.stepMs : Math.max(0, gap);
-      }
+      if (this.last !== null) this.feed(now - this.last);
       this.last = now;
-      const due = Math.floor(this.accumulated / this.stepMs);
-      if (due > 0) {
-        this.accumulated -= due * this.stepMs;
-        this.onTicks(due);
-      }
     }
     this.onFrame();
+  }
+
+  // The wall time from one frame to the next, ms: hands out the ticks it makes due.
+  feed(gapMs) {
+    this.accumulated += gapMs > LongestFrameGapMs ? this.periodMs : Math.max(0, gapMs);
+    const due = Math.floor(this.accumulated / this.periodMs);
+    if (due > 0) {
+      this.accumulated -= due * this.periodMs;
+      this.onTicks(due);
+    }
   }
 }

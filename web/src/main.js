@@ -8,6 +8,7 @@ import { PageLayout, centreListRows, fitDiagram, wireChartTabs } from './layout.
 import { Readouts } from './readouts.js';
 import { setupQuery } from './setup.js';
 import { shareSetup } from './share.js';
+import { makeTempo } from './tempo.js';
 
 const Title = 'Tyngdlek';
 const $ = (id) => document.getElementById(id);
@@ -446,12 +447,24 @@ async function main() {
     panel: togglePanel,
     share: () => shareSetup(program, wasm, showDialog),
     about: () => message(`${Title} – ett program för undervisning i mekanik.\n` +
-      'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.'),
+      'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.\n' +
+      'Utanför fälten tar punkt ett steg framåt när rörelsen är pausad, och < och > gör den ' +
+      'långsammare och snabbare: Normal, Sakta (¼) och Mycket sakta (1/10).'),
   };
+  const tempo = makeTempo({
+    program, layout, clock, caption: $('tempoCaption'), menu, status: $('status'),
+    afterStep: () => {
+      ticksRun += 1;
+      render();
+      lessonTools.frame(true);
+    },
+  });
+  Object.assign(menuActions, tempo.actions);
   let focusBeforeMenu = null;
   function openMenu(x, y) {
     focusBeforeMenu = document.activeElement;
     $('menuPanel').textContent = panel.hidden ? 'Visa panelen' : 'Dölj panelen';
+    tempo.menuOpening();
     menu.hidden = false;
     const width = menu.offsetWidth;
     const height = menu.offsetHeight;
@@ -467,7 +480,7 @@ async function main() {
   }
   menu.addEventListener('click', (event) => {
     const item = event.target.closest('button');
-    if (!item) return;
+    if (!item || item.getAttribute('aria-disabled') === 'true') return;
     closeMenu();
     menuActions[item.dataset.action]();
   });
@@ -509,6 +522,8 @@ async function main() {
     } else if (ctrl && key === 's') {
       event.preventDefault();
       lessonTools.save();
+    } else if (tempo.key(event, inField)) {
+      event.preventDefault();
     } else if (event.key === 'Pause') {
       event.preventDefault();
       togglePause();
@@ -580,6 +595,15 @@ async function main() {
       diagramCharts: () => lessonTools.charts(),
       running: () => program.running(),
       startClock: () => clock.start(),
+      // Frames of the given length fed to the stopped clock, as the browser would; returns
+      // the ticks they ran.
+      frames(count, intervalMs) {
+        const before = ticksRun;
+        for (let i = 0; i < count; ++i) clock.feed(intervalMs);
+        render();
+        return ticksRun - before;
+      },
+      ticksPerSecond: () => clock.ticksPerSecond,
     };
   }
   window.tyngdlekTicks = () => ticksRun;

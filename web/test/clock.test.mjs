@@ -84,3 +84,30 @@ test('a stopped clock hands out nothing', () => {
   frames(100, 10);
   assert.equal(ticks, 0);
 });
+
+test('a slower tempo hands out 25 or 10 ticks a second at any refresh rate', () => {
+  for (const perSecond of [25, 10, 100]) {
+    for (const hz of [30, 60, 144]) {
+      ticks = 0;
+      clock.setTicksPerSecond(perSecond);
+      clock.restart();
+      frames(1, 1000 / hz);
+      frames(Math.round(60 * hz), 1000 / hz);
+      assert.ok(Math.abs(ticks - 60 * perSecond) <= 1,
+        `${perSecond}/s at ${hz} Hz: ${ticks} ticks in 60 s`);
+    }
+  }
+});
+
+test('changing the tempo keeps the part of a tick already gathered, and no stall bursts', () => {
+  clock.setTicksPerSecond(25); // 40 ms a tick
+  frames(1, 30);
+  assert.equal(ticks, 0);
+  clock.setTicksPerSecond(10); // three quarters of a tick gathered: 75 of 100 ms
+  frames(1, 20);
+  assert.equal(ticks, 0);
+  frames(1, 5);
+  assert.equal(ticks, 1);
+  frames(1, 5000);
+  assert.equal(ticks, 2, 'a 5 s stall is one tick at 10 a second too');
+});
