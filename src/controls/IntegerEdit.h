@@ -1,9 +1,11 @@
-// One-line entry field for a whole number between Min and Max.
+// One-line entry field for a whole number between Min and Max, following the rules of
+// model/IntegerField.h, which the browser page follows too.
 //
-// Typed characters are filtered (digits, Backspace and '.' only), Up and Down step the value
-// by one within the bounds, and every effective change of the text, typed, pasted or assigned,
-// runs Change() once before it returns: a non-empty text is clamped to Max and rewritten in
-// plain decimal form (a text that is no integer becomes the decimal form of Min), then
+// Typed characters are filtered (model::IsFieldCharacter: digits, Backspace and '.' only), Up
+// and Down step the value by one within the bounds (model::SteppedFieldText), and every
+// effective change of the text, typed, pasted or assigned, runs Change() once before it
+// returns: a non-empty text is settled (model::SettledFieldText: clamped to Max and rewritten
+// in plain decimal form, a text that is no integer becoming the decimal form of Min), then
 // changed() is emitted. An empty text is left alone and reported to nobody.
 #pragma once
 
@@ -73,7 +75,7 @@ signals:
     void refused();
 
 protected:
-    // Clamps and rewrites a non-empty text, then emits changed(). Runs from textChanged().
+    // Settles a non-empty text, then emits changed(). Runs from textChanged().
     virtual void Change();
 
     bool event(QEvent* event) override;

@@ -105,10 +105,8 @@ std::optional<std::string> SettledFieldText(std::string_view text, std::int32_t 
         return std::nullopt;
     }
     const std::optional<std::int32_t> value = ReadInteger(text);
-    if (!value) {
-        return IntegerText(min);
-    }
-    return IntegerText(std::min(*value, max));
+    // No integer gives the bottom bound, itself kept within the top one.
+    return IntegerText(std::min(value.value_or(min), max));
 }
 
 std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max) {
@@ -119,15 +117,11 @@ std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, s
     const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{*value} + (up ? 1 : -1),
                                                        std::numeric_limits<std::int32_t>::min(),
                                                        std::numeric_limits<std::int32_t>::max());
-    const std::int32_t settled =
-        *ReadInteger(*SettledFieldText(IntegerText(static_cast<std::int32_t>(next)), min, max));
-    if (up && settled > max) {
-        return IntegerText(max);
+    std::int32_t stepped = std::min(static_cast<std::int32_t>(next), max);
+    if (!up && stepped < min) {
+        stepped = std::min(min, max);
     }
-    if (!up && settled < min) {
-        return IntegerText(min);
-    }
-    return IntegerText(settled);
+    return IntegerText(stepped);
 }
 
 } // namespace model

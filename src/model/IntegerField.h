@@ -2,7 +2,8 @@
 // toolkit: which typed characters they take, how a text is read as a 32-bit integer, how a
 // changed text is settled (clamped to the top bound and rewritten in plain decimal form, a text
 // that is no integer becoming the bottom bound), and how Up and Down step the value. The
-// desktop field and the browser page both follow these, so the two answer a pupil alike.
+// desktop field (TIntegerEdit) and the browser page both call these, so the two answer a pupil
+// alike; tests/model/field-cases.json is the table of cases all their tests play.
 #pragma once
 
 #include <cstdint>
@@ -34,14 +35,17 @@ constexpr bool IsFieldCharacter(char32_t c) {
 }
 
 // The text a field shows once a change has been settled: a value above max becomes max, any
-// integer is rewritten in plain decimal form, a text that is no integer becomes min. An empty
-// text stays empty and is reported to nobody (nothing is returned).
+// integer is rewritten in plain decimal form, a text that is no integer becomes min (or max,
+// should min be the greater: a field never shows more than max). A value below min is left
+// for the field's owner to refuse. An empty text stays empty and is reported to nobody
+// (nothing is returned).
 std::optional<std::string> SettledFieldText(std::string_view text, std::int32_t min,
                                             std::int32_t max);
 
 // Up (or Down) in a field: the value one higher (lower), saturating at the 32-bit range, then
-// settled, then kept within max (min). A text that is no integer steps to nothing: the field is
-// emptied (an empty text is returned).
+// settled; Down stops at min (kept within max as above). A step never leaves the bounds it
+// moves towards, so its owner is told only of the value the field then shows. A text that is
+// no integer steps to nothing: the field is emptied (an empty text is returned).
 std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max);
 
 } // namespace model

@@ -110,8 +110,10 @@ TEST_P(ArrowSteps, StepClampAndSelectAtKeyUp) {
 
 INSTANTIATE_TEST_SUITE_P(MinZeroMaxHundred, ArrowSteps,
                          ::testing::Values(StepCase{"5", Qt::Key_Up, {"6"}, "6", true},
-                                           StepCase{"100", Qt::Key_Up, {"100", "100"}, "100", true},
-                                           StepCase{"0", Qt::Key_Down, {"-1", "0"}, "0", true},
+                                           // At a bound the step leaves the text as it is and
+                                           // reports nothing, at either end.
+                                           StepCase{"100", Qt::Key_Up, {}, "100", true},
+                                           StepCase{"0", Qt::Key_Down, {}, "0", true},
                                            StepCase{"50", Qt::Key_Down, {"49"}, "49", true},
                                            StepCase{"", Qt::Key_Up, {}, "", false},
                                            StepCase{"", Qt::Key_Down, {}, "", false}));
