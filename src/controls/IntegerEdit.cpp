@@ -13,7 +13,6 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -192,12 +191,14 @@ void TIntegerEdit::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
             SetStepping(this);
             const std::string stepped =
                 model::SteppedFieldText(Utf8(text()), key == Qt::Key_Up, m_min, m_max);
-            if (stepped.empty()) {
-                throw std::invalid_argument("no integer to step");
+            if (!stepped.empty()) {
+                setText(QString::fromStdString(stepped));
+                g_stepped = true;
             }
-            setText(QString::fromStdString(stepped));
-            g_stepped = true;
         } catch (...) {
+            g_stepped = false;
+        }
+        if (!g_stepped) {
             // No integer to step from, or a handler failed: the field is emptied.
             EndStepping();
             clear();
