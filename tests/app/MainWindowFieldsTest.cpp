@@ -179,10 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The fields' shared table through the window's own two fields: the text shown once the
 // window has answered, and its refusal where there is one. The page's test plays the same
 // table in the browser.
-class FieldTableInTheWindow : public FieldsTest,
-                              public ::testing::WithParamInterface<fieldcases::Case> {};
+class FieldsTableInTheWindow : public FieldsTest,
+                               public ::testing::WithParamInterface<fieldcases::Case> {};
 
-TEST_P(FieldTableInTheWindow, ShowsWhatThePageShows) {
+TEST_P(FieldsTableInTheWindow, ShowsWhatThePageShows) {
     const fieldcases::Case& c = GetParam();
     MainWindow& f = startStill();
     TIntegerEdit* field = c.field == "bounce" ? f.panel->bounceField : f.panel->massField;
@@ -204,7 +204,7 @@ TEST_P(FieldTableInTheWindow, ShowsWhatThePageShows) {
               c.message ? std::vector<std::string>{*c.message} : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldTableInTheWindow, ::testing::ValuesIn(fieldcases::All()),
+INSTANTIATE_TEST_SUITE_P(Table, FieldsTableInTheWindow, ::testing::ValuesIn(fieldcases::All()),
                          [](const ::testing::TestParamInfo<fieldcases::Case>& info) {
                              return fieldcases::TestName(info.param, info.index);
                          });

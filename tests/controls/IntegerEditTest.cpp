@@ -517,10 +517,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-class FieldTable : public ::testing::TestWithParam<fieldcases::Case> {};
+class IntegerEditFieldTable : public ::testing::TestWithParam<fieldcases::Case> {};
 
 // The shared table through the desktop field: what it shows and what it reports.
-TEST_P(FieldTable, TheFieldShowsAndReportsWhatTheTableSays) {
+TEST_P(IntegerEditFieldTable, TheFieldShowsAndReportsWhatTheTableSays) {
     const fieldcases::Case& c = GetParam();
     TIntegerEdit edit;
     edit.setMin(c.bounds.min);
@@ -539,7 +539,7 @@ TEST_P(FieldTable, TheFieldShowsAndReportsWhatTheTableSays) {
     EXPECT_EQ(fieldcases::NewValues(c.start, seen), c.reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldTable, ::testing::ValuesIn(fieldcases::All()),
+INSTANTIATE_TEST_SUITE_P(Table, IntegerEditFieldTable, ::testing::ValuesIn(fieldcases::All()),
                          [](const ::testing::TestParamInfo<fieldcases::Case>& info) {
                              return fieldcases::TestName(info.param, info.index);
                          });

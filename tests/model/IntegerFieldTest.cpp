@@ -179,9 +179,9 @@ private:
     std::vector<std::string> m_reports;
 };
 
-class FieldCases : public ::testing::TestWithParam<fieldcases::Case> {};
+class IntegerFieldCases : public ::testing::TestWithParam<fieldcases::Case> {};
 
-TEST_P(FieldCases, TheRulesShowAndReportWhatTheTableSays) {
+TEST_P(IntegerFieldCases, TheRulesShowAndReportWhatTheTableSays) {
     const fieldcases::Case& c = GetParam();
     RuledEdit edit(c.bounds, c.start, c.select);
     for (const fieldcases::Action& action : c.actions) {
@@ -191,7 +191,7 @@ TEST_P(FieldCases, TheRulesShowAndReportWhatTheTableSays) {
     EXPECT_EQ(fieldcases::NewValues(c.start, edit.reports()), c.reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldCases, ::testing::ValuesIn(fieldcases::All()),
+INSTANTIATE_TEST_SUITE_P(Table, IntegerFieldCases, ::testing::ValuesIn(fieldcases::All()),
                          [](const ::testing::TestParamInfo<fieldcases::Case>& info) {
                              return fieldcases::TestName(info.param, info.index);
                          });
