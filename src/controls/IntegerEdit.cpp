@@ -188,18 +188,26 @@ void TIntegerEdit::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
         // The modifiers are not looked at: the arrows step whatever is held.
         try {
+            const bool up = key == Qt::Key_Up;
             SetStepping(this);
-            const std::string stepped =
-                model::SteppedFieldText(Utf8(text()), key == Qt::Key_Up, m_min, m_max);
-            if (!stepped.empty()) {
-                setText(QString::fromStdString(stepped));
-                g_stepped = true;
+            const std::string first = model::FieldStepText(Utf8(text()), up);
+            if (!first.empty()) {
+                setText(QString::fromStdString(first));
+                // Read again: Change() and every receiver of changed(), an owner that refused
+                // the value and reset the field included, have run inside the assignment.
+                const std::optional<std::string> second =
+                    model::FieldStepBoundText(Utf8(text()), up, m_min, m_max);
+                if (second && !second->empty()) {
+                    setText(QString::fromStdString(*second));
+                }
+                g_stepped = !second || !second->empty();
             }
         } catch (...) {
             g_stepped = false;
         }
         if (!g_stepped) {
-            // No integer to step from, or a handler failed: the field is emptied.
+            // No integer to step from or to read back, or a handler failed: the field is
+            // emptied.
             EndStepping();
             clear();
         }

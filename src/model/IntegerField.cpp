@@ -109,7 +109,7 @@ std::optional<std::string> SettledFieldText(std::string_view text, std::int32_t 
     return IntegerText(std::min(value.value_or(min), max));
 }
 
-std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max) {
+std::string FieldStepText(std::string_view text, bool up) {
     const std::optional<std::int32_t> value = ReadInteger(text);
     if (!value) {
         return {};
@@ -117,11 +117,35 @@ std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, s
     const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{*value} + (up ? 1 : -1),
                                                        std::numeric_limits<std::int32_t>::min(),
                                                        std::numeric_limits<std::int32_t>::max());
-    std::int32_t stepped = std::min(static_cast<std::int32_t>(next), max);
-    if (!up && stepped < min) {
-        stepped = std::min(min, max);
+    return IntegerText(static_cast<std::int32_t>(next));
+}
+
+std::optional<std::string> FieldStepBoundText(std::string_view shown, bool up, std::int32_t min,
+                                              std::int32_t max) {
+    const std::optional<std::int32_t> value = ReadInteger(shown);
+    if (!value) {
+        return std::string();
     }
-    return IntegerText(stepped);
+    if (up && *value > max) {
+        return IntegerText(max);
+    }
+    if (!up && *value < min) {
+        return IntegerText(min);
+    }
+    return std::nullopt;
+}
+
+std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max) {
+    const std::string first = FieldStepText(text, up);
+    if (first.empty()) {
+        return {};
+    }
+    const std::string shown = SettledFieldText(first, min, max).value_or(std::string());
+    const std::optional<std::string> second = FieldStepBoundText(shown, up, min, max);
+    if (!second) {
+        return shown;
+    }
+    return SettledFieldText(*second, min, max).value_or(std::string());
 }
 
 } // namespace model

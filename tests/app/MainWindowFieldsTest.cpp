@@ -44,22 +44,15 @@ protected:
     }
 };
 
-// Down at 0 % stays at 0 % as Up at 100 % stays at 100 %, with no box: the step never
-// offers the model a value below the field's bottom bound (as on the page).
-TEST_F(FieldsTest, DownArrowAtZeroKeepsTheBounceFactorWithoutABox) {
+TEST_F(FieldsTest, DownArrowBelowZeroIsRefusedOnceAndResetsTheBounceFactor) {
     MainWindow& f = startStill();
     replaceText(f.panel->bounceField, QStringLiteral("0"));
     ASSERT_EQ(SimState.k, 0.0L);
     QTest::keyClick(f.panel->bounceField, Qt::Key_Down);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(boxesWith(kMessage), 1);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("0"));
     EXPECT_EQ(SimState.k, 0.0L);
-    // A negative value pasted is still refused with the message.
-    QApplication::clipboard()->setText(QStringLiteral("-1"));
-    f.panel->bounceField->selectAll();
-    f.panel->bounceField->paste();
-    EXPECT_EQ(boxesWith(kMessage), 1);
-    EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("0"));
 }
 
 TEST_F(FieldsTest, APastedNegativeBounceFactorIsRefused) {

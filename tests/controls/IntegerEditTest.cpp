@@ -110,13 +110,55 @@ TEST_P(ArrowSteps, StepClampAndSelectAtKeyUp) {
 
 INSTANTIATE_TEST_SUITE_P(MinZeroMaxHundred, ArrowSteps,
                          ::testing::Values(StepCase{"5", Qt::Key_Up, {"6"}, "6", true},
-                                           // At a bound the step leaves the text as it is and
-                                           // reports nothing, at either end.
-                                           StepCase{"100", Qt::Key_Up, {}, "100", true},
-                                           StepCase{"0", Qt::Key_Down, {}, "0", true},
+                                           StepCase{"100", Qt::Key_Up, {"100", "100"}, "100", true},
+                                           StepCase{"0", Qt::Key_Down, {"-1", "0"}, "0", true},
                                            StepCase{"50", Qt::Key_Down, {"49"}, "49", true},
                                            StepCase{"", Qt::Key_Up, {}, "", false},
                                            StepCase{"", Qt::Key_Down, {}, "", false}));
+
+struct AnsweredStepCase {
+    const char* before;
+    Qt::Key key;
+    // What the owner does with the step's first value: assigns this text instead.
+    const char* refused;
+    const char* reset;
+    Texts seen;
+    const char* left;
+    bool selected;
+};
+
+class IntegerEditAnsweredSteps : public IntegerEditTest,
+                                 public ::testing::WithParamInterface<AnsweredStepCase> {};
+
+// The step reads the field again once its owner has answered the first value: a reset the
+// owner made stands, and only a text still past the bound is given the bound.
+TEST_P(IntegerEditAnsweredSteps, ReadTheFieldAgainAfterTheOwner) {
+    const AnsweredStepCase& c = GetParam();
+    start(QString::fromLatin1(c.before));
+    QObject::connect(&edit, &TIntegerEdit::changed, [&] {
+        if (edit.text() == QLatin1String(c.refused)) {
+            edit.setText(QString::fromLatin1(c.reset));
+        }
+    });
+    QTest::keyClick(&edit, c.key);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(edit.text(), QString::fromLatin1(c.left));
+    EXPECT_EQ(edit.hasSelectedText(), c.selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MinZeroMaxHundred, IntegerEditAnsweredSteps,
+    ::testing::Values(
+        // As the window refuses a bounce factor below 0 %: reset to 0, nothing more.
+        AnsweredStepCase{"0", Qt::Key_Down, "-1", "0", {"-1", "0"}, "0", true},
+        // A reset above the bottom bound stays, it is not taken down to the bound.
+        AnsweredStepCase{"0", Qt::Key_Down, "-1", "10", {"-1", "10"}, "10", true},
+        // A reset the step moved past its bound gets the bound.
+        AnsweredStepCase{"50", Qt::Key_Down, "49", "-3", {"49", "-3", "0"}, "0", true},
+        // Up reads again too, but only against the top bound.
+        AnsweredStepCase{"5", Qt::Key_Up, "6", "-3", {"6", "-3"}, "-3", true},
+        // An owner that empties the field: the step has nothing to read back.
+        AnsweredStepCase{"5", Qt::Key_Up, "6", "", {"6"}, "", false}));
 
 TEST_F(IntegerEditTest, ArrowsStepWhateverModifiersAreHeldAndStayInTheField) {
     start("5");

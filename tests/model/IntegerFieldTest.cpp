@@ -76,6 +76,53 @@ TEST(IntegerField, StepsWithinTheBoundsAndThe32BitRange) {
     }
 }
 
+// The two assignments of a step apart: the first is the neighbouring value, unsettled, the
+// second comes only where the text read back is past the bound the step moves towards.
+TEST(IntegerField, StepsInTwoAssignments) {
+    struct First {
+        const char* text;
+        bool up;
+        const char* first;
+    };
+    const First firsts[] = {
+        {"0", false, "-1"},                 // below the bottom bound: for the owner to hear of
+        {"100", true, "101"},               // above the top bound: the field's change settles it
+        {"$10", true, "17"},                //
+        {" 7", false, "6"},                 //
+        {"abc", true, ""},                  // no integer: the field is emptied
+        {"", false, ""},                    //
+        {"2147483647", true, "2147483647"}, // saturates, no overflow
+        {"-2147483648", false, "-2147483648"},
+    };
+    for (const First& c : firsts) {
+        EXPECT_EQ(model::FieldStepText(c.text, c.up), c.first)
+            << '"' << c.text << '"' << (c.up ? " up" : " down");
+    }
+
+    struct Second {
+        const char* shown;
+        bool up;
+        std::int32_t min;
+        std::int32_t max;
+        std::optional<std::string> second;
+    };
+    const Second seconds[] = {
+        {"-1", false, 0, 100, "0"},
+        {"0", false, 0, 100, std::nullopt},   // an owner's reset stands
+        {"10", false, 0, 100, std::nullopt},  //
+        {"101", true, 0, 100, "100"},         // an owner that raised it past the bound
+        {"100", true, 0, 100, std::nullopt},  //
+        {"-1", true, 0, 100, std::nullopt},   // Up does not look at the bottom bound
+        {"150", false, 0, 100, std::nullopt}, // nor Down at the top one
+        {"5", false, 90, 10, "90"},           // the assignment settles it to 10 in turn
+        {"", true, 0, 100, ""},               // emptied meanwhile: it stays empty
+    };
+    for (const Second& c : seconds) {
+        EXPECT_EQ(model::FieldStepBoundText(c.shown, c.up, c.min, c.max), c.second)
+            << '"' << c.shown << '"' << (c.up ? " up" : " down");
+    }
+}
+
 TEST(IntegerField, TakesOnlyDigitsBackspaceAndThePoint) {
     for (const char32_t c : U"0123456789\b.") {
         if (c != U'\0') {
@@ -113,11 +160,16 @@ public:
         } else if (action.text == "Delete") {
             Erase(false);
         } else if (action.text == "Up" || action.text == "Down") {
-            m_text =
-                model::SteppedFieldText(m_text, action.text == "Up", m_bounds.min, m_bounds.max);
+            // Two assignments, the field read again between them.
+            const bool up = action.text == "Up";
+            Assign(model::FieldStepText(m_text, up));
+            const std::optional<std::string> second =
+                model::FieldStepBoundText(m_text, up, m_bounds.min, m_bounds.max);
+            if (second) {
+                Assign(*second);
+            }
             m_anchor = 0;
             m_caret = m_text.size();
-            Report();
         } else {
             FAIL() << "a key the table should not name: " << action.text;
         }
@@ -165,6 +217,12 @@ private:
             m_caret = m_anchor = m_text.size();
         }
         Report();
+    }
+    // A text given to the field, settled and reported as a change of the pupil's is.
+    void Assign(const std::string& text) {
+        if (text != m_text) {
+            Replace(0, m_text.size(), text);
+        }
     }
     void Report() {
         if (!m_text.empty()) {
