@@ -348,12 +348,17 @@ describe('the page', () => {
     await bounce.fill('');
     await bounce.pressSequentially('1234');
     assert.equal(await bounce.inputValue(), '100', '123 is settled to the top bound');
-    // Up and Down within the bounds.
+    // Up stays at the top bound; Down at 0 offers -1, which is refused with the desktop's
+    // message, and the field goes back to 0.
     await bounce.press('ArrowUp');
     assert.equal(await bounce.inputValue(), '100');
     await bounce.fill('');
     await bounce.pressSequentially('0');
     await bounce.press('ArrowDown');
+    await page.locator('#messageBox[open]').waitFor();
+    assert.equal(await text(page, 'messageText'),
+      'Orimligt värde. Studsfaktorn måste vara mer än eller lika med 0 %.');
+    await answerDialog(page, 'messageBox');
     assert.equal(await bounce.inputValue(), '0');
     await bounce.press('ArrowUp');
     assert.equal(await bounce.inputValue(), '1');
