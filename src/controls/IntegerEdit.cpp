@@ -1,7 +1,6 @@
 #include "IntegerEdit.h"
 
 #include "Accessibility.h"
-#include "IntConvert.h"
 #include "IntegerField.h"
 
 #include <QContextMenuEvent>
@@ -11,11 +10,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QValidator>
-#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -38,6 +36,12 @@ void SetStepping(TIntegerEdit* field) {
 void EndStepping() {
     Accessibility::ReportWholeTextSelected(g_stepping, false);
     g_stepping = nullptr;
+}
+
+// The field's text for the rules: every character they take is ASCII, so UTF-8 keeps the
+// verdict (any other character becomes bytes of 0x80 and above, which fail).
+std::string Utf8(const QString& text) {
+    return text.toUtf8().toStdString();
 }
 
 // The characters that may be typed into the field.
@@ -156,21 +160,25 @@ void TIntegerEdit::RethrowPending() {
 }
 
 void TIntegerEdit::Change() {
-    if (text().isEmpty()) {
-        return;
-    }
+    const std::string typed = Utf8(text());
     try {
-        // Each assignment that really changes the text runs Change() again before it returns;
-        // the inner run finds the text clamped and in decimal form and only reports it.
-        if (StrToInt(text()) > m_max) {
-            m_rewritten = m_rewritten || m_typing;
-            setText(IntToStr(m_max));
+        const std::optional<std::string> settled = model::SettledFieldText(typed, m_min, m_max);
+        if (!settled) {
+            return; // empty: nothing to report
         }
-        setText(IntToStr(StrToInt(text())));
+        // A typed key that made a number above Max, or no integer, did not type what it said;
+        // a rewriting into plain decimal form ("07" to "7") keeps its value.
+        const std::optional<std::int32_t> value = model::ReadInteger(typed);
+        if (!value || model::IntegerText(*value) != *settled) {
+            m_rewritten = m_rewritten || m_typing;
+        }
+        // An assignment that really changes the text runs Change() again before it returns;
+        // the inner run finds the text settled and only reports it.
+        setText(QString::fromStdString(*settled));
     } catch (...) {
-        // No integer, or a handler failed during the assignments: the text becomes Min.
+        // A handler failed during the assignment: the text becomes Min.
         m_rewritten = m_rewritten || m_typing;
-        setText(IntToStr(m_min));
+        setText(QString::fromStdString(model::IntegerText(m_min)));
     }
     emit changed();
 }
@@ -182,20 +190,24 @@ void TIntegerEdit::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
         try {
             const bool up = key == Qt::Key_Up;
             SetStepping(this);
-            // Saturating step: Up from 2147483647 and Down from -2147483648 keep the value.
-            const std::int64_t next = std::clamp<std::int64_t>(
-                std::int64_t{StrToInt(text())} + (up ? 1 : -1),
-                std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-            setText(IntToStr(static_cast<std::int32_t>(next)));
-            // Read again: Change() has already run inside the assignment.
-            const std::int32_t now = StrToInt(text());
-            if (up && now > m_max) {
-                setText(IntToStr(m_max));
-            } else if (!up && now < m_min) {
-                setText(IntToStr(m_min));
+            const std::string first = model::FieldStepText(Utf8(text()), up);
+            if (!first.empty()) {
+                setText(QString::fromStdString(first));
+                // Read again: Change() and every receiver of changed(), an owner that refused
+                // the value and reset the field included, have run inside the assignment.
+                const std::optional<std::string> second =
+                    model::FieldStepBoundText(Utf8(text()), up, m_min, m_max);
+                if (second && !second->empty()) {
+                    setText(QString::fromStdString(*second));
+                }
+                g_stepped = !second || !second->empty();
             }
-            g_stepped = true;
         } catch (...) {
+            g_stepped = false;
+        }
+        if (!g_stepped) {
+            // No integer to step from or to read back, or a handler failed: the field is
+            // emptied.
             EndStepping();
             clear();
         }

@@ -1,10 +1,16 @@
-// One-line entry field for a whole number between Min and Max.
+// One-line entry field for a whole number between Min and Max, following the rules of
+// model/IntegerField.h, which the browser page follows too.
 //
-// Typed characters are filtered (digits, Backspace and '.' only), Up and Down step the value
-// by one within the bounds, and every effective change of the text, typed, pasted or assigned,
-// runs Change() once before it returns: a non-empty text is clamped to Max and rewritten in
-// plain decimal form (a text that is no integer becomes the decimal form of Min), then
+// Typed characters are filtered (model::IsFieldCharacter: digits, Backspace and '.' only), and
+// every effective change of the text, typed, pasted or assigned, runs Change() once before it
+// returns: a non-empty text is settled (model::SettledFieldText: clamped to Max and rewritten
+// in plain decimal form, a text that is no integer becoming the decimal form of Min), then
 // changed() is emitted. An empty text is left alone and reported to nobody.
+// Up and Down step the value by one: the field is given the value one higher (lower)
+// (model::FieldStepText), which Change() settles and reports, then the text is read again,
+// after every receiver of changed() has answered, and Down below Min is given Min, Up above
+// Max is given Max (model::FieldStepBoundText). So Down at Min first reports the value below
+// it, for an owner to refuse.
 #pragma once
 
 #include <QLineEdit>
@@ -73,7 +79,7 @@ signals:
     void refused();
 
 protected:
-    // Clamps and rewrites a non-empty text, then emits changed(). Runs from textChanged().
+    // Settles a non-empty text, then emits changed(). Runs from textChanged().
     virtual void Change();
 
     bool event(QEvent* event) override;

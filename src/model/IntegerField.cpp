@@ -105,13 +105,11 @@ std::optional<std::string> SettledFieldText(std::string_view text, std::int32_t 
         return std::nullopt;
     }
     const std::optional<std::int32_t> value = ReadInteger(text);
-    if (!value) {
-        return IntegerText(min);
-    }
-    return IntegerText(std::min(*value, max));
+    // No integer gives the bottom bound, itself kept within the top one.
+    return IntegerText(std::min(value.value_or(min), max));
 }
 
-std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max) {
+std::string FieldStepText(std::string_view text, bool up) {
     const std::optional<std::int32_t> value = ReadInteger(text);
     if (!value) {
         return {};
@@ -119,15 +117,35 @@ std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, s
     const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{*value} + (up ? 1 : -1),
                                                        std::numeric_limits<std::int32_t>::min(),
                                                        std::numeric_limits<std::int32_t>::max());
-    const std::int32_t settled =
-        *ReadInteger(*SettledFieldText(IntegerText(static_cast<std::int32_t>(next)), min, max));
-    if (up && settled > max) {
+    return IntegerText(static_cast<std::int32_t>(next));
+}
+
+std::optional<std::string> FieldStepBoundText(std::string_view shown, bool up, std::int32_t min,
+                                              std::int32_t max) {
+    const std::optional<std::int32_t> value = ReadInteger(shown);
+    if (!value) {
+        return std::string();
+    }
+    if (up && *value > max) {
         return IntegerText(max);
     }
-    if (!up && settled < min) {
+    if (!up && *value < min) {
         return IntegerText(min);
     }
-    return IntegerText(settled);
+    return std::nullopt;
+}
+
+std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max) {
+    const std::string first = FieldStepText(text, up);
+    if (first.empty()) {
+        return {};
+    }
+    const std::string shown = SettledFieldText(first, min, max).value_or(std::string());
+    const std::optional<std::string> second = FieldStepBoundText(shown, up, min, max);
+    if (!second) {
+        return shown;
+    }
+    return SettledFieldText(*second, min, max).value_or(std::string());
 }
 
 } // namespace model

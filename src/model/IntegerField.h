@@ -2,7 +2,8 @@
 // toolkit: which typed characters they take, how a text is read as a 32-bit integer, how a
 // changed text is settled (clamped to the top bound and rewritten in plain decimal form, a text
 // that is no integer becoming the bottom bound), and how Up and Down step the value. The
-// desktop field and the browser page both follow these, so the two answer a pupil alike.
+// desktop field (TIntegerEdit) and the browser page both call these, so the two answer a pupil
+// alike; tests/model/field-cases.json is the table of cases all their tests play.
 #pragma once
 
 #include <cstdint>
@@ -34,14 +35,35 @@ constexpr bool IsFieldCharacter(char32_t c) {
 }
 
 // The text a field shows once a change has been settled: a value above max becomes max, any
-// integer is rewritten in plain decimal form, a text that is no integer becomes min. An empty
-// text stays empty and is reported to nobody (nothing is returned).
+// integer is rewritten in plain decimal form, a text that is no integer becomes min (or max,
+// should min be the greater: a field never shows more than max). A value below min is left
+// for the field's owner to refuse. An empty text stays empty and is reported to nobody
+// (nothing is returned).
 std::optional<std::string> SettledFieldText(std::string_view text, std::int32_t min,
                                             std::int32_t max);
 
-// Up (or Down) in a field: the value one higher (lower), saturating at the 32-bit range, then
-// settled, then kept within max (min). A text that is no integer steps to nothing: the field is
+// An Up (or Down) in a field is two assignments with a reading of the field between them, so
+// that the field's owner hears of the first value and may refuse it:
+//   1. FieldStepText: the field is given the value one higher (lower), which its change then
+//      settles like any other (SettledFieldText: Up past max shows max) and reports;
+//   2. once that report has been answered (an owner may have refused the value and reset the
+//      field), the field is read again and FieldStepBoundText says what it is given next.
+// So Down at a bottom bound of 0 first reports -1, which the owner refuses or the second
+// assignment takes back to 0.
+
+// The step's first text: the value one higher (lower), saturating at the 32-bit range, in plain
+// decimal form and not yet settled. A text that is no integer steps to nothing: the field is
 // emptied (an empty text is returned).
+std::string FieldStepText(std::string_view text, bool up);
+
+// The step's second text, from the text the field shows after the first assignment: after Down
+// a value below min becomes min, after Up a value above max becomes max (either is settled in
+// turn, so a min above max ends as max). A value within the bound needs nothing more (nothing is
+// returned). A field that shows no integer then is emptied (an empty text is returned).
+std::optional<std::string> FieldStepBoundText(std::string_view shown, bool up, std::int32_t min,
+                                              std::int32_t max);
+
+// Both assignments of a step, for an owner that changes nothing: the text the field ends with.
 std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max);
 
 } // namespace model

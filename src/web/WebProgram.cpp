@@ -344,8 +344,15 @@ val settledFieldText(const std::string& text, std::int32_t min, std::int32_t max
     return settled ? val(*settled) : val::undefined();
 }
 
-std::string steppedFieldText(const std::string& text, bool up, std::int32_t min, std::int32_t max) {
-    return model::SteppedFieldText(text, up, min, max);
+// An arrow step's first text, and the second once the first has been answered (undefined:
+// nothing more to assign).
+std::string fieldStepText(const std::string& text, bool up) {
+    return model::FieldStepText(text, up);
+}
+
+val fieldStepBoundText(const std::string& shown, bool up, std::int32_t min, std::int32_t max) {
+    const std::optional<std::string> second = model::FieldStepBoundText(shown, up, min, max);
+    return second ? val(*second) : val::undefined();
 }
 
 // The settled text's value (for the model), or undefined.
@@ -408,6 +415,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
     emscripten::function("qrCode", &qrCode);
     emscripten::function("isFieldCharacter", &isFieldCharacter);
     emscripten::function("settledFieldText", &settledFieldText);
-    emscripten::function("steppedFieldText", &steppedFieldText);
+    emscripten::function("fieldStepText", &fieldStepText);
+    emscripten::function("fieldStepBoundText", &fieldStepBoundText);
     emscripten::function("fieldValue", &fieldValue);
 }

@@ -1,5 +1,7 @@
 #include "MainWindowTestSupport.h"
 
+#include "../controls/FieldActions.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -166,6 +168,39 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"massField", ".", "10", 0.81L, 10.0L, 1},
                       TypedCase{"massField", "250", "250", 0.81L, 250.0L, 0},
                       TypedCase{"massField", "2147483647", "1000000000", 0.81L, 1e9L, 0}));
+
+// The fields' shared table through the window's own two fields: the text shown once the
+// window has answered, and its refusal where there is one. The page's test plays the same
+// table in the browser.
+class FieldsTableInTheWindow : public FieldsTest,
+                               public ::testing::WithParamInterface<fieldcases::Case> {};
+
+TEST_P(FieldsTableInTheWindow, ShowsWhatThePageShows) {
+    const fieldcases::Case& c = GetParam();
+    MainWindow& f = startStill();
+    TIntegerEdit* field = c.field == "bounce" ? f.panel->bounceField : f.panel->massField;
+    ASSERT_EQ(field->Min(), c.bounds.min) << "the table's bounds are the window's";
+    ASSERT_EQ(field->Max(), c.bounds.max);
+    ASSERT_EQ(field->maxLength(), c.bounds.maxLength);
+    field->setFocus();
+    StartFieldCase(*field, c);
+    ASSERT_TRUE(dialogs.messages.empty()) << "a starting text the window refuses";
+    for (const fieldcases::Action& action : c.actions) {
+        DoFieldAction(field, action);
+    }
+    EXPECT_EQ(field->text().toStdString(), c.windowShown);
+    std::vector<std::string> messages;
+    for (const auto& call : dialogs.messages) {
+        messages.push_back(call.text.toStdString());
+    }
+    EXPECT_EQ(messages,
+              c.message ? std::vector<std::string>{*c.message} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FieldsTableInTheWindow, ::testing::ValuesIn(fieldcases::All()),
+                         [](const ::testing::TestParamInfo<fieldcases::Case>& info) {
+                             return fieldcases::TestName(info.param, info.index);
+                         });
 
 TEST_F(FieldsTest, MassDownToZeroIsRefusedAndReset) {
     MainWindow& f = startStill();

@@ -1,6 +1,9 @@
 #include "IntegerEdit.h"
 #include "IntConvert.h"
+#include "IntegerField.h"
 #include "QtPrinters.h"
+
+#include "FieldActions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -109,6 +115,50 @@ INSTANTIATE_TEST_SUITE_P(MinZeroMaxHundred, ArrowSteps,
                                            StepCase{"50", Qt::Key_Down, {"49"}, "49", true},
                                            StepCase{"", Qt::Key_Up, {}, "", false},
                                            StepCase{"", Qt::Key_Down, {}, "", false}));
+
+struct AnsweredStepCase {
+    const char* before;
+    Qt::Key key;
+    // What the owner does with the step's first value: assigns this text instead.
+    const char* refused;
+    const char* reset;
+    Texts seen;
+    const char* left;
+    bool selected;
+};
+
+class IntegerEditAnsweredSteps : public IntegerEditTest,
+                                 public ::testing::WithParamInterface<AnsweredStepCase> {};
+
+// The step reads the field again once its owner has answered the first value: a reset the
+// owner made stands, and only a text still past the bound is given the bound.
+TEST_P(IntegerEditAnsweredSteps, ReadTheFieldAgainAfterTheOwner) {
+    const AnsweredStepCase& c = GetParam();
+    start(QString::fromLatin1(c.before));
+    QObject::connect(&edit, &TIntegerEdit::changed, [&] {
+        if (edit.text() == QLatin1String(c.refused)) {
+            edit.setText(QString::fromLatin1(c.reset));
+        }
+    });
+    QTest::keyClick(&edit, c.key);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(edit.text(), QString::fromLatin1(c.left));
+    EXPECT_EQ(edit.hasSelectedText(), c.selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MinZeroMaxHundred, IntegerEditAnsweredSteps,
+    ::testing::Values(
+        // As the window refuses a bounce factor below 0 %: reset to 0, nothing more.
+        AnsweredStepCase{"0", Qt::Key_Down, "-1", "0", {"-1", "0"}, "0", true},
+        // A reset above the bottom bound stays, it is not taken down to the bound.
+        AnsweredStepCase{"0", Qt::Key_Down, "-1", "10", {"-1", "10"}, "10", true},
+        // A reset the step moved past its bound gets the bound.
+        AnsweredStepCase{"50", Qt::Key_Down, "49", "-3", {"49", "-3", "0"}, "0", true},
+        // Up reads again too, but only against the top bound.
+        AnsweredStepCase{"5", Qt::Key_Up, "6", "-3", {"6", "-3"}, "-3", true},
+        // An owner that empties the field: the step has nothing to read back.
+        AnsweredStepCase{"5", Qt::Key_Up, "6", "", {"6"}, "", false}));
 
 TEST_F(IntegerEditTest, ArrowsStepWhateverModifiersAreHeldAndStayInTheField) {
     start("5");
@@ -506,3 +556,83 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+namespace {
+
+class IntegerEditFieldTable : public ::testing::TestWithParam<fieldcases::Case> {};
+
+// The shared table through the desktop field: what it shows and what it reports.
+TEST_P(IntegerEditFieldTable, TheFieldShowsAndReportsWhatTheTableSays) {
+    const fieldcases::Case& c = GetParam();
+    TIntegerEdit edit;
+    edit.setMin(c.bounds.min);
+    edit.setMax(c.bounds.max);
+    edit.setMaxLength(c.bounds.maxLength);
+    edit.show();
+    edit.setFocus();
+    StartFieldCase(edit, c);
+    std::vector<std::string> seen;
+    QObject::connect(&edit, &TIntegerEdit::changed,
+                     [&] { seen.push_back(edit.text().toStdString()); });
+    for (const fieldcases::Action& action : c.actions) {
+        DoFieldAction(&edit, action);
+    }
+    EXPECT_EQ(edit.text().toStdString(), c.shown);
+    EXPECT_EQ(fieldcases::NewValues(c.start, seen), c.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IntegerEditFieldTable, ::testing::ValuesIn(fieldcases::All()),
+                         [](const ::testing::TestParamInfo<fieldcases::Case>& info) {
+                             return fieldcases::TestName(info.param, info.index);
+                         });
+
+// The desktop field against the rules it follows, over texts and bounds beyond the window's
+// two fields: an assigned text settles as the rules settle it, and Up and Down step as they
+// step (from a text the field took under wider bounds, as after the bounds were narrowed).
+TEST(IntegerEditFollowsTheRules, SettlingAndSteppingOverTextsAndBounds) {
+    const char* const texts[] = {
+        "",    "0",          "5",           "007",        "$1F",         "-5",    "150",
+        ".",   "1.5",        " 12",         "12 ",        "x",           "+0",    "-0",
+        "-$1", "2147483647", "-2147483648", "2147483648", "99999999999", "-1001", "\u00e5"};
+    const struct {
+        std::int32_t min;
+        std::int32_t max;
+    } bounds[] = {{0, 100},
+                  {0, 1000000000},
+                  {-1000, -50},
+                  {90, 10},
+                  {7, 7},
+                  {0, 0},
+                  {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
+    for (const auto& b : bounds) {
+        for (const char* text : texts) {
+            const QString typed = QString::fromUtf8(text);
+            const std::string utf8 = typed.toStdString();
+            TIntegerEdit settled;
+            settled.setMin(b.min);
+            settled.setMax(b.max);
+            settled.setText(typed);
+            EXPECT_EQ(settled.text().toStdString(),
+                      model::SettledFieldText(utf8, b.min, b.max).value_or(""))
+                << '"' << utf8 << "\" in " << b.min << ".." << b.max;
+
+            for (const bool up : {true, false}) {
+                TIntegerEdit stepped;
+                stepped.setMin(std::numeric_limits<int>::min());
+                stepped.setMax(std::numeric_limits<int>::max());
+                stepped.setText(typed);
+                const std::string before = stepped.text().toStdString();
+                stepped.setMin(b.min);
+                stepped.setMax(b.max);
+                stepped.show();
+                QTest::keyClick(&stepped, up ? Qt::Key_Up : Qt::Key_Down);
+                EXPECT_EQ(stepped.text().toStdString(),
+                          model::SteppedFieldText(before, up, b.min, b.max))
+                    << '"' << before << '"' << (up ? " up" : " down") << " in " << b.min << ".."
+                    << b.max;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,12 +1,18 @@
-// The whole-number fields' rules as the browser page uses them; the desktop field's own tests
-// (tests/controls) check the same rules through the widget.
+// The whole-number fields' rules, which the desktop field and the browser page both follow.
+// The table of what a pupil does and sees (field-cases.json) is run here through the rules
+// alone, and by the desktop field's, the window's and the page's tests through each of them.
 #include "IntegerField.h"
+
+#include "FieldCases.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,7 @@ TEST(IntegerField, SettlesATextAsTheFieldRewritesIt) {
         {"12 ", 0, 100, "0"},       // trailing ones are not
         {"+0", 0, 100, "0"},        //
         {"x", 3, 100, "3"},         // a prefix without digits
+        {".", 90, 10, "10"},        // crossed bounds: never above the top one
     };
     for (const Case& c : cases) {
         EXPECT_EQ(model::SettledFieldText(c.text, c.min, c.max), c.settled) << '"' << c.text << '"';
@@ -60,6 +67,8 @@ TEST(IntegerField, StepsWithinTheBoundsAndThe32BitRange) {
         {"2147483647", true, 0, Int32Max, "2147483647"}, // saturates, no overflow
         {"-2147483648", false, Int32Min, 0, "-2147483648"},
         {"$10", true, 0, 100, "17"},
+        {"5", false, 90, 10, "10"}, // crossed bounds: never above the top one
+        {"5", true, 90, 10, "6"},   //
     };
     for (const Case& c : cases) {
         EXPECT_EQ(model::SteppedFieldText(c.text, c.up, c.min, c.max), c.stepped)
@@ -67,11 +76,182 @@ TEST(IntegerField, StepsWithinTheBoundsAndThe32BitRange) {
     }
 }
 
-TEST(IntegerField, TakesOnlyDigitsBackspaceAndThePoint) {
-    for (char32_t c = 0; c < 0x250; ++c) {
-        const bool expected = (c >= U'0' && c <= U'9') || c == U'\b' || c == U'.';
-        EXPECT_EQ(model::IsFieldCharacter(c), expected) << static_cast<std::uint32_t>(c);
+// The two assignments of a step apart: the first is the neighbouring value, unsettled, the
+// second comes only where the text read back is past the bound the step moves towards.
+TEST(IntegerField, StepsInTwoAssignments) {
+    struct First {
+        const char* text;
+        bool up;
+        const char* first;
+    };
+    const First firsts[] = {
+        {"0", false, "-1"},                 // below the bottom bound: for the owner to hear of
+        {"100", true, "101"},               // above the top bound: the field's change settles it
+        {"$10", true, "17"},                //
+        {" 7", false, "6"},                 //
+        {"abc", true, ""},                  // no integer: the field is emptied
+        {"", false, ""},                    //
+        {"2147483647", true, "2147483647"}, // saturates, no overflow
+        {"-2147483648", false, "-2147483648"},
+    };
+    for (const First& c : firsts) {
+        EXPECT_EQ(model::FieldStepText(c.text, c.up), c.first)
+            << '"' << c.text << '"' << (c.up ? " up" : " down");
+    }
+
+    struct Second {
+        const char* shown;
+        bool up;
+        std::int32_t min;
+        std::int32_t max;
+        std::optional<std::string> second;
+    };
+    const Second seconds[] = {
+        {"-1", false, 0, 100, "0"},
+        {"0", false, 0, 100, std::nullopt},   // an owner's reset stands
+        {"10", false, 0, 100, std::nullopt},  //
+        {"101", true, 0, 100, "100"},         // an owner that raised it past the bound
+        {"100", true, 0, 100, std::nullopt},  //
+        {"-1", true, 0, 100, std::nullopt},   // Up does not look at the bottom bound
+        {"150", false, 0, 100, std::nullopt}, // nor Down at the top one
+        {"5", false, 90, 10, "90"},           // the assignment settles it to 10 in turn
+        {"", true, 0, 100, ""},               // emptied meanwhile: it stays empty
+    };
+    for (const Second& c : seconds) {
+        EXPECT_EQ(model::FieldStepBoundText(c.shown, c.up, c.min, c.max), c.second)
+            << '"' << c.shown << '"' << (c.up ? " up" : " down");
     }
 }
+
+TEST(IntegerField, TakesOnlyDigitsBackspaceAndThePoint) {
+    for (const char32_t c : U"0123456789\b.") {
+        if (c != U'\0') {
+            EXPECT_TRUE(model::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
+        }
+    }
+    // Signs, blanks, the decimal comma, hexadecimal prefixes and letters, the control
+    // characters of Enter, Escape and Ctrl+V, and digits and minus signs of other scripts.
+    for (const char32_t c : U"-+ ,$xXae/:\r\x1b\x16\u0660\uFF10\u00B2\u2212\u00BD") {
+        if (c != U'\0') {
+            EXPECT_FALSE(model::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
+        }
+    }
+}
+
+// A one-line edit with the field's rules, as each front end applies them: typed characters
+// pass the filter and the length limit, a paste only the limit, every change of the text is
+// settled and the settled value reported, and Up and Down step.
+class RuledEdit {
+public:
+    RuledEdit(const fieldcases::Bounds& bounds, std::string start, bool select)
+        : m_bounds(bounds), m_text(std::move(start)), m_caret(m_text.size()),
+          m_anchor(select ? 0 : m_text.size()) {}
+
+    void Do(const fieldcases::Action& action) {
+        using Kind = fieldcases::Action::Kind;
+        if (action.kind == Kind::Type) {
+            for (const char c : action.text) {
+                Type(c);
+            }
+        } else if (action.kind == Kind::Paste) {
+            Insert(action.text);
+        } else if (action.text == "Backspace") {
+            Type('\b');
+        } else if (action.text == "Delete") {
+            Erase(false);
+        } else if (action.text == "Up" || action.text == "Down") {
+            // Two assignments, the field read again between them.
+            const bool up = action.text == "Up";
+            Assign(model::FieldStepText(m_text, up));
+            const std::optional<std::string> second =
+                model::FieldStepBoundText(m_text, up, m_bounds.min, m_bounds.max);
+            if (second) {
+                Assign(*second);
+            }
+            m_anchor = 0;
+            m_caret = m_text.size();
+        } else {
+            FAIL() << "a key the table should not name: " << action.text;
+        }
+    }
+
+    const std::string& text() const { return m_text; }
+    const std::vector<std::string>& reports() const { return m_reports; }
+
+private:
+    void Type(char c) {
+        if (!model::IsFieldCharacter(static_cast<unsigned char>(c))) {
+            return;
+        }
+        if (c == '\b') {
+            Erase(true);
+        } else {
+            Insert(std::string(1, c));
+        }
+    }
+    std::size_t from() const { return std::min(m_caret, m_anchor); }
+    std::size_t to() const { return std::max(m_caret, m_anchor); }
+    void Insert(const std::string& text) {
+        if (m_text.size() - (to() - from()) + text.size() >
+            static_cast<std::size_t>(m_bounds.maxLength)) {
+            return; // refused whole
+        }
+        Replace(from(), to(), text);
+    }
+    void Erase(bool backward) {
+        if (from() != to()) {
+            Replace(from(), to(), "");
+        } else if (backward && m_caret > 0) {
+            Replace(m_caret - 1, m_caret, "");
+        } else if (!backward && m_caret < m_text.size()) {
+            Replace(m_caret, m_caret + 1, "");
+        }
+    }
+    void Replace(std::size_t begin, std::size_t end, const std::string& text) {
+        m_text.replace(begin, end - begin, text);
+        m_caret = m_anchor = begin + text.size();
+        const std::optional<std::string> settled =
+            model::SettledFieldText(m_text, m_bounds.min, m_bounds.max);
+        if (settled && *settled != m_text) {
+            m_text = *settled;
+            m_caret = m_anchor = m_text.size();
+        }
+        Report();
+    }
+    // A text given to the field, settled and reported as a change of the pupil's is.
+    void Assign(const std::string& text) {
+        if (text != m_text) {
+            Replace(0, m_text.size(), text);
+        }
+    }
+    void Report() {
+        if (!m_text.empty()) {
+            m_reports.push_back(m_text);
+        }
+    }
+
+    fieldcases::Bounds m_bounds;
+    std::string m_text;
+    std::size_t m_caret;
+    std::size_t m_anchor;
+    std::vector<std::string> m_reports;
+};
+
+class IntegerFieldCases : public ::testing::TestWithParam<fieldcases::Case> {};
+
+TEST_P(IntegerFieldCases, TheRulesShowAndReportWhatTheTableSays) {
+    const fieldcases::Case& c = GetParam();
+    RuledEdit edit(c.bounds, c.start, c.select);
+    for (const fieldcases::Action& action : c.actions) {
+        edit.Do(action);
+    }
+    EXPECT_EQ(edit.text(), c.shown);
+    EXPECT_EQ(fieldcases::NewValues(c.start, edit.reports()), c.reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IntegerFieldCases, ::testing::ValuesIn(fieldcases::All()),
+                         [](const ::testing::TestParamInfo<fieldcases::Case>& info) {
+                             return fieldcases::TestName(info.param, info.index);
+                         });
 
 } // namespace

@@ -362,8 +362,22 @@ async function main() {
     if (answer.message) await message(answer.message);
     if (answer.fieldText && answer.fieldText !== element.value) {
       element.value = answer.fieldText;
-      fieldChanged(field);
+      await fieldChanged(field);
     }
+  }
+  // Up and Down: the neighbouring value first, settled and reported like any change (a value
+  // the program refuses shows its box and is reset), then the field is read again and given
+  // the bound the step went past, as on the desktop; the text is left selected.
+  async function stepField(field, up) {
+    const element = field.element;
+    element.value = wasm.fieldStepText(element.value, up);
+    await fieldChanged(field);
+    const second = wasm.fieldStepBoundText(element.value, up, 0, field.max);
+    if (second !== undefined && second !== element.value) {
+      element.value = second;
+      await fieldChanged(field);
+    }
+    element.select();
   }
   for (const field of fields) {
     const element = field.element;
@@ -395,9 +409,7 @@ async function main() {
       }
       if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
         event.preventDefault();
-        element.value = wasm.steppedFieldText(element.value, event.key === 'ArrowUp', 0, field.max);
-        element.select();
-        fieldChanged(field);
+        stepField(field, event.key === 'ArrowUp');
       } else if (field.element === bounceField && event.key === 'Enter' && event.ctrlKey &&
                  event.altKey) {
         event.preventDefault();

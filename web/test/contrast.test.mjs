@@ -38,8 +38,13 @@ for (const name of engineNames) {
         const r = document.getElementById('credit').getBoundingClientRect();
         return [{ left: r.left, top: r.top, right: r.right, bottom: r.bottom }, window.innerWidth];
       });
+      // Two frames after a change of style, the picture on the screen shows it in every engine.
+      const painted = () => page.evaluate(() => new Promise((done) =>
+        requestAnimationFrame(() => requestAnimationFrame(done))));
+      await painted();
       const written = decodePng(await page.screenshot());
       await page.evaluate(() => { document.getElementById('credit').style.color = 'transparent'; });
+      await painted();
       const bare = decodePng(await page.screenshot());
       await page.evaluate(() => { document.getElementById('credit').style.color = ''; });
       // The screenshot's pixels per CSS pixel; the box's edge rows and columns are left out.

@@ -476,11 +476,16 @@ for (const engine of engineNames) {
       assert.equal(await value(page, 'bounceField'), '50');
       await page.fill('#bounceField', '1234');
       assert.equal(await value(page, 'bounceField'), '100', '123 is settled to the top bound');
-      // Up and Down within the bounds.
+      // Up stays at the top bound; Down at 0 offers -1, which is refused with the desktop's
+      // message, and the field goes back to 0.
       await page.press('ArrowUp');
       assert.equal(await value(page, 'bounceField'), '100');
       await page.fill('#bounceField', '0');
       await page.press('ArrowDown');
+      await waitOpen(page, '#messageBox[open]');
+      assert.equal(await text(page, 'messageText'),
+        'Orimligt värde. Studsfaktorn måste vara mer än eller lika med 0 %.');
+      await answerDialog(page, 'messageBox');
       assert.equal(await value(page, 'bounceField'), '0');
       await page.press('ArrowUp');
       assert.equal(await value(page, 'bounceField'), '1');
