@@ -171,6 +171,10 @@ for (const engine of engineNames) {
 
     test('"Ja" to the start question: the scene takes the screen, and the physics its height', async () => {
       const page = await openStartedPage(browser, server.url, { answer: '#startYes' });
+      // The browser's own change to full screen comes a moment later; a window still smaller
+      // than the screen until then has the panel in its own column.
+      await page.waitFor(() => document.getElementById('panel').parentElement ===
+        document.getElementById('scene'), null, { timeout: 10000 }).catch(() => {});
       const shown = await page.evaluate(() => {
         const box = (id) => {
           const e = document.getElementById(id);
