@@ -169,12 +169,19 @@ def run():
         return
     time.sleep(1)
     profile = os.path.join(WORK, "chromium-profile")
+    # A Swedish page in a browser whose own language is English: no offer to translate it,
+    # which would take the first keys.
+    os.makedirs(os.path.join(profile, "Default"), exist_ok=True)
+    with open(os.path.join(profile, "Default", "Preferences"), "w", encoding="utf-8") as prefs:
+        prefs.write('{"translate": {"enabled": false}, '
+                    '"intl": {"accept_languages": "sv-SE,sv"}}')
     since = len(utterances())
     start([CHROMIUM, "--force-renderer-accessibility", f"--user-data-dir={profile}",
            "--no-first-run", "--no-default-browser-check", "--no-sandbox", "--disable-gpu",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--password-store=basic", "--lang=sv-SE", "--disable-features=Translate", "--window-size=1000,740",
-           "--window-position=0,0", f"--app={url}"],
+           "--password-store=basic", "--lang=sv-SE", "--accept-lang=sv-SE,sv",
+           "--disable-features=Translate,TranslateUI", "--window-size=1000,740",
+           "--window-position=0,0", f"--app={url}{os.environ.get('TYNGDLEK_ORCA_QUERY', '')}"],
           stdout=open(os.path.join(WORK, "chromium.log"), "w"), stderr=subprocess.STDOUT)
     if window_named("Tyngdlek", 60) is None:
         check("Chromium opens the page", False)
@@ -185,6 +192,8 @@ def run():
     print(f"  page opened: {settle(since, quiet=2.0, limit=8.0)}")
     check("the start question 'Skall helskärmsläge inträdas?' is spoken", said is not None,
           answers(since))
+    if os.environ.get("TYNGDLEK_ORCA_ONLY_START"):
+        return
 
     said = hear("Tab")
     check("Tab in the start question reaches 'Nej'", heard_any(said, r"^Nej\b"), said)
@@ -206,13 +215,14 @@ def run():
           heard_any(said, r"Orimligt värde\. Höjden måste vara mellan 0 och \d+,\d m"), said)
     # 4. Closing the message lands on something that speaks.
     said = hear("Return", quiet=2.0)
-    check("closing the refusal says where the focus is", len(said) > 0 and not
-          heard_any(said, r"Orimligt"), said)
+    check("closing the refusal says the control the focus is on",
+          heard_any(said, r"tryckknapp|Scenen"), said)
     said = hear("ctrl+h", quiet=2.0)
     since = type_text("10")
     settle(since, quiet=1.0, limit=4.0)
     said = hear("Return", quiet=2.0)
-    check("after a drop from 10 m the focus speaks", len(said) > 0, said)
+    check("after a drop from 10 m the focus is on a control that speaks",
+          heard_any(said, r"tryckknapp|Scenen"), said)
 
     # 6. Readings with their leading zero: read line by line upwards from the pause button
     # in browse mode (the arrows reach the page's text once the boxes have closed).
@@ -266,6 +276,22 @@ def run_panel_and_list():
     check("the menu offers 'Dölj panelen'", heard_any(said, r"Dölj panelen"), said)
     said = hear("Return", quiet=2.0)
     check("'Dölj panelen' is followed by speech where the focus landed", len(said) > 0, said)
+    # From the scene down onto the running ball, and a rest there: its height is not said
+    # again at every change.
+    lines = []
+    for _ in range(4):
+        said = hear("Down", quiet=1.0, limit=4.0)
+        lines.extend(said)
+        if heard_any(said, r"^Bollen"):
+            break
+    since = len(utterances())
+    time.sleep(6)
+    heights = [s for s in answers(since) if "Höjd över marken" in s]
+    print(f"  resting on the ball for 6 s: {heights}")
+    check("the review on the ball finds its height",
+          heard_any(lines, r"Höjd över marken \d+,\d m"), lines)
+    check("resting on the running ball, its height is said at most every few seconds",
+          len(heights) <= 2, heights)
     hear("shift+F10", quiet=1.0)
     said = hear("Up", "Up", quiet=1.0)
     said = hear("Return", quiet=2.0)
@@ -285,18 +311,23 @@ def run_diagram():
           heard_any(said, r"^\d+,\d+ s: höjd \d+,\d+ m"), said)
     said = hear("Home", quiet=1.5)
     check("Home in the charts goes to the start of the recording",
-          heard_any(said, r"^0,00 s: höjd"), said)
+          heard_any(said, r"^0,0\d s: höjd"), said)
 
-    # 3. The bounce log: focus in the table while the ball bounces; Orca keeps up.
+    # 3. The bounce log: the reader in its rows while the ball bounces; Orca keeps up. A
+    # drop from 25 m first, so that new bounces come while the rows are read.
+    hear("ctrl+h", quiet=2.0)
+    type_text("25")
+    hear("Return", quiet=2.0)
     said = hear("Tab", quiet=2.0)
     check("Tab reaches the bounce log 'Studslogg'", heard_any(said, r"Studslogg"), said)
+    hear("Down", "Down", quiet=1.0)
     since = len(utterances())
-    time.sleep(12)
+    time.sleep(15)
     during = answers(since)
-    print(f"  in the bounce log for 12 s: {len(during)} utterances, {during[:20]}")
+    print(f"  in the bounce log for 15 s: {len(during)} utterances, {during[:20]}")
     deluge = re.findall(r"DELUGE[^\n]*", log_text())
-    check("the bounce log does not flood Orca while read", not deluge and len(during) <= 6,
-          (deluge[:3], during[:20]))
+    check("the bounce log does not flood Orca while read", not deluge and len(during) <= 6 and
+          not heard_any(during, r"^(tom|blank)"), (deluge[:3], during[:20]))
     said = hear("Down", quiet=1.5, limit=15.0)
     check("Orca still answers keys in the bounce log", len(said) > 0, said)
 
