@@ -5,7 +5,7 @@
 // where that is gone (hidden with the panel) to the scene, which has a name.
 
 // After a dialog closes: long enough for the browser to have told the reader that it closed.
-const RefocusAfterMs = 100;
+const RefocusAfterMs = 150;
 
 function usable(element) {
   return element && element !== document.body && element.isConnected &&
@@ -17,6 +17,7 @@ export class FocusKeeper {
     this.fallbackElement = null;
     this.panelFocus = null;
     this.sectionOpener = null;
+    this.pendingReturn = null;
   }
 
   // The scene's picture: focusable from script only, and without a ring drawn over the
@@ -33,24 +34,30 @@ export class FocusKeeper {
     if (target && document.activeElement !== target) target.focus();
   }
 
-  // A modal dialog opens. The browser gives the focus back to where it was when the dialog
-  // closes, but a reader hears nothing of that move (and stays in the dialog's focus mode);
-  // so once the dialog has gone (and its close handlers have run) the focus is given again,
-  // in a frame of its own: to where the page or the browser put it, else to where it was
-  // before, else to the scene.
-  dialogOpened(dialog) {
-    const opener = document.activeElement;
+  // A modal dialog opens; returnTo: where the focus goes once it has closed (by default
+  // where the focus is now). The browser itself gives the focus back when a dialog closes,
+  // but a reader that meets the control it was on gone takes that move silently (its own
+  // place in the page is mended to the control, with nothing said), stays in the dialog's
+  // focus mode, and keys typed next go to the reader. So the focus leaves for the page's body
+  // before the dialog opens (that is where the browser returns it), and once the dialog has
+  // gone and the reader has seen it go, it is given to returnTo: a move the reader speaks.
+  // A dialog that opens at once after another (a refusal after the question) inherits the
+  // first one's returnTo.
+  dialogOpened(dialog, returnTo = null) {
+    const active = document.activeElement;
+    let target = returnTo;
+    if (!target) target = usable(active) ? active : this.pendingReturn;
+    if (active && active !== document.body) active.blur();
+    this.pendingReturn = null;
     dialog.addEventListener('close', () => {
+      this.pendingReturn = target;
       setTimeout(() => {
         if (document.querySelector('dialog[open]')) return; // another question took over
-        const active = document.activeElement;
-        let target = usable(opener) ? opener : this.fallbackElement;
-        if (usable(active) && !dialog.contains(active)) target = active;
-        if (!target) return;
-        if (document.activeElement === target) target.blur();
-        requestAnimationFrame(() => {
-          if (!document.querySelector('dialog[open]') && usable(target)) target.focus();
-        });
+        if (this.pendingReturn !== target) return;
+        this.pendingReturn = null;
+        const now = document.activeElement;
+        if (usable(now) && !dialog.contains(now)) return; // the page has put it somewhere
+        this.land(target);
       }, RefocusAfterMs);
     }, { once: true });
   }

@@ -35,8 +35,8 @@ function place(element, box) {
 // Where the focus goes back to when a question, the diagram or the panel closes.
 const focusKeeper = new FocusKeeper();
 
-function showDialog(dialog, focus) {
-  focusKeeper.dialogOpened(dialog);
+function showDialog(dialog, focus, returnTo = null) {
+  focusKeeper.dialogOpened(dialog, returnTo);
   dialog.showModal();
   if (focus) focus.focus();
 }
@@ -549,8 +549,6 @@ async function main() {
     }
     program.start();
     render();
-    // As the window's own: the pause button has the focus once the question is answered.
-    pauseButton.focus();
     if (!test) clock.start();
     document.body.dataset.started = 'true';
   }
@@ -560,7 +558,8 @@ async function main() {
     performance.mark('tyngdlek-answer');
     begin(question.returnValue === 'ja');
   });
-  showDialog(question, $('startYes'));
+  // As the window's own: the pause button has the focus once the question is answered.
+  showDialog(question, $('startYes'), pauseButton);
   performance.mark('tyngdlek-question');
   speakStartQuestion(question, $('startYes'), $('startNo'));
 

@@ -234,8 +234,10 @@ def run():
             break
     check("after the box closed, the arrows read the page (browse mode)",
           heard_any(lines, r"Höjd =|Acceleration =|Hastighet ="), lines)
+    # Orca says a line's caption, reading and unit as three items: "Hastighet =", "0,0.", "m/s.".
+    read = " ".join(lines)
     check("the velocity at rest is read '0,0', not ',0'",
-          heard_any(lines, r"Hastighet = 0,0 m/s") and not heard_any(lines, r"(^|\s),\d"),
+          re.search(r"Hastighet = 0,0\.? m/s", read) and not re.search(r"(^|\s),\d", read),
           lines)
     hear("Down", "Down", "Down", "Down", "Down", quiet=1.0)
 
