@@ -20,7 +20,6 @@ export class ChartReader {
     canvas.setAttribute('role', 'slider');
     canvas.setAttribute('aria-orientation', 'horizontal');
     canvas.addEventListener('keydown', (event) => this.key(event));
-    canvas.addEventListener('focus', () => this.describe(true));
     canvas.addEventListener('blur', () => {
       this.cursor = null;
     });
