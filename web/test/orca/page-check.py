@@ -320,6 +320,7 @@ def run_diagram():
     hear("ctrl+h", quiet=2.0)
     type_text("25")
     hear("Return", quiet=2.0)
+    time.sleep(8)  # the first bounces, before the reader goes into the table
     said = hear("Tab", quiet=2.0)
     check("Tab reaches the bounce log 'Studslogg'", heard_any(said, r"Studslogg"), said)
     hear("Down", "Down", quiet=1.0)
@@ -330,8 +331,15 @@ def run_diagram():
     deluge = re.findall(r"DELUGE[^\n]*", log_text())
     check("the bounce log does not flood Orca while read", not deluge and len(during) <= 6 and
           not heard_any(during, r"^(tom|blank)"), (deluge[:3], during[:20]))
-    said = hear("Down", quiet=1.5, limit=15.0)
-    check("Orca still answers keys in the bounce log", len(said) > 0, said)
+    # On through the header's cells (read one at a time) to the first row.
+    lines = []
+    for _ in range(6):
+        said = hear("Down", quiet=1.5, limit=15.0)
+        lines.extend(said)
+        if not said or heard_any(said, r"^\d"):
+            break
+    check("Orca still answers keys in the bounce log, and reads its rows",
+          heard_any(lines, r"^\d"), lines)
 
     # 4. Esc on the diagram puts the focus where the diagram was opened from.
     said = hear("Escape", quiet=2.0)
