@@ -51,7 +51,7 @@ const server = await serve(site);
 const profile = mkdtempSync(join(tmpdir(), 'tyngdlek-reader-perf-'));
 const browserServer = await chromium.launchServer({
   executablePath: '/usr/bin/chromium', headless: false,
-  args: ['--force-renderer-accessibility', '--no-sandbox', '--disable-gpu', '--no-first-run',
+  args: ['--force-renderer-accessibility', '--no-sandbox', '--test-type', '--disable-gpu', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--disable-features=Translate,TranslateUI', '--window-size=1000,740', '--window-position=0,0'],
 });

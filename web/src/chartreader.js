@@ -21,7 +21,11 @@ export class ChartReader {
     canvas.setAttribute('aria-orientation', 'horizontal');
     canvas.addEventListener('keydown', (event) => this.key(event));
     canvas.addEventListener('blur', () => {
+      if (this.cursor === null) return;
+      // The keyboard's cursor goes with the focus, as the pointer's goes when it leaves.
       this.cursor = null;
+      diagram.cursor = null;
+      diagram.dirty = true;
     });
     this.describe(true);
   }

@@ -177,7 +177,8 @@ def run():
                     '"intl": {"accept_languages": "sv-SE,sv"}}')
     since = len(utterances())
     start([CHROMIUM, "--force-renderer-accessibility", f"--user-data-dir={profile}",
-           "--no-first-run", "--no-default-browser-check", "--no-sandbox", "--disable-gpu",
+           "--no-first-run", "--no-default-browser-check", "--no-sandbox", "--test-type",
+           "--disable-gpu",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--password-store=basic", "--lang=sv-SE", "--accept-lang=sv-SE,sv",
            "--disable-features=Translate,TranslateUI", "--window-size=1000,740",
