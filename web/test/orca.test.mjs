@@ -30,12 +30,15 @@ function runDriver() {
 
 test('what Orca says while the page is used from the keyboard', async (t) => {
   const { code, out } = await runDriver();
-  const checks = [...out.matchAll(/^(PASS|FAIL): (.*)$/gm)];
+  const checks = [...out.matchAll(/^(PASS|FAIL|TODO): (.*)$/gm)];
   assert.ok(checks.length > 0, `the screen-reader session ran its checks:\n${out}`);
   for (const [, verdict, what] of checks) {
-    await t.test(what.replace(/: \[.*$/, ''), () => {
+    // TODO: a fault still open, reported with what Orca said; it does not fail the run.
+    const todo = verdict === 'TODO' ? what.replace(/^[^(]*\(/, '').replace(/\): .*$/, '') : false;
+    await t.test(what.replace(/ ?(\(.*)?: \[.*$/, ''), { todo }, () => {
       assert.equal(verdict, 'PASS', `${what}\n${verdict === 'FAIL' ? out : ''}`);
     });
   }
-  assert.equal(code, 0, 'the session ended cleanly');
+  const failed = checks.some(([, verdict]) => verdict === 'FAIL');
+  assert.equal(failed, code !== 0, 'the session ends with an error exactly when a check failed');
 });
