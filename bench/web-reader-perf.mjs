@@ -8,10 +8,9 @@
 // and measures the ticks per second and the browser's CPU time over SECONDS of wall time.
 // Prints one line of JSON. Not a pass/fail test: the figures depend on the machine and its
 // load; the goal is Orca's CPU ratio within 1.5 and 100 ticks a second.
-import { readdirSync, readFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { serve } from '../web/test/support.mjs';
 
 const require = createRequire(new URL('../web/package.json', import.meta.url));
@@ -48,7 +47,6 @@ function treeCpu(rootPid) {
 }
 
 const server = await serve(site);
-const profile = mkdtempSync(join(tmpdir(), 'tyngdlek-reader-perf-'));
 const browserServer = await chromium.launchServer({
   executablePath: '/usr/bin/chromium', headless: false,
   args: ['--force-renderer-accessibility', '--no-sandbox', '--test-type', '--disable-gpu', '--no-first-run',
@@ -77,5 +75,4 @@ try {
 } finally {
   await browserServer.close();
   await server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
