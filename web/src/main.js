@@ -9,8 +9,15 @@ import { Readouts } from './readouts.js';
 import { setupQuery } from './setup.js';
 import { shareSetup } from './share.js';
 import { makeTempo } from './tempo.js';
+import { Announcer, withLeadingZero } from './announce.js';
+import { BounceLogTable } from './bouncelog.js';
+import { ChartReader } from './chartreader.js';
+import { FocusKeeper } from './focus.js';
+import { speakStartQuestion } from './startquestion.js';
 
 const Title = 'Tyngdlek';
+// How often the ball's description (its height, for a reader) follows the running ball.
+const BallDescribeEveryMs = 5000;
 const $ = (id) => document.getElementById(id);
 
 // The decimal separator of the browser's language, as the desktop takes the user's settings.
@@ -36,7 +43,11 @@ function place(element, box) {
 
 // --- Questions and messages: modal dialogs with the window's title ------------------------
 
-function showDialog(dialog, focus) {
+// Where the focus goes back to when a question, the diagram or the panel closes.
+const focusKeeper = new FocusKeeper();
+
+function showDialog(dialog, focus, returnTo = null) {
+  focusKeeper.dialogOpened(dialog, returnTo);
   dialog.showModal();
   if (focus) focus.focus();
 }
@@ -51,7 +62,9 @@ function message(text) {
       resolve();
     };
     dialog.addEventListener('close', done);
-    showDialog(dialog, $('messageOk'));
+    // A task after the question that led to it has closed, so that a reader has taken that
+    // focus change before the message's.
+    setTimeout(() => showDialog(dialog, $('messageOk')), 0);
   });
 }
 
@@ -201,12 +214,13 @@ async function main() {
       panelTexts[readoutRow[i]] = text;
     });
     readouts.show(panelTexts, everyFrame && program.running());
-    // What a screen reader finds on the ball, refreshed twice a second: it is asked for, it
-    // does not announce itself.
+    // What a screen reader finds on the ball. A reader whose review rests on the ball says
+    // every new description, so while the ball runs it changes only every few seconds; on
+    // input, a pause or a test's step it is brought up to date at once.
     const now = performance.now();
-    if (now - shown.describedAt >= 500) {
+    if (!everyFrame || now - shown.describedAt >= BallDescribeEveryMs) {
       shown.describedAt = now;
-      const description = `Höjd över marken ${texts[3]} m`;
+      const description = `Höjd över marken ${withLeadingZero(texts[3])} m`;
       if (ball.getAttribute('aria-description') !== description) {
         ball.setAttribute('aria-description', description);
       }
@@ -234,10 +248,12 @@ async function main() {
   });
 
   // --- Pause ------------------------------------------------------------------------------
+  const announcer = new Announcer($('status'));
   function togglePause() {
     program.togglePause();
     clock.restart();
     render();
+    announcer.say(program.running() ? 'Rörelsen fortsätter' : 'Pausad');
   }
   pauseButton.addEventListener('click', togglePause);
 
@@ -283,6 +299,7 @@ async function main() {
 
   // --- Showing and hiding the panel -------------------------------------------------------
   function togglePanel() {
+    focusKeeper.panelToggled(panel, !panel.hidden);
     panel.hidden = !panel.hidden;
     fitStage();
     lessonTools.panelChanged(panel.hidden);
@@ -314,6 +331,8 @@ async function main() {
     program.chooseBody(index);
     render();
     showBackground(index);
+    announcer.say(`${layout.bodies[index].name} vald, acceleration ` +
+      `${withLeadingZero(program.readoutTexts()[4])} m/s²`);
   }
   // A list box selects on the press, so the release finds the selection made.
   bodyList.addEventListener('pointerup', chooseListedBody);
@@ -446,7 +465,8 @@ async function main() {
   }
 
   // --- Lesson tools -------------------------------------------------------------------------
-  const lessonTools = makeLessonTools(program, layout, separator, fitStage);
+  focusKeeper.fallback = background;
+  const lessonTools = makeLessonTools(program, layout, separator, fitStage, announcer);
 
   // --- The scene's menu: right click, long press, the Menu key or Shift+F10 ---------------
   const menu = $('sceneMenu');
@@ -585,8 +605,10 @@ async function main() {
     begin(question.returnValue === 'ja');
   });
   if (link.fullScreen === null) {
-    showDialog(question, $('startYes'));
+    // As the window's own: the pause button has the focus once the question is answered.
+    showDialog(question, $('startYes'), pauseButton);
     performance.mark('tyngdlek-question');
+    speakStartQuestion(question, $('startYes'), $('startNo'));
   } else {
     begin(link.fullScreen); // the link answers the question for the pupil
   }
@@ -622,15 +644,14 @@ async function main() {
 }
 
 // The diagram, the bounce log and the measurements' save and copy.
-function makeLessonTools(program, layout, separator, fitStage) {
+function makeLessonTools(program, layout, separator, fitStage, announcer) {
   const section = $('lessonTools');
   const data = new PlotData(program);
   const diagram = new Diagram($('diagramCanvas'), data, layout.bodies, separator,
     layout.diagramPace);
   const followButton = $('followButton');
   const showAllButton = $('showAllButton');
-  const logBody = $('bounceLogBody');
-  let logShown = '';
+  const log = new BounceLogTable($('bounceLogBody'), $('bounceLogBody').closest('.log-scroll'));
 
   function setFollow(follow) {
     diagram.setFollow(follow);
@@ -650,10 +671,8 @@ function makeLessonTools(program, layout, separator, fitStage) {
   const fitCanvas = () => fitDiagram(area, canvas, diagram, tabs);
   new ResizeObserver(fitCanvas).observe(area);
   wireChartTabs(tabs, diagram, fitCanvas);
-  canvas.addEventListener('pointermove', (event) => {
-    const rect = canvas.getBoundingClientRect();
-    const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
-    if (index < 0) return;
+  // The values of tick `index` under the charts, and the cursor there.
+  function point(index) {
     const v = (q) => data.value(index, q);
     // Each value with its unit kept on one line; a narrow column wraps between them.
     const values = [`t = ${number(data.t(index), 2)} s`, `h = ${number(v(1), 3)} m`,
@@ -666,6 +685,14 @@ function makeLessonTools(program, layout, separator, fitStage) {
     }));
     diagram.cursor = data.t(index);
     diagram.draw();
+  }
+  canvas.addEventListener('pointermove', (event) => {
+    const rect = canvas.getBoundingClientRect();
+    const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
+    if (index >= 0) point(index);
+  });
+  const reader = new ChartReader(canvas, {
+    data, diagram, number, point, bounces: () => program.bounceRows().length,
   });
   canvas.addEventListener('pointerleave', () => {
     diagram.cursor = null;
@@ -691,6 +718,7 @@ function makeLessonTools(program, layout, separator, fitStage) {
 
   function open() {
     const wasHidden = section.hidden;
+    if (wasHidden) focusKeeper.sectionOpened(section);
     section.hidden = false;
     document.body.classList.add('with-diagram');
     fitStage();
@@ -701,25 +729,11 @@ function makeLessonTools(program, layout, separator, fitStage) {
     followButton.focus();
   }
   function close() {
+    const hadFocus = section.contains(document.activeElement);
     section.hidden = true;
     document.body.classList.remove('with-diagram');
     fitStage();
-  }
-
-  function renderLog() {
-    const rows = program.bounceRows();
-    const key = JSON.stringify(rows);
-    if (key === logShown) return;
-    logShown = key;
-    logBody.replaceChildren(...rows.map((cells) => {
-      const tr = document.createElement('tr');
-      for (const cell of cells) {
-        const td = document.createElement('td');
-        td.textContent = cell;
-        tr.append(td);
-      }
-      return tr;
-    }));
+    if (hadFocus) focusKeeper.sectionClosed(section);
   }
 
   // The recording is looked at 25 times a second (the pace's look interval) and the diagram
@@ -737,14 +751,15 @@ function makeLessonTools(program, layout, separator, fitStage) {
     if (diagram.due()) diagram.draw();
     if (force || now - loggedAt >= 250) {
       loggedAt = now;
-      renderLog();
+      log.update(program.bounceRows());
     }
+    reader.describe(force);
   }
 
   async function copyText(text, done) {
     try {
       await navigator.clipboard.writeText(text);
-      $('status').textContent = done;
+      announcer.say(done);
     } catch {
       await message('Kopieringen misslyckades: webbläsaren gav inte sidan tillgång till urklipp.');
     }

@@ -10,6 +10,8 @@
 // screen pixel: a canvas inside the scene would be resampled to the scene's scale and its
 // figures drawn softer than the text beside them.
 
+import { withLeadingZero } from './announce.js';
+
 // How old the page's text may grow while the ball runs.
 export const TextRefreshMs = 250;
 // Canvas pixels beside each character's own picture, for ink that reaches past its advance.
@@ -112,7 +114,10 @@ export class Readouts {
     if (everyFrame && now - this.writtenAt < TextRefreshMs) return;
     this.writtenAt = now;
     texts.forEach((text, i) => {
-      if (this.texts[i].data !== text) this.texts[i].data = text;
+      // Readers say the reading with its leading zero ("0,5", not ",5"); the figures drawn
+      // stay the desktop's.
+      const spoken = withLeadingZero(text);
+      if (this.texts[i].data !== spoken) this.texts[i].data = spoken;
     });
   }
 

@@ -407,7 +407,7 @@ for (const engine of engineNames) {
       await page.mouseUp();
       assert.equal(await text(page, 'pauseButton'), 'Paus', 'a running ball runs again');
       // Let go at rest: the readouts are those of a drop from that top.
-      assert.equal(await text(page, 'velocityReadout'), ',0');
+      assert.equal(await text(page, 'velocityReadout'), '0,0');
       const rows = await stepAndRead(page, 300);
       const reference = simRows(['--separator', ',', '--drop-top', '300', '--ticks', '300']);
       // Time went on from the ticks before; the motion is the drop's.

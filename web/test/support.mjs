@@ -115,8 +115,10 @@ export const readoutIds = ['timeReadout', 'velocityReadout', 'energyReadout',
   'accelerationReadout', 'heightReadout'];
 
 // Steps the page's clock n ticks, one at a time, and returns what the panel and the scene show
-// after each (page: any engine's page, or playwright's): [t, v, E, h, top], the figures as drawn on the panel. The page's own text (what a
-// screen reader reads) must say the same after every step, or the evaluation throws.
+// after each (page: any engine's page, or playwright's): [t, v, E, h, top], the figures as drawn
+// on the panel. The page's own text (what a screen reader reads) must say the same after every
+// step, with the leading zero that the drawn figures leave out (",5" drawn is "0,5" there), or
+// the evaluation throws.
 export function stepAndRead(page, n) {
   return page.evaluate(([count, ids]) => {
     const rows = [];
@@ -124,7 +126,8 @@ export function stepAndRead(page, n) {
       if (window.tyngdlek.step(1) !== 1) break;
       const drawn = window.tyngdlek.readoutsShown();
       const text = ids.map((id) => document.getElementById(id).textContent);
-      if (text.join('|') !== drawn.join('|')) {
+      const spoken = drawn.map((figures) => figures.replace(/^(-?)([,.])/, '$10$2'));
+      if (text.join('|') !== spoken.join('|')) {
         throw new Error(`step ${i + 1}: drawn ${drawn.join('|')}, text ${text.join('|')}`);
       }
       const [t, v, e, , h] = drawn;
