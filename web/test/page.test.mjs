@@ -171,10 +171,11 @@ for (const engine of engineNames) {
 
     test('"Ja" to the start question: the scene takes the screen, and the physics its height', async () => {
       const page = await openStartedPage(browser, server.url, { answer: '#startYes' });
-      // The browser's own change to full screen comes a moment later; a window still smaller
-      // than the screen until then has the panel in its own column.
-      await page.waitFor(() => document.getElementById('panel').parentElement ===
-        document.getElementById('scene'), null, { timeout: 10000 }).catch(() => {});
+      // The browser's own change to full screen comes a moment later. A window still smaller
+      // than the screen (WebKit's test browser never goes to full screen on its display) has
+      // the panel in a column of its own beside the scene, as any small window has.
+      const inScene = await page.waitFor(() => document.getElementById('panel').parentElement ===
+        document.getElementById('scene'), null, { timeout: 5000 }).then(() => true, () => false);
       const shown = await page.evaluate(() => {
         const box = (id) => {
           const e = document.getElementById(id);
@@ -185,7 +186,13 @@ for (const engine of engineNames) {
       });
       const [w, h] = shown.screen;
       assert.deepEqual(shown.scene.slice(2), [w, h]);
-      assert.deepEqual(shown.panel.slice(0, 2), [w - 270, 16]);
+      if (inScene) {
+        assert.deepEqual(shown.panel.slice(0, 2), [w - 270, 16]);
+      } else {
+        assert.equal(engine, 'webkit', 'only WebKit\'s test browser stays out of full screen');
+        assert.ok(await page.evaluate(() => !document.getElementById('panelDock').hidden &&
+          document.getElementById('panelDock').contains(document.getElementById('panel'))));
+      }
       assert.deepEqual(shown.ground.slice(0, 2), [-176, h - 60]);
       const rows = await stepAndRead(page, 600);
       assertSameRows(rows, simRows(['--separator', ',', '--client-height', String(h),

@@ -313,6 +313,9 @@ def run_diagram():
     # 7. The charts: their description gives the values and the bounces; the arrows move a
     # cursor through the recording and say the values there.
     said = hear("Tab", "Tab", "Tab", quiet=2.0)
+    # In a window too low for three charts the tabs "Höjd", "Hastighet", "Energi" come first.
+    if heard_any(said, r"sidflik"):
+        said = hear("Tab", quiet=2.0)
     check("the charts describe the current values and the bounces",
           heard_any(said, r"Vid tiden \d+,\d+ s: höjd .*\d+ studs"), said)
     said = hear("Left", quiet=1.5)
