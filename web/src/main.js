@@ -2,6 +2,7 @@
 // model, which runs as WebAssembly (src/web). The page draws, listens and asks; the model
 // decides. Layout numbers, body names and field rules all come from the C++.
 import createTyngdlek from 'tyngdlek-wasm';
+import { Build } from './build.js';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
 import { Readouts } from './readouts.js';
@@ -65,6 +66,7 @@ function ask(prompt, initial) {
 // --- The page ---------------------------------------------------------------------------
 
 async function main() {
+  document.documentElement.dataset.scriptBuild = Build;
   const wasm = await createTyngdlek({ locateFile: (path) => path });
   const layout = wasm.layout();
   const P = layout.panel;
