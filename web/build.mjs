@@ -69,12 +69,20 @@ const stamped = (file, change) => {
   writeFileSync(path, after);
 };
 stamped('tyngdlek.js', (text) => text.replaceAll(Placeholder, stamp));
-stamped('index.html', (text) => text.replace('<meta charset="utf-8">',
-  `<meta charset="utf-8">\n<meta name="tyngdlek-build" content="${stamp}">`));
+// The page asks for its files with the build in the address (tyngdlek.js?v=…): the worker
+// answers from that build's cache, and without a worker the browser's HTTP cache has no
+// copy of another build under that address.
+stamped('index.html', (text) => text
+  .replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<meta name="tyngdlek-build" content="${stamp}">`)
+  .replace(/((?:src|href)=")([\w.-]+\.(?:js|css|png))"/g, `$1$2?v=${stamp}"`));
 
-// The worker's list: every file of the site, and the page's folder itself.
+// The worker's list: the page's folder itself and every file of the site, each with the hash
+// the worker checks it against (the page by the stamp it carries instead, so that a server
+// that adds to a page it serves does not keep the site from working offline).
+const integrity = (file) => `sha256-${createHash('sha256').update(readFileSync(join(outDir, file))).digest('base64')}`;
+const list = [['./', null], ...files.map((file) => [file, file === 'index.html' ? null : integrity(file)])];
 const worker = readFileSync(join(here, 'sw-template.js'), 'utf8')
-  .replace('@VERSION@', stamp)
-  .replace('@FILES@', JSON.stringify(['./', ...files]));
+  .replace('@BUILD@', stamp)
+  .replace('@FILES@', JSON.stringify(list));
 writeFileSync(join(outDir, 'sw.js'), worker);
 console.log(`build-web: ${files.length + 1} filer, bygge ${stamp}`);

@@ -6,6 +6,7 @@ import { Build } from './build.js';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
 import { Readouts } from './readouts.js';
+import { keepUpToDate } from './updates.js';
 
 const Title = 'Tyngdlek';
 const $ = (id) => document.getElementById(id);
@@ -67,7 +68,8 @@ function ask(prompt, initial) {
 
 async function main() {
   document.documentElement.dataset.scriptBuild = Build;
-  const wasm = await createTyngdlek({ locateFile: (path) => path });
+  // The model's file of this script's own build (see updates.js).
+  const wasm = await createTyngdlek({ locateFile: (path) => `${path}?v=${Build}` });
   const layout = wasm.layout();
   const P = layout.panel;
   const program = new wasm.Program();
@@ -732,6 +734,4 @@ main().catch((error) => {
   document.body.append(text);
 });
 
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
-}
+keepUpToDate();
