@@ -6,6 +6,7 @@ import { Build } from './build.js';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
 import { Readouts } from './readouts.js';
+import { askBeforeLeaving } from './leaving.js';
 import { keepUpToDate } from './updates.js';
 
 const Title = 'Tyngdlek';
@@ -511,6 +512,8 @@ async function main() {
       openMenu(rect.left + 20, rect.top + 20);
     }
   });
+
+  askBeforeLeaving(() => program.recordedCount() > 0);
 
   // --- Start: the question, then time runs ------------------------------------------------
   layoutScene();
