@@ -3,7 +3,7 @@
 # `make windows` cross-builds the Windows programs, zip and installer (Qt for Windows is built
 # once and cached, see scripts/windows/build-qt.sh); `make test-windows` checks them under Wine.
 # `make web` builds the browser page (a static site in build-web/), `make test-web` checks it in
-# Debian's Chromium, headless.
+# Debian's Chromium, Firefox ESR and WebKitGTK.
 # `make test-arm64` and `make test-wasm` build tyngdlek-sim for ARM64 (run under qemu) and for
 # WebAssembly (run under Node.js), where the simulation's 80-bit type is the software one, and
 # compare what it prints with this machine's build, byte for byte.
@@ -93,8 +93,9 @@ web:
 	cd web && npm ci --no-audit --no-fund --loglevel=error
 	node web/build.mjs $(WEB_WASM_BUILD_DIR) $(WEB_BUILD_DIR)
 
-# The page in headless Chromium, served from build-web on localhost; the readouts and the
-# saved CSV are compared with this machine's tyngdlek-sim.
+# The page in the three engines (Chromium and Firefox ESR headless, WebKitGTK on a private
+# Xvfb), served from build-web on localhost; the readouts and the saved CSV are compared with
+# this machine's tyngdlek-sim. TYNGDLEK_ENGINES=firefox,webkit (a comma list) runs fewer.
 test-web: configure web
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tyngdlek-sim
 	TYNGDLEK_SITE=$(abspath $(WEB_BUILD_DIR)) \

@@ -56,8 +56,10 @@ if [ "${1:-}" = wasm ]; then
 fi
 if [ "${1:-}" = web ]; then
     # the WebAssembly compiler, Node.js and npm for the page's build tool and tests, the
-    # pictures' conversion, and the browser the tests drive
-    packages+=(emscripten nodejs python3 chromium)
+    # pictures' conversion, and the three browser engines the tests drive: Chromium, Firefox
+    # ESR, and WebKitGTK (its WebDriver, with its MiniBrowser, on a private Xvfb display)
+    packages+=(emscripten nodejs python3 chromium firefox-esr webkit2gtk-driver
+        libwebkit2gtk-4.1-0 xvfb)
     # A Node.js that brings its own npm (another distribution's package) needs no Debian npm,
     # which would not install beside it.
     command -v npm >/dev/null 2>&1 || packages+=(npm)
