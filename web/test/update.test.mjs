@@ -8,7 +8,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launch } from './support.mjs';
+import { engineNames, launchEngine } from './engines.mjs';
 
 const webDir = resolve(new URL('..', import.meta.url).pathname);
 const wasmDir = resolve(process.env.TYNGDLEK_WASM_BUILD ??
@@ -144,15 +144,15 @@ async function visitsUntilB(page, url) {
 
 const Year = 365 * 24 * 3600;
 
-describe('a new build reaches a pupil who has been here before', () => {
+for (const engine of engineNames) describe(`a new build reaches a pupil who has been here before, in ${engine}`, () => {
   // Each case: a fresh browser visits build A, the second build is published on the same
-  // address, and the browser, its profile kept, visits again.
+  // address, and the same browser, its profile kept, visits again.
   async function pupil(fn) {
     const root = mkdtempSync(join(work, 'served-'));
     const server = await staticServer(root);
-    const browser = await launch();
+    const browser = await launchEngine(engine);
     try {
-      const page = await browser.context.newPage();
+      const page = await browser.newPage();
       await fn({ root, server, page });
     } finally {
       await browser.close();
