@@ -5,6 +5,7 @@ import createTyngdlek from 'tyngdlek-wasm';
 import { Build } from './build.js';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
+import { BackgroundPictures } from './backgrounds.js';
 import { Readouts } from './readouts.js';
 import { askBeforeLeaving } from './leaving.js';
 import { keepUpToDate } from './updates.js';
@@ -91,6 +92,7 @@ async function main() {
   const bodyList = $('bodyList');
   const bounceField = $('bounceField');
   const massField = $('massField');
+  const backgrounds = new BackgroundPictures(background, layout.bodies, controlled);
   let sceneWidth = layout.clientWidth;
   let sceneHeight = layout.clientHeight;
 
@@ -306,7 +308,7 @@ async function main() {
     if (index < 0) return;
     program.chooseBody(index);
     render();
-    showBackground(index);
+    backgrounds.show(index);
   }
   // A list box selects on the press, so the release finds the selection made.
   bodyList.addEventListener('pointerup', chooseListedBody);
@@ -316,26 +318,6 @@ async function main() {
       chooseListedBody();
     }
   });
-
-  // The body's picture beside index.html, when the school has put one there; none leaves
-  // the window's black.
-  let backgroundRequest = 0;
-  function showBackground(index) {
-    const request = ++backgroundRequest;
-    const picture = new Image();
-    const name = layout.bodies[index].background;
-    picture.onload = () => {
-      if (request === backgroundRequest) {
-        background.style.backgroundImage = `url("${picture.src}")`;
-        background.dataset.looked = name;
-      }
-    };
-    // None there: the picture shown stays, as on the desktop.
-    picture.onerror = () => {
-      if (request === backgroundRequest) background.dataset.looked = name;
-    };
-    picture.src = encodeURIComponent(name);
-  }
 
   // --- The two fields: the desktop's rules, from the shared C++ ---------------------------
   const fields = [
@@ -520,7 +502,7 @@ async function main() {
   bounceField.value = String(program.bouncePercent());
   massField.value = String(program.massKg());
   bodyList.selectedIndex = program.body();
-  showBackground(program.body());
+  backgrounds.show(program.body());
   render();
 
   const test = new URLSearchParams(location.search).has('provklocka');
@@ -729,6 +711,9 @@ function makeLessonTools(program, layout, separator, fitStage) {
   };
 }
 
+// Before the page's model loads: the worker is looked for at once (updates.js).
+const controlled = keepUpToDate();
+
 main().catch((error) => {
   document.body.dataset.failed = 'true';
   const text = document.createElement('p');
@@ -736,5 +721,3 @@ main().catch((error) => {
   text.textContent = `${Title} kunde inte starta: ${error && error.message ? error.message : error}`;
   document.body.append(text);
 });
-
-keepUpToDate();

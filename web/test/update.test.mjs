@@ -1,6 +1,8 @@
-// A new build reaching a pupil who has visited the page before: two builds of the same sources
-// with another version, published one after the other on the same address by a plain static
-// server (python3 -m http.server: old file dates, no cache headers), as a teacher publishes.
+// The site as the service worker keeps it. A new build reaching a pupil who has visited the
+// page before: two builds of the same sources with another version, published one after the
+// other on the same address by a plain static server (python3 -m http.server: old file dates,
+// no cache headers), as a teacher publishes. And the bodies' optional pictures, which a teacher
+// adds beside index.html at any time: looked for without a flood of errors.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, renameSync, rmSync, symlinkSync, utimesSync } from 'node:fs';
@@ -9,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine } from './engines.mjs';
+import { serve } from './support.mjs';
 
 const webDir = resolve(new URL('..', import.meta.url).pathname);
 const wasmDir = resolve(process.env.TYNGDLEK_WASM_BUILD ??
@@ -197,4 +200,63 @@ for (const engine of engineNames) describe(`a new build reaches a pupil who has 
     const { visits, seen } = await visitsUntilB(page, server.url);
     assert.ok(visits <= 2, seen.join('; '));
   }));
+});
+
+// A 2 x 2 bitmap, 24 bits, bottom-up rows padded to 4 bytes.
+function bitmap(b, g, r) {
+  const pixels = Buffer.from([b, g, r, b, g, r, 0, 0, b, g, r, b, g, r, 0, 0]);
+  const header = Buffer.alloc(54);
+  header.write('BM', 0);
+  header.writeUInt32LE(54 + pixels.length, 2);
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(2, 18);
+  header.writeInt32LE(2, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  return Buffer.concat([header, pixels]);
+}
+
+for (const engine of engineNames) describe(`the bodies' pictures, in ${engine}`, () => {
+  test('a body\'s picture is asked for when the body is chosen, once a visit, and a missing one leaves no error in the console', async () => {
+    // Mars has a picture, Tellus (the body at start) and Pluto have none.
+    const server = await serve(undefined, { '/Mars.bmp': ['image/bmp', bitmap(0, 0, 255)] });
+    const browser = await launchEngine(engine);
+    try {
+      const page = await browser.newPage();
+      // What the browser writes in the console (Chromium's and Firefox's drivers tell;
+      // WebKit's does not).
+      const logged = [];
+      page.raw?.on?.('console', (message) => logged.push(message.text()));
+      const chosen = ['Mars', 'Tellus', 'Mars', 'Pluto'];
+      for (const visit of ['the first visit', 'the second visit']) {
+        const before = server.requests.length;
+        logged.length = 0;
+        await page.goto(`${server.url}?provklocka`);
+        await page.click('#startNo');
+        await page.waitFor(() => document.body.dataset.started === 'true');
+        for (const body of chosen) {
+          const index = await page.evaluate((name) =>
+            [...document.getElementById('bodyList').options].findIndex((o) => o.textContent === name), body);
+          await page.click(`#bodyList option:nth-child(${index + 1})`);
+          await page.waitFor((name) => document.getElementById('background').dataset.looked === `${name}.bmp`, body);
+        }
+        assert.match(await page.evaluate(() => document.getElementById('background').style.backgroundImage),
+          /Mars\.bmp/, visit);
+        const asked = {};
+        for (const path of server.requests.slice(before).filter((p) => p.endsWith('.bmp'))) {
+          asked[path] = (asked[path] ?? 0) + 1;
+        }
+        // Mars's picture once, or not at all where the worker has kept it; Tellus's and Pluto's
+        // once each, so that a picture the teacher has put there since is found on the next
+        // visit; no other body's.
+        const { '/Mars.bmp': mars = 0, ...missing } = asked;
+        assert.deepEqual({ missing, 'Mars at most once': mars <= 1, errors: logged.filter((text) => /404|failed|bmp/i.test(text)) },
+          { missing: { '/Tellus.bmp': 1, '/Pluto.bmp': 1 }, 'Mars at most once': true, errors: [] }, visit);
+      }
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
 });
