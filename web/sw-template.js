@@ -14,21 +14,22 @@ const Build = '@BUILD@';
 const Cache = `tyngdlek-${Build}`;
 const Files = @FILES@;
 
+// Every file fetched and checked before the first is put in the build's cache, so that a build
+// failing the check leaves no cache behind; and every fetch finished before the install gives
+// up, so that the worker ends with nothing of its own still running.
 async function fill() {
+  const results = await Promise.allSettled(Files.map(async ([file, integrity]) => {
+    const response = await fetch(file, integrity ? { cache: 'reload', integrity } : { cache: 'reload' });
+    if (!response.ok) throw new Error(`${file}: ${response.status}`);
+    if (!integrity && !(await response.clone().text()).includes(`content="${Build}"`)) {
+      throw new Error(`${file}: en annan version`);
+    }
+    return [file, response];
+  }));
+  const failed = results.find((result) => result.status === 'rejected');
+  if (failed) throw failed.reason;
   const cache = await caches.open(Cache);
-  try {
-    await Promise.all(Files.map(async ([file, integrity]) => {
-      const response = await fetch(file, integrity ? { cache: 'reload', integrity } : { cache: 'reload' });
-      if (!response.ok) throw new Error(`${file}: ${response.status}`);
-      if (!integrity && !(await response.clone().text()).includes(`content="${Build}"`)) {
-        throw new Error(`${file}: en annan version`);
-      }
-      await cache.put(file, response);
-    }));
-  } catch (error) {
-    await caches.delete(Cache);
-    throw error;
-  }
+  await Promise.all(results.map(({ value: [file, response] }) => cache.put(file, response)));
 }
 
 self.addEventListener('install', (event) => {

@@ -171,9 +171,10 @@ for (const engine of engineNames) describe(`a new build reaches a pupil who has 
 
   const cases = [
     // what, the age in seconds of each file of the first build and of the second
-    ['every file a year old', () => Year, () => Year],
-    ['the page just written, the other files a year old',
-      (file) => (file === 'index.html' ? 2 : Year), (file) => (file === 'index.html' ? 0 : Year)],
+    ['every file of both a year old (copied with their dates)', () => Year, () => Year],
+    ['the old build a year old, the new one just written', () => Year, () => 0],
+    ['the old page just written and its other files a year old, the new build just written',
+      (file) => (file === 'index.html' ? 2 : Year), () => 0],
   ];
   for (const [what, ageA, ageB] of cases) {
     test(`${what}: the second visit after publishing runs the new page and script`, () => pupil(async (site) => {
