@@ -2,6 +2,7 @@
 // model, which runs as WebAssembly (src/web). The page draws, listens and asks; the model
 // decides. Layout numbers, body names and field rules all come from the C++.
 import createTyngdlek from 'tyngdlek-wasm';
+import { Build } from './build.js';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
 import { PageLayout, centreListRows, fitDiagram, wireChartTabs } from './layout.js';
@@ -14,6 +15,9 @@ import { BounceLogTable } from './bouncelog.js';
 import { ChartReader } from './chartreader.js';
 import { FocusKeeper } from './focus.js';
 import { speakStartQuestion } from './startquestion.js';
+import { BackgroundPictures } from './backgrounds.js';
+import { askBeforeLeaving } from './leaving.js';
+import { keepUpToDate } from './updates.js';
 
 const Title = 'Tyngdlek';
 // How often the ball's description (its height, for a reader) follows the running ball.
@@ -89,7 +93,9 @@ function ask(prompt, initial) {
 // --- The page ---------------------------------------------------------------------------
 
 async function main() {
-  const wasm = await createTyngdlek({ locateFile: (path) => path });
+  document.documentElement.dataset.scriptBuild = Build;
+  // The model's file of this script's own build (see updates.js).
+  const wasm = await createTyngdlek({ locateFile: (path) => `${path}?v=${Build}` });
   const layout = wasm.layout();
   const P = layout.panel;
   const program = new wasm.Program();
@@ -114,6 +120,7 @@ async function main() {
   const bodyList = $('bodyList');
   const bounceField = $('bounceField');
   const massField = $('massField');
+  const backgrounds = new BackgroundPictures(background, layout.bodies, controlled);
   let sceneWidth = layout.clientWidth;
   let sceneHeight = layout.clientHeight;
 
@@ -330,7 +337,7 @@ async function main() {
     if (index < 0) return;
     program.chooseBody(index);
     render();
-    showBackground(index);
+    backgrounds.show(index);
     announcer.say(`${layout.bodies[index].name} vald, acceleration ` +
       `${withLeadingZero(program.readoutTexts()[4])} m/s²`);
   }
@@ -342,26 +349,6 @@ async function main() {
       chooseListedBody();
     }
   });
-
-  // The body's picture beside index.html, when the school has put one there; none leaves
-  // the window's black.
-  let backgroundRequest = 0;
-  function showBackground(index) {
-    const request = ++backgroundRequest;
-    const picture = new Image();
-    const name = layout.bodies[index].background;
-    picture.onload = () => {
-      if (request === backgroundRequest) {
-        background.style.backgroundImage = `url("${picture.src}")`;
-        background.dataset.looked = name;
-      }
-    };
-    // None there: the picture shown stays, as on the desktop.
-    picture.onerror = () => {
-      if (request === backgroundRequest) background.dataset.looked = name;
-    };
-    picture.src = encodeURIComponent(name);
-  }
 
   // --- The two fields: the desktop's rules, from the shared C++ ---------------------------
   const fields = [
@@ -567,13 +554,15 @@ async function main() {
     }
   });
 
+  askBeforeLeaving(() => program.recordedCount() > 0);
+
   // --- Start: the question, then time runs ------------------------------------------------
   layoutScene();
   centreListRows(bodyList, P.bodyRowHeight);
   bounceField.value = String(program.bouncePercent());
   massField.value = String(program.massKg());
   bodyList.selectedIndex = program.body();
-  showBackground(program.body());
+  backgrounds.show(program.body());
   render();
 
   const test = new URLSearchParams(location.search).has('provklocka');
@@ -808,6 +797,9 @@ function makeLessonTools(program, layout, separator, fitStage, announcer) {
   };
 }
 
+// Before the page's model loads: the worker is looked for at once (updates.js).
+const controlled = keepUpToDate();
+
 main().catch((error) => {
   document.body.dataset.failed = 'true';
   const text = document.createElement('p');
@@ -815,7 +807,3 @@ main().catch((error) => {
   text.textContent = `${Title} kunde inte starta: ${error && error.message ? error.message : error}`;
   document.body.append(text);
 });
-
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
-}
