@@ -46,6 +46,7 @@ await build({
 copyFileSync(join(wasmDir, 'src/web/tyngdlek.wasm'), join(outDir, 'tyngdlek.wasm'));
 copyFileSync(join(here, 'index.html'), join(outDir, 'index.html'));
 copyFileSync(join(here, 'tyngdlek.css'), join(outDir, 'tyngdlek.css'));
+copyFileSync(join(here, 'tillganglighet.html'), join(outDir, 'tillganglighet.html'));
 copyFileSync(join(root, 'assets/icon-32.png'), join(outDir, 'icon-32.png'));
 for (const picture of ['ball', 'ground', 'edge']) {
   execFileSync('python3', [join(here, 'tools/transparent-png.py'),

@@ -58,7 +58,9 @@ finish() {
 trap finish EXIT
 trap 'echo "FAIL: interrupted"; exit 1' INT TERM
 
-xs_start_x || fail "Xvfb and openbox start"
+# The screen's size; the page's check asks for a laptop's, where the diagram has its three
+# charts beside the scene.
+xs_start_x "${TYNGDLEK_ORCA_SCREEN:-1024x768}" || fail "Xvfb and openbox start"
 xs_start_atspi || fail "the accessibility bus starts"
 # Only now: importing pyatspi reaches for the accessibility bus, and before the bus above is
 # up that starts another one through D-Bus, without the display (so its registry never sees

@@ -57,10 +57,17 @@ function showDialog(dialog, focus, returnTo = null) {
 }
 
 // A message with OK; Return and Esc close it.
-function message(text) {
+// `link`, if given ({ href, text }), is shown under the text.
+function message(text, link) {
   return new Promise((resolve) => {
     const dialog = $('messageBox');
     $('messageText').textContent = text;
+    const anchor = $('messageLink');
+    anchor.hidden = !link;
+    if (link) {
+      anchor.href = link.href;
+      anchor.textContent = link.text;
+    }
     const done = () => {
       dialog.removeEventListener('close', done);
       resolve();
@@ -468,7 +475,8 @@ async function main() {
     about: () => message(`${Title} – ett program för undervisning i mekanik.\n` +
       'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.\n' +
       'Utanför fälten tar punkt ett steg framåt när rörelsen är pausad, och < och > gör den ' +
-      'långsammare och snabbare: Normal, Sakta (¼) och Mycket sakta (1/10).'),
+      'långsammare och snabbare: Normal, Sakta (¼) och Mycket sakta (1/10).',
+    { href: 'tillganglighet.html', text: 'Tillgänglighetsredogörelse' }),
   };
   const tempo = makeTempo({
     program, layout, clock, caption: $('tempoCaption'), menu, status: $('status'),

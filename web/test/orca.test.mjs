@@ -16,7 +16,7 @@ function runDriver() {
     const child = spawn('bash', [`${root}tests/system/orca-test.sh`,
       process.env.TYNGDLEK_CHROMIUM ?? '/usr/bin/chromium'], {
       cwd: root,
-      env: { ...process.env, TYNGDLEK_SITE: siteDir,
+      env: { ...process.env, TYNGDLEK_SITE: siteDir, TYNGDLEK_ORCA_SCREEN: '1366x768',
         TYNGDLEK_ORCA_DRIVER: `${root}web/test/orca/page-check.py` },
       stdio: ['ignore', 'pipe', 'pipe'],
     });

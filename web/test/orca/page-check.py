@@ -187,7 +187,7 @@ def run():
            "--disable-gpu",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--password-store=basic", "--lang=sv-SE", "--accept-lang=sv-SE,sv",
-           "--disable-features=Translate,TranslateUI", "--window-size=1000,740",
+           "--disable-features=Translate,TranslateUI", "--window-size=1366,740",
            "--window-position=0,0", f"--app={url}{os.environ.get('TYNGDLEK_ORCA_QUERY', '')}"],
           stdout=open(os.path.join(WORK, "chromium.log"), "w"), stderr=subprocess.STDOUT)
     if window_named("Tyngdlek", 60) is None:
