@@ -302,7 +302,7 @@ ReadSetup ReadSetupText(std::string_view text) {
         }
         const bool known = key == "kropp" || key == "studsfaktor" || key == "massa" ||
                            key == "skala" || key == "hojd" || key == "paus" || key == "diagram" ||
-                           key == "helskarm" || key == "helskärm";
+                           key == "tempo" || key == "helskarm" || key == "helskärm";
         if (!known) {
             read.unknown.push_back(shown(name));
             continue;
@@ -338,6 +338,18 @@ ReadSetup ReadSetupText(std::string_view text) {
             }
         } else if (key == "hojd") {
             s.height = value;
+        } else if (key == "tempo") {
+            const std::string tempo = folded(value);
+            if (tempo == "normal" || tempo == "1") {
+                s.tempo = model::Tempo::Normal;
+            } else if (tempo == "sakta" || tempo == "1/4") {
+                s.tempo = model::Tempo::Quarter;
+            } else if (tempo == "mycket-sakta" || tempo == "mycket sakta" || tempo == "1/10") {
+                s.tempo = model::Tempo::Tenth;
+            } else {
+                read.refusals.push_back(
+                    refusal("tempo", value, "", "skriv normal, sakta eller mycket-sakta"));
+            }
         } else if (key == "paus" || key == "diagram") {
             bool& flag = key == "paus" ? s.paused : s.diagram;
             if (value.empty() || yes(value)) {
@@ -375,6 +387,9 @@ std::string SetupQuery(const Setup& setup) {
     if (setup.height) {
         appendPair(out, "hojd", *setup.height);
     }
+    if (setup.tempo && *setup.tempo != model::Tempo::Normal) {
+        appendPair(out, "tempo", *setup.tempo == model::Tempo::Quarter ? "sakta" : "mycket-sakta");
+    }
     if (setup.paused) {
         appendPair(out, "paus", "");
     }
@@ -407,6 +422,9 @@ Setup CurrentSetup(const model::ProgramModel& model) {
     }
     s.height = height;
     s.paused = model.started() && !model.running();
+    if (model.tempo() != model::Tempo::Normal) {
+        s.tempo = model.tempo();
+    }
     return s;
 }
 
@@ -450,6 +468,9 @@ std::vector<std::string> ApplySetup(model::ProgramModel& model, const Setup& set
         setting(
             "massa", *setup.massKg, "kg", [&model](std::int64_t v) { return model.setMass(v); },
             [&model] { return std::int64_t{model.massKg()}; });
+    }
+    if (setup.tempo) {
+        model.setTempo(*setup.tempo);
     }
     if (setup.height) {
         // A comma or a point, whatever the user's decimal separator is.

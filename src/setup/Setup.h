@@ -5,7 +5,8 @@
 //
 // Names: kropp (the body list's text or its number 0-9), studsfaktor (%), massa (kg),
 // skala (px/m), hojd or höjd (m above the ground, comma or point), paus (start paused),
-// diagram (open the lesson tools), helskarm=ja|nej (answers the start question). Values go
+// diagram (open the lesson tools), tempo=normal|sakta|mycket-sakta (also 1, 1/4, 1/10),
+// helskarm=ja|nej (answers the start question). Values go
 // through the model's own rules and bounds, as if typed into the field or the question; one
 // that does not pass is named in the message and the others are used. Nothing in a set-up
 // runs, loads or fetches anything: it is only read into the fields below. Plain C++, no Qt.
@@ -28,6 +29,7 @@ struct Setup {
     std::optional<std::int64_t> massKg;        // kg
     std::optional<std::int64_t> scalePpm;      // px/m
     std::optional<std::string> height;         // m above the ground, as written (comma or point)
+    std::optional<model::Tempo> tempo;         // how fast the ticks are played
     bool paused = false;                       // the ball waits at its height until "Fortsätt"
     bool diagram = false;                      // the lesson tools open at the start
     std::optional<bool> fullScreen;            // the answer to the start question
@@ -52,13 +54,13 @@ ReadSetup ReadSetupText(std::string_view text);
 std::string SetupQuery(const Setup& setup);
 
 // The set-up of the model as it stands: body, bounce factor, mass, scale, the ball's height
-// above the ground (to a hundredth of a metre, rounded down so that it stays in the scene)
-// and whether it is paused.
+// above the ground (to a hundredth of a metre, rounded down so that it stays in the scene),
+// whether it is paused and a tempo other than Normal.
 Setup CurrentSetup(const model::ProgramModel& model);
 
 // Applies the settings to a model that has made its start (applyStartSettings) and knows its
-// scene: scale, body, bounce factor, mass, then the height, each through the model's own
-// command. Returns a sentence for each value the model refused. Pause, diagram and the start
+// scene: scale, body, bounce factor, mass, tempo, then the height, each through the model's
+// own command. Returns a sentence for each value the model refused. Pause, diagram and the start
 // question are the front end's: it reads them from the set-up.
 std::vector<std::string> ApplySetup(model::ProgramModel& model, const Setup& setup);
 

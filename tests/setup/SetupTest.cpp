@@ -30,6 +30,7 @@ struct Expected {
     bool paused = false;
     bool diagram = false;
     std::optional<bool> fullScreen;
+    model::Tempo tempo = model::Tempo::Normal;
     std::string message;
 };
 
@@ -66,6 +67,14 @@ TEST(Setup, LinksSetWhatTheyNameAndSayWhatTheyCannot) {
         {"scale first, then the height in its metres", "skala=10&hojd=10",
          with([](Expected& e) { e.scale = 10, e.top = 445; })},
         {"full screen answered", "helskarm=ja", with([](Expected& e) { e.fullScreen = true; })},
+        {"slow motion by name", "tempo=Sakta",
+         with([](Expected& e) { e.tempo = model::Tempo::Quarter; })},
+        {"slow motion by its share", "tempo=1%2F10",
+         with([](Expected& e) { e.tempo = model::Tempo::Tenth; })},
+        {"an unknown tempo", "tempo=snabb", with([](Expected& e) {
+             e.message = "Länken anger tempo snabb; skriv normal, sakta eller mycket-sakta. "
+                         "Övriga värden används.";
+         })},
         {"window answered", "helskarm=nej", with([](Expected& e) { e.fullScreen = false; })},
         {"nothing", "", Expected{}},
         {"mass 0 is refused, the rest is used", "massa=0&studsfaktor=50", with([](Expected& e) {
@@ -159,6 +168,7 @@ TEST(Setup, LinksSetWhatTheyNameAndSayWhatTheyCannot) {
         EXPECT_EQ(read.setup.paused, e.paused) << c.what;
         EXPECT_EQ(read.setup.diagram, e.diagram) << c.what;
         EXPECT_EQ(read.setup.fullScreen, e.fullScreen) << c.what;
+        EXPECT_EQ(p.model.tempo(), e.tempo) << c.what;
         EXPECT_EQ(setup::SetupMessage(read, refused), e.message) << c.what;
     }
 }
@@ -180,8 +190,13 @@ TEST(Setup, TheCurrentSetupIsWrittenAsALinkThatGivesItBack) {
                       setup::ReadSetupText("kropp=3&studsfaktor=70&massa=1&hojd=10").setup);
     p.model.start();
     p.model.togglePause();
-    const std::string query = setup::SetupQuery(setup::CurrentSetup(p.model));
+    std::string query = setup::SetupQuery(setup::CurrentSetup(p.model));
     EXPECT_EQ(query, "kropp=Tellus/M%C3%A5nen&studsfaktor=70&massa=1&skala=20&hojd=10&paus");
+    p.model.setTempo(model::Tempo::Tenth);
+    query = setup::SetupQuery(setup::CurrentSetup(p.model));
+    EXPECT_EQ(query,
+              "kropp=Tellus/M%C3%A5nen&studsfaktor=70&massa=1&skala=20&hojd=10&tempo=mycket-sakta&"
+              "paus");
 
     Program again;
     const setup::ReadSetup read = setup::ReadSetupText(query);
@@ -189,6 +204,7 @@ TEST(Setup, TheCurrentSetupIsWrittenAsALinkThatGivesItBack) {
     EXPECT_EQ(again.model.body(), 3);
     EXPECT_EQ(again.model.ballTop(), p.model.ballTop());
     EXPECT_TRUE(read.setup.paused);
+    EXPECT_EQ(again.model.tempo(), model::Tempo::Tenth);
 
     // A height between pixels is written to the hundredth below, so that it stays in the
     // scene and puts the ball on the same pixel row.

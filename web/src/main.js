@@ -487,6 +487,7 @@ async function main() {
     },
   });
   Object.assign(menuActions, tempo.actions);
+  tempo.choose(program.tempo()); // a tempo the set-up in the address chose
   let focusBeforeMenu = null;
   function openMenu(x, y) {
     focusBeforeMenu = document.activeElement;

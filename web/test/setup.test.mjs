@@ -79,6 +79,15 @@ describe('a set-up in the address', () => {
     await page.close();
   });
 
+  test('tempo=sakta plays the ticks at a quarter and says so where the ball is', async () => {
+    const { page } = await openWith('helskarm=nej&tempo=sakta');
+    await started(page);
+    assert.equal(await page.evaluate(() => window.tyngdlek.ticksPerSecond()), 25);
+    assert.equal(await page.locator('#tempoCaption').isVisible(), true);
+    assert.equal(await text(page, 'tempoCaption'), 'Sakta (¼)');
+    await page.close();
+  });
+
   const refusals = [
     ['massa=0&studsfaktor=50', { bounce: '50', mass: '10' },
       'Länken anger massa 0 kg; massan måste vara mer än 0 kg. Övriga värden används.'],

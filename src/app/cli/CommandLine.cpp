@@ -44,8 +44,9 @@ QString CommandLineHelp() {
         "  tyngdlek \"kropp=Tellus/Månen&studsfaktor=70&massa=1&hojd=10&paus\"\n"
         "eller hela länken. Namn: kropp (listans text eller nummer 0-9), studsfaktor (%),\n"
         "massa (kg), skala (bildpunkter per meter), hojd (meter över marken, komma eller\n"
-        "punkt), paus (börja pausad), diagram (öppna diagrammet), helskarm=ja|nej (svarar\n"
-        "på frågan om helskärmsläge). Värden som inte går att använda nämns i ett meddelande.\n"
+        "punkt), paus (börja pausad), diagram (öppna diagrammet), tempo=sakta|mycket-sakta,\n"
+        "helskarm=ja|nej (svarar på frågan om helskärmsläge). Värden som inte går att använda\n"
+        "nämns i ett meddelande.\n"
         "\n"
         "Qt:s standardflaggor gäller också, till exempel -platform NAMN, -style NAMN,\n"
         "-reverse och -qwindowgeometry GEOMETRI.\n");
