@@ -223,6 +223,17 @@ else
         sed 's/^/    seen: /'
 fi
 
+# Puts text $1 into the focused field as a paste from another program: xdotool's typing of a
+# letter beyond ASCII (the å of "lång") now and then drops it, as it maps a spare key code to
+# it on the fly.
+paste_text() {
+    printf '%s' "$1" | timeout 10 xclip -selection clipboard -loops 1 &
+    local feeder=$!
+    sleep 0.3
+    timeout 5 xdotool key ctrl+v
+    wait "$feeder" 2>/dev/null || true
+}
+
 # 5. Saving onto a named pipe is refused with a message at once; the window goes on and the
 # pipe stays a pipe, with nothing else left beside it. The name is typed in the real save
 # question, and its own question whether to replace the existing name is answered "Ja" (J).
@@ -235,7 +246,7 @@ if SAVE=$(xs_wait_named 'Spara mätvärden' 15); then
     xs_focus "$SAVE" || true
     sleep 0.5
     timeout 5 xdotool key ctrl+a
-    timeout 10 xdotool type --delay 30 "$PIPE_DIR/rör.csv"
+    paste_text "$PIPE_DIR/rör.csv"
     timeout 5 xdotool key Return
     sleep 1
     xs_shot "$SHOTS/pipe-replace-question.png"
@@ -296,7 +307,7 @@ save_as() {
     xs_focus "$SAVE" || true
     sleep 1
     timeout 5 xdotool key ctrl+a
-    timeout 10 xdotool type --delay 30 "$1"
+    paste_text "$1"
     sleep 0.5
     timeout 5 xdotool key Return
     xs_wait_gone 'Spara mätvärden' 10 && return 0
@@ -366,7 +377,7 @@ if MAIN=$(xs_wait_window main 60); then
     xs_focus "$SAVE" || true
     sleep 1
     timeout 5 xdotool key ctrl+a
-    timeout 10 xdotool type --delay 30 "$ENDED_DIR/lång.xlsx"
+    paste_text "$ENDED_DIR/lång.xlsx"
     sleep 0.5
     timeout 5 xdotool key Return
     made=""
