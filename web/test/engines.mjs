@@ -285,6 +285,11 @@ class FirefoxPage extends BasePage {
     this.requests = [];
     page.on('pageerror', (error) => this.errors.push(String(error)));
     page.on('request', (request) => this.requests.push(request.url()));
+    // A test leaves a page that has measurements by going to another address: the page's
+    // question before leaving is answered "leave", as Chromium's driver does by itself.
+    page.on('dialog', (dialog) => {
+      if (dialog.type() === 'beforeunload') dialog.accept().catch(() => {});
+    });
   }
 
   async goto(url) {

@@ -141,7 +141,9 @@ for (const engine of engineNames) {
       assert.ok(loaded.length > 0, 'the page lists what it loaded');
       assert.deepEqual(loaded.filter((url) => !own(url)), []);
       if (page.requests) {
-        assert.ok(page.requests.includes(`${server.url}tyngdlek.wasm`), 'the engine tells the requests');
+        // The model's module, asked for with its build in the address (tyngdlek.wasm?v=…).
+        assert.ok(page.requests.some((url) => url.split('?')[0] === `${server.url}tyngdlek.wasm`),
+          'the engine tells the requests');
         assert.deepEqual(page.requests.filter((url) => !own(url)), []);
       }
       assert.deepEqual(page.errors, []);
