@@ -219,6 +219,11 @@ for (const name of engineNames) {
     test('844×390: the readouts\' figures stay over their boxes in the panel\'s own column, scrolled too', async () => {
       await open(844, 390);
       await page.evaluate(() => window.tyngdlek.step(137));
+      // The answered start question gives the focus to the pause button a moment later, which
+      // scrolls the column to show it: the scrolling below comes after that.
+      await page.waitFor(() => document.activeElement?.id === 'pauseButton', null, { timeout: 3000 })
+        .catch(() => {});
+      await painted(page);
       for (const scrolled of [0, 120]) {
         const seen = await page.evaluate(async (by) => {
           const dock = document.getElementById('panelDock');
