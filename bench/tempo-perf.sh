@@ -97,12 +97,13 @@ print((s1 - s0) / 0.01 / ((w1 - w0) / 1e9), (m1 - m0) / ((mw1 - mw0) / 1e9), $c1
 
 LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)
 rows=()
-for spec in "Normal 0 10 100" "Sakta (¼) 1 40 25" "Mycket sakta (1/10) 2 100 10"; do
-    read -r -a parts <<<"$spec"
-    n=${#parts[@]}
-    name="${parts[*]:0:n-3}"
-    read -r rate ticker cpu tcpu < <(measure "${parts[n-3]}" "${parts[n-2]}")
-    rows+=("$name|${parts[n-1]}|$rate|$ticker|$cpu|$tcpu")
+# Each tempo: its name, its index in the menu, the ticker's interval in ms, the ticks a second.
+for tempo in "Normal 0 10 100" "Sakta (¼) 1 40 25" "Mycket sakta (1/10) 2 100 10"; do
+    read -r -a fields <<<"$tempo"
+    n=${#fields[@]}
+    name="${fields[*]:0:n-3}"
+    read -r rate ticker cpu tcpu < <(measure "${fields[n-3]}" "${fields[n-2]}")
+    rows+=("$name|${fields[n-1]}|$rate|$ticker|$cpu|$tcpu")
 done
 LOAD_END=$(cut -d' ' -f1-3 /proc/loadavg)
 
