@@ -262,12 +262,6 @@ void appendPair(std::string& out, std::string_view name, std::string_view value)
     }
 }
 
-std::string decimal(std::int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, result.ptr);
-}
-
 } // namespace
 
 ReadSetup ReadSetupText(std::string_view text) {
@@ -376,13 +370,13 @@ std::string SetupQuery(const Setup& setup) {
         appendPair(out, "kropp", shortName(Bodies[static_cast<std::size_t>(*setup.body)].Name));
     }
     if (setup.bouncePercent) {
-        appendPair(out, "studsfaktor", decimal(*setup.bouncePercent));
+        appendPair(out, "studsfaktor", std::to_string(*setup.bouncePercent));
     }
     if (setup.massKg) {
-        appendPair(out, "massa", decimal(*setup.massKg));
+        appendPair(out, "massa", std::to_string(*setup.massKg));
     }
     if (setup.scalePpm) {
-        appendPair(out, "skala", decimal(*setup.scalePpm));
+        appendPair(out, "skala", std::to_string(*setup.scalePpm));
     }
     if (setup.height) {
         appendPair(out, "hojd", *setup.height);
@@ -411,7 +405,7 @@ Setup CurrentSetup(const model::ProgramModel& model) {
     const std::int64_t above = std::max<std::int64_t>(0, model.restingTop() - model.ballTop());
     const Extended metres = PTM(model.state(), static_cast<Extended>(above));
     const auto hundredths = static_cast<std::int64_t>(ext::floor(metres * 100.0_ext));
-    std::string height = decimal(hundredths / 100);
+    std::string height = std::to_string(hundredths / 100);
     if (hundredths % 100 != 0) {
         const std::int64_t rest = hundredths % 100;
         height += '.';
@@ -438,15 +432,16 @@ std::vector<std::string> ApplySetup(model::ProgramModel& model, const Setup& set
         const model::SettingAnswer answer = set(wanted);
         if (answer.refused) {
             set(before);
-            refusals.push_back(refusal(name, decimal(wanted), unit, because(answer.message)));
+            refusals.push_back(
+                refusal(name, std::to_string(wanted), unit, because(answer.message)));
         } else if (get() != wanted) {
             // Above the field's top bound the field takes the bound, and so does the link.
             std::string why = "det högsta som går är ";
-            why += decimal(get());
+            why += std::to_string(get());
             why += ' ';
             why += unit;
             why += ", som används";
-            refusals.push_back(refusal(name, decimal(wanted), unit, why));
+            refusals.push_back(refusal(name, std::to_string(wanted), unit, why));
         }
     };
     if (setup.scalePpm) {
