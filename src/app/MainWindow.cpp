@@ -13,6 +13,7 @@
 #include "Locale.h"
 #include "PictureFile.h"
 #include "Pictures.h"
+#include "ReadAloudCommand.h"
 #include "ReadoutLabel.h"
 #include "SceneAccessibility.h"
 #include "Setup.h"
@@ -62,6 +63,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_model(SimState) {
     lessonTools->addSceneAction(dropFromHeightAction);
     connect(lessonTools->actions()->actOpenSetup, &QAction::triggered, this,
             &MainWindow::openSetupFile);
+    readAloud = new TReadAloudCommand(this, m_model, lessonTools->actions()->actReadAloud,
+                                      lessonTools->actions()->actStopReading);
 }
 
 MainWindow::~MainWindow() {
@@ -264,10 +267,16 @@ void MainWindow::runningChanged() {
         }
     }
     panel->setRunning(m_model.running());
+    if (readAloud) {
+        readAloud->modelChanged();
+    }
 }
 
 void MainWindow::settingsChanged() {
     panel->accelerationReadout->setText(QString::fromStdString(m_model.accelerationText()));
+    if (readAloud) {
+        readAloud->modelChanged();
+    }
 }
 
 // --- Commands -----------------------------------------------------------------------------

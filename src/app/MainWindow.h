@@ -17,6 +17,7 @@ class QLabel;
 class TImage;
 class TIntegerEdit;
 class TLessonTools;
+class TReadAloudCommand;
 class TSidePanel;
 
 class MainWindow : public QWidget, private model::ModelListener {
@@ -39,6 +40,8 @@ public:
     QAction* dropFromHeightAction = nullptr;
     // The context menu, export and diagram of the lesson tools.
     TLessonTools* lessonTools = nullptr;
+    // "Läs upp": the readings, then the pause state and the body, said aloud.
+    TReadAloudCommand* readAloud = nullptr;
 
     model::ProgramModel& model() { return m_model; }
     const model::ProgramModel& model() const { return m_model; }

@@ -23,6 +23,11 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     actShareSetup = makeAction("actShareSetup", QStringLiteral("Dela uppställning…"));
     actOpenSetup = makeAction("actOpenSetup", QStringLiteral("Öppna uppställning…"));
     actAbout = makeAction("actAbout", QStringLiteral("Om Tyngdlek"));
+    // L for "läs"; Ctrl+L alone is the browser's address bar on the page, which keeps the same
+    // key, and the fields type nothing with Ctrl and Shift held.
+    actReadAloud = makeAction("actReadAloud", QStringLiteral("Läs upp"));
+    actReadAloud->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    actStopReading = makeAction("actStopReading", QStringLiteral("Sluta läsa upp"));
     actPanel = makeAction("actPanel", QStringLiteral("Dölj panelen"));
     connect(actPanel, &QAction::triggered, this, &TLessonActions::togglePanel);
     actPause = makeAction("actPause", QStringLiteral("Paus"));
@@ -41,6 +46,9 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     m_menu->addSeparator();
     m_menu->addAction(actShareSetup);
     m_menu->addAction(actOpenSetup);
+    m_menu->addSeparator();
+    m_menu->addAction(actReadAloud);
+    m_menu->addAction(actStopReading);
     m_menu->addSeparator();
     m_menu->addAction(actPanel);
     m_menu->addAction(actAbout);
@@ -161,6 +169,8 @@ QString TLessonActions::aboutText() {
                           "nedåtpil ändrar ett fält med ett. Ctrl+H släpper bollen från\n"
                           "en höjd, Ctrl+G öppnar diagrammet, Ctrl+S sparar mätvärdena,\n"
                           "Pause pausar och fortsätter, och Skift+F10 eller menytangenten\n"
-                          "öppnar menyn.")
+                          "öppnar menyn. Ctrl+Skift+L läser upp mätvärdena och sedan\n"
+                          "paus och himlakropp när de ändras, tills Sluta läsa upp\n"
+                          "väljs i menyn.")
         .arg(QCoreApplication::applicationVersion());
 }
