@@ -50,7 +50,9 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
                            QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
                            QStringLiteral("-"), QStringLiteral("Dela uppställning…"),
                            QStringLiteral("Öppna uppställning…"), QStringLiteral("-"),
-                           QStringLiteral("Dölj panelen"), QStringLiteral("Om Tyngdlek")}));
+                           QStringLiteral("Läs upp"), QStringLiteral("Sluta läsa upp"),
+                           QStringLiteral("-"), QStringLiteral("Dölj panelen"),
+                           QStringLiteral("Om Tyngdlek")}));
     const TLessonActions* a = f.lessonTools->actions();
     EXPECT_EQ(a->actDiagram->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     EXPECT_EQ(a->actSaveData->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
