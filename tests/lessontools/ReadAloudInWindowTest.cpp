@@ -6,7 +6,13 @@
 #include "ReadAloudCommand.h"
 #include "Speaker.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -113,4 +119,87 @@ TEST_F(ReadAloudInWindowTest, WithoutASwedishVoiceTheCommandSaysSo) {
     EXPECT_FALSE(f.lessonTools->actions()->actStopReading->isEnabled());
     key(f, Qt::Key_Pause);
     EXPECT_TRUE(speaker.said.isEmpty());
+}
+
+namespace {
+
+// A speech-dispatcher of the test's own, on a socket of its own, with one output module and
+// ALSA's null device (nothing is heard): what Qt's text-to-speech finds there is what the
+// machine's module offers. Ended by its own process when the test ends.
+class OwnSpeechServer {
+public:
+    OwnSpeechServer(const QString& module, const QString& binary) {
+        QFile conf(m_dir.filePath(QStringLiteral("speechd.conf")));
+        if (!conf.open(QIODevice::WriteOnly)) {
+            return;
+        }
+        conf.write(QStringLiteral("LogLevel 3\nDisableAutoSpawn\nAudioOutputMethod \"alsa\"\n"
+                                  "AudioALSADevice \"null\"\nAddModule \"%1\" \"%2\" \"\"\n"
+                                  "DefaultModule %1\n")
+                       .arg(module, binary)
+                       .toUtf8());
+        conf.close();
+        const QString socket = m_dir.filePath(QStringLiteral("speechd.sock"));
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start(QStringLiteral("speech-dispatcher"),
+                       {QStringLiteral("--run-single"), QStringLiteral("--timeout"),
+                        QStringLiteral("0"), QStringLiteral("--config-dir"), m_dir.path(),
+                        QStringLiteral("--communication-method"), QStringLiteral("unix_socket"),
+                        QStringLiteral("--socket-path"), socket, QStringLiteral("--log-dir"),
+                        m_dir.path()});
+        for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i) {
+            QTest::qWait(50);
+        }
+        m_up = QFileInfo::exists(socket);
+        qputenv("SPEECHD_ADDRESS", ("unix_socket:" + socket).toUtf8());
+    }
+    ~OwnSpeechServer() {
+        qunsetenv("SPEECHD_ADDRESS");
+        m_server.terminate();
+        if (!m_server.waitForFinished(3000)) {
+            m_server.kill();
+            m_server.waitForFinished(3000);
+        }
+    }
+    OwnSpeechServer(const OwnSpeechServer&) = delete;
+    OwnSpeechServer& operator=(const OwnSpeechServer&) = delete;
+
+    bool up() const { return m_up; }
+    QString output() { return QString::fromLocal8Bit(m_server.readAll()); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    bool m_up = false;
+};
+
+} // namespace
+
+// speech-dispatcher with espeak-ng offers its voices, a Swedish one among them but not as the
+// default: the Swedish one is chosen by its language, and the readings go to it.
+TEST(QtSpeakerTest, ChoosesASwedishVoiceOfSpeechDispatcher) {
+    OwnSpeechServer server(QStringLiteral("espeak-ng"), QStringLiteral("sd_espeak-ng"));
+    ASSERT_TRUE(server.up()) << server.output().toStdString();
+    QtSpeaker speaker;
+    ASSERT_TRUE(speaker.hasSwedishVoice()) << server.output().toStdString();
+    const QString voice = speaker.voiceDescription();
+    std::printf("chosen voice: %s\n", qPrintable(voice));
+    EXPECT_TRUE(voice.startsWith(QStringLiteral("speechd: "))) << voice.toStdString();
+    EXPECT_TRUE(voice.contains(QStringLiteral("(sv_"))) << voice.toStdString();
+}
+
+// Its dummy module speaks nothing and offers no voice: "Läs upp" in the window says so.
+class ReadAloudWithoutVoiceTest : public LessonTest {};
+
+TEST_F(ReadAloudWithoutVoiceTest, TheRealEngineWithoutAVoiceGivesTheMessage) {
+    OwnSpeechServer server(QStringLiteral("dummy"), QStringLiteral("sd_dummy"));
+    ASSERT_TRUE(server.up()) << server.output().toStdString();
+    QtSpeaker speaker;
+    SetSpeaker(&speaker);
+    MainWindow& f = startStill();
+    key(f, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    SetSpeaker(nullptr);
+    EXPECT_TRUE(speaker.voiceDescription().isEmpty()) << speaker.voiceDescription().toStdString();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, TReadAloudCommand::noVoiceMessage());
 }
