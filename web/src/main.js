@@ -5,6 +5,7 @@ import createTyngdlek from 'tyngdlek-wasm';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
 import { PageLayout, centreListRows, fitDiagram, wireChartTabs } from './layout.js';
+import { makeReadAloud } from './readaloud.js';
 import { Readouts } from './readouts.js';
 import { setupQuery } from './setup.js';
 import { shareSetup } from './share.js';
@@ -126,6 +127,7 @@ async function main() {
   });
   const readouts = new Readouts([...document.querySelectorAll('#motionGroup .readout')],
     P.readoutWidth, stage);
+  const readAloud = makeReadAloud(program, message, $('menuStopReading'));
   // The model's order is time, velocity, kinetic energy, height, acceleration; the panel's
   // rows put the acceleration before the height.
   const readoutRow = [0, 1, 2, 4, 3];
@@ -217,6 +219,7 @@ async function main() {
       pauseButton.textContent = running ? 'Paus' : 'Fortsätt';
       shown.running = running;
     }
+    readAloud.changed();
   }
 
   // --- Time -------------------------------------------------------------------------------
@@ -438,6 +441,8 @@ async function main() {
   // --- The scene's menu: right click, long press, the Menu key or Shift+F10 ---------------
   const menu = $('sceneMenu');
   const menuActions = {
+    readAloud: () => readAloud.readNow(),
+    stopReading: () => readAloud.stop(),
     drop: dropFromHeight,
     diagram: () => lessonTools.open(),
     save: () => lessonTools.save(),
@@ -446,7 +451,9 @@ async function main() {
     panel: togglePanel,
     share: () => shareSetup(program, wasm, showDialog),
     about: () => message(`${Title} – ett program för undervisning i mekanik.\n` +
-      'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.'),
+      'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.\n' +
+      'Ctrl+Skift+L läser upp mätvärdena och sedan paus och himlakropp när de ändras, ' +
+      'tills Sluta läsa upp väljs i menyn.'),
   };
   let focusBeforeMenu = null;
   function openMenu(x, y) {
@@ -472,7 +479,7 @@ async function main() {
     menuActions[item.dataset.action]();
   });
   menu.addEventListener('keydown', (event) => {
-    const items = [...menu.querySelectorAll('button')];
+    const items = [...menu.querySelectorAll('button:not(:disabled)')];
     const at = items.indexOf(document.activeElement);
     if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
       event.preventDefault();
@@ -509,6 +516,9 @@ async function main() {
     } else if (ctrl && key === 's') {
       event.preventDefault();
       lessonTools.save();
+    } else if (event.ctrlKey && event.shiftKey && !event.altKey && key === 'l') {
+      event.preventDefault();
+      readAloud.readNow();
     } else if (event.key === 'Pause') {
       event.preventDefault();
       togglePause();
