@@ -3,7 +3,7 @@
 // a Swedish voice; and Chromium's own speech through a speech-dispatcher of the test's own.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -147,5 +147,89 @@ describe('Läs upp', () => {
     assert.ok(names.includes('readAloud'));
     assert.ok(!names.includes('stopReading'));
     await page.close();
+  });
+});
+
+// speech-dispatcher on a socket of its own with espeak-ng's voices and ALSA's null device
+// (nothing is heard), its log at the level that records what it is given to say; ended by its
+// process id.
+async function ownSpeechServer(dir) {
+  writeFileSync(join(dir, 'speechd.conf'), 'LogLevel 5\nDisableAutoSpawn\n' +
+    'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n' +
+    'AddModule "espeak-ng" "sd_espeak-ng" ""\nDefaultModule espeak-ng\n');
+  const socket = join(dir, 'speechd.sock');
+  const server = spawn('speech-dispatcher', ['--run-single', '--timeout', '0', '--config-dir', dir,
+    '--communication-method', 'unix_socket', '--socket-path', socket, '--log-dir', dir],
+  { stdio: 'ignore' });
+  for (let i = 0; i < 100 && !existsSync(socket); ++i) await new Promise((ok) => setTimeout(ok, 50));
+  return {
+    up: existsSync(socket),
+    address: `unix_socket:${socket}`,
+    log: () => { try { return readFileSync(join(dir, 'speech-dispatcher.log'), 'utf8'); } catch { return ''; } },
+    stop: () => new Promise((ok) => {
+      if (server.exitCode !== null) { ok(); return; }
+      server.once('exit', ok);
+      process.kill(server.pid, 'SIGTERM');
+    }),
+  };
+}
+
+// The real speechSynthesis, watched: each utterance's text and the voice it is given.
+function speechSpy() {
+  const spoken = [];
+  const speak = speechSynthesis.speak.bind(speechSynthesis);
+  speechSynthesis.speak = (u) => {
+    spoken.push({ text: u.text, voice: u.voice && `${u.voice.name}|${u.voice.lang}` });
+    speak(u);
+  };
+  window.heardSpeech = () => ({ spoken, cancels: 0 });
+}
+
+describe('Läs upp with Chromium\'s own speech', () => {
+  test('started with --enable-speech-dispatcher, a Swedish voice of espeak-ng says the readings', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'tyngdlek-speechd-'));
+    const speechd = await ownSpeechServer(dir);
+    let context;
+    try {
+      assert.ok(speechd.up, 'speech-dispatcher starts');
+      context = await chromium.launchPersistentContext(join(dir, 'profile'), {
+        executablePath: process.env.TYNGDLEK_CHROMIUM ?? '/usr/bin/chromium',
+        headless: true,
+        args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
+          '--disable-background-networking', '--disable-component-update', '--disable-sync',
+          '--enable-speech-dispatcher'],
+        env: { ...process.env, SPEECHD_ADDRESS: speechd.address },
+        viewport: { width: 1366, height: 768 },
+        locale: 'sv-SE',
+      });
+      const { page, errors } = await openPage(context, server.url, { before: speechSpy });
+      const voices = await page.evaluate(async () => {
+        for (let i = 0; i < 50 && speechSynthesis.getVoices().length === 0; ++i) {
+          await new Promise((ok) => setTimeout(ok, 100));
+        }
+        const all = speechSynthesis.getVoices();
+        return { count: all.length, default: all.find((v) => v.default)?.lang };
+      });
+      assert.ok(voices.count > 0, 'Chromium lists speech-dispatcher\'s voices');
+      assert.doesNotMatch(voices.default ?? '', /^sv/); // the default is no Swedish voice
+      await page.evaluate(() => window.tyngdlek.step(150));
+      await page.keyboard.press('Control+Shift+L');
+      await page.waitForFunction(() => window.heardSpeech().spoken.length === 1);
+      const [utterance] = (await heard(page)).spoken;
+      console.log(`voices: ${voices.count}, default ${voices.default}, chosen ${utterance.voice}`);
+      assert.match(utterance.voice, /\|sv([-_].*)?$/);
+      assert.equal(utterance.text, 'Tid 1,5 sekunder, hastighet 14,7 meter per sekund, ' +
+        'rörelseenergi 1076,0 joule, acceleration 9,8 meter per sekund i kvadrat, höjd 16,2 meter');
+      // speech-dispatcher was given the sentence.
+      for (let i = 0; i < 100 && !speechd.log().includes('Tid 1,5 sekunder'); ++i) {
+        await new Promise((ok) => setTimeout(ok, 50));
+      }
+      assert.ok(speechd.log().includes('Tid 1,5 sekunder'), 'speech-dispatcher receives the sentence');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context?.close();
+      await speechd.stop();
+      rmSync(dir, { recursive: true, force: true });
+    }
   });
 });
