@@ -1,10 +1,12 @@
 #include "Speaker.h"
 
+#ifdef TYNGDLEK_TEXT_TO_SPEECH
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QVoice>
 
 #include <memory>
+#endif
 
 namespace {
 
@@ -23,6 +25,8 @@ TSpeaker& Speaker() {
 void SetSpeaker(TSpeaker* speaker) {
     installed = speaker;
 }
+
+#ifdef TYNGDLEK_TEXT_TO_SPEECH
 
 struct QtSpeaker::Engine {
     std::unique_ptr<QTextToSpeech> speech;
@@ -79,3 +83,23 @@ void QtSpeaker::stop() {
         m_engine->speech->stop();
     }
 }
+
+#else // a Qt without its speech module: no voice
+
+struct QtSpeaker::Engine {};
+
+QtSpeaker::QtSpeaker() = default;
+
+QtSpeaker::~QtSpeaker() {
+    delete m_engine;
+}
+
+bool QtSpeaker::hasSwedishVoice() {
+    return false;
+}
+
+void QtSpeaker::say(const QString&) {}
+
+void QtSpeaker::stop() {}
+
+#endif

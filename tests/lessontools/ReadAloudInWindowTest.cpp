@@ -133,7 +133,7 @@ public:
         if (!conf.open(QIODevice::WriteOnly)) {
             return;
         }
-        conf.write(QStringLiteral("LogLevel 3\nDisableAutoSpawn\nAudioOutputMethod \"alsa\"\n"
+        conf.write(QStringLiteral("LogLevel 5\nDisableAutoSpawn\nAudioOutputMethod \"alsa\"\n"
                                   "AudioALSADevice \"null\"\nAddModule \"%1\" \"%2\" \"\"\n"
                                   "DefaultModule %1\n")
                        .arg(module, binary)
@@ -166,6 +166,10 @@ public:
 
     bool up() const { return m_up; }
     QString output() { return QString::fromLocal8Bit(m_server.readAll()); }
+    QString log() const {
+        QFile file(m_dir.filePath(QStringLiteral("speech-dispatcher.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -186,6 +190,14 @@ TEST(QtSpeakerTest, ChoosesASwedishVoiceOfSpeechDispatcher) {
     std::printf("chosen voice: %s\n", qPrintable(voice));
     EXPECT_TRUE(voice.startsWith(QStringLiteral("speechd: "))) << voice.toStdString();
     EXPECT_TRUE(voice.contains(QStringLiteral("(sv_"))) << voice.toStdString();
+
+    // The sentence reaches speech-dispatcher, which notes what it is given at this log level.
+    const QString sentence = QStringLiteral("Tid 1,5 sekunder, hastighet 14,7 meter per sekund");
+    speaker.say(sentence);
+    for (int i = 0; i < 100 && !server.log().contains(sentence); ++i) {
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(server.log().contains(sentence)) << server.log().right(2000).toStdString();
 }
 
 // Its dummy module speaks nothing and offers no voice: "Läs upp" in the window says so.
