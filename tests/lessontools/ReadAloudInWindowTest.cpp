@@ -145,7 +145,8 @@ public:
                        {QStringLiteral("--run-single"), QStringLiteral("--timeout"),
                         QStringLiteral("0"), QStringLiteral("--config-dir"), m_dir.path(),
                         QStringLiteral("--communication-method"), QStringLiteral("unix_socket"),
-                        QStringLiteral("--socket-path"), socket, QStringLiteral("--log-dir"),
+                        QStringLiteral("--socket-path"), socket, QStringLiteral("--pid-file"),
+                        m_dir.filePath(QStringLiteral("speechd.pid")), QStringLiteral("--log-dir"),
                         m_dir.path()});
         for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i) {
             QTest::qWait(50);

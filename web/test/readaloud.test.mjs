@@ -159,7 +159,8 @@ async function ownSpeechServer(dir) {
     'AddModule "espeak-ng" "sd_espeak-ng" ""\nDefaultModule espeak-ng\n');
   const socket = join(dir, 'speechd.sock');
   const server = spawn('speech-dispatcher', ['--run-single', '--timeout', '0', '--config-dir', dir,
-    '--communication-method', 'unix_socket', '--socket-path', socket, '--log-dir', dir],
+    '--communication-method', 'unix_socket', '--socket-path', socket, '--log-dir', dir,
+    '--pid-file', join(dir, 'speechd.pid')],
   { stdio: 'ignore' });
   for (let i = 0; i < 100 && !existsSync(socket); ++i) await new Promise((ok) => setTimeout(ok, 50));
   return {
