@@ -1,11 +1,11 @@
 #include "Speaker.h"
 
 #ifdef TYNGDLEK_TEXT_TO_SPEECH
+#include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QTextToSpeech>
 #include <QVoice>
-
-#include <memory>
 #endif
 
 namespace {
@@ -28,8 +28,11 @@ void SetSpeaker(TSpeaker* speaker) {
 
 #ifdef TYNGDLEK_TEXT_TO_SPEECH
 
+// The engine belongs to the application, which ends before the program's one speaker does: Qt's
+// speech plugin is gone by then.
 struct QtSpeaker::Engine {
-    std::unique_ptr<QTextToSpeech> speech;
+    QPointer<QTextToSpeech> speech;
+    ~Engine() { delete speech.data(); }
 };
 
 QtSpeaker::QtSpeaker() = default;
@@ -39,7 +42,7 @@ QtSpeaker::~QtSpeaker() {
 }
 
 bool QtSpeaker::hasSwedishVoice() {
-    if (m_engine && m_engine->speech->state() != QTextToSpeech::Error) {
+    if (m_engine && m_engine->speech && m_engine->speech->state() != QTextToSpeech::Error) {
         return true;
     }
     delete m_engine;
@@ -47,8 +50,9 @@ bool QtSpeaker::hasSwedishVoice() {
     m_description.clear();
     // The engines' default voices are seldom Swedish: the voice is chosen by its language.
     for (const QString& name : QTextToSpeech::availableEngines()) {
-        auto speech = std::make_unique<QTextToSpeech>(name);
+        auto* speech = new QTextToSpeech(name, QCoreApplication::instance());
         if (speech->state() == QTextToSpeech::Error) {
+            delete speech;
             continue;
         }
         for (const QLocale& locale : speech->availableLocales()) {
@@ -63,9 +67,10 @@ bool QtSpeaker::hasSwedishVoice() {
             speech->setVoice(voices.first());
             m_description = QStringLiteral("%1: %2 (%3)")
                                 .arg(name, speech->voice().name(), speech->locale().name());
-            m_engine = new Engine{std::move(speech)};
+            m_engine = new Engine{speech};
             return true;
         }
+        delete speech;
     }
     return false;
 }
@@ -79,7 +84,7 @@ void QtSpeaker::say(const QString& text) {
 }
 
 void QtSpeaker::stop() {
-    if (m_engine) {
+    if (m_engine && m_engine->speech) {
         m_engine->speech->stop();
     }
 }

@@ -153,6 +153,7 @@ TEST_F(SceneMenuTest, AReaderFindsTheMenuItsCurrentEntryAndTheShortcuts) {
         {QStringLiteral("Diagram…"), QStringLiteral(";;Ctrl+G")},
         {QStringLiteral("Spara mätvärden…"), QStringLiteral(";;Ctrl+S")},
         {QStringLiteral("Kopiera mätvärden"), QString()},
+        {QStringLiteral("Läs upp"), QStringLiteral(";;Ctrl+Shift+L")},
         {QStringLiteral("Om Tyngdlek"), QString()},
     };
     QStringList current;
