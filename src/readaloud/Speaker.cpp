@@ -1,5 +1,7 @@
 #include "Speaker.h"
 
+#include <utility>
+
 #ifdef TYNGDLEK_TEXT_TO_SPEECH
 #include <QCoreApplication>
 #include <QLocale>
@@ -22,8 +24,8 @@ TSpeaker& Speaker() {
     return qt;
 }
 
-void SetSpeaker(TSpeaker* speaker) {
-    installed = speaker;
+TSpeaker* SetSpeaker(TSpeaker* speaker) {
+    return std::exchange(installed, speaker);
 }
 
 #ifdef TYNGDLEK_TEXT_TO_SPEECH

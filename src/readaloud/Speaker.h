@@ -20,8 +20,9 @@ public:
 
 // The speaker the program uses.
 TSpeaker& Speaker();
-// Puts `speaker` in place (nullptr restores Qt's); the caller keeps ownership.
-void SetSpeaker(TSpeaker* speaker);
+// Puts `speaker` in place (nullptr restores Qt's) and returns the one it replaces (nullptr for
+// Qt's); the caller keeps ownership.
+TSpeaker* SetSpeaker(TSpeaker* speaker);
 
 // Qt's text-to-speech, in the first Swedish voice of the first engine that has one.
 class QtSpeaker final : public TSpeaker {

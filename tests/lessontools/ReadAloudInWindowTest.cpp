@@ -18,8 +18,8 @@ namespace {
 
 // Records what the program would say.
 struct HeardSpeaker final : TSpeaker {
-    HeardSpeaker() { SetSpeaker(this); }
-    ~HeardSpeaker() override { SetSpeaker(nullptr); }
+    HeardSpeaker() : before(SetSpeaker(this)) {}
+    ~HeardSpeaker() override { SetSpeaker(before); }
     HeardSpeaker(const HeardSpeaker&) = delete;
     HeardSpeaker& operator=(const HeardSpeaker&) = delete;
 
@@ -27,6 +27,7 @@ struct HeardSpeaker final : TSpeaker {
     void say(const QString& text) override { said << text; }
     void stop() override { ++stops; }
 
+    TSpeaker* before;
     bool voice = true;
     QStringList said;
     int stops = 0;
@@ -208,10 +209,10 @@ TEST_F(ReadAloudWithoutVoiceTest, TheRealEngineWithoutAVoiceGivesTheMessage) {
     OwnSpeechServer server(QStringLiteral("dummy"), QStringLiteral("sd_dummy"));
     ASSERT_TRUE(server.up()) << server.output().toStdString();
     QtSpeaker speaker;
-    SetSpeaker(&speaker);
+    TSpeaker* before = SetSpeaker(&speaker);
     MainWindow& f = startStill();
     key(f, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-    SetSpeaker(nullptr);
+    SetSpeaker(before);
     EXPECT_TRUE(speaker.voiceDescription().isEmpty()) << speaker.voiceDescription().toStdString();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, TReadAloudCommand::noVoiceMessage());
