@@ -37,6 +37,9 @@ packages=(
     # the test with a real screen reader: Orca and the speech server it talks to, whose
     # dummy output module keeps the test silent
     orca speech-dispatcher
+    # "Läs upp": Qt's text-to-speech (its CMake files need Qt's QML integration's), its
+    # speech-dispatcher plugin, and espeak-ng's voices for speech-dispatcher, Swedish among them
+    qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher-espeak-ng
     # a Swedish locale, to check that the readouts ignore the C library's decimal comma
     locales
 )

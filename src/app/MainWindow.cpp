@@ -13,6 +13,7 @@
 #include "Locale.h"
 #include "PictureFile.h"
 #include "Pictures.h"
+#include "ReadAloudCommand.h"
 #include "ReadoutLabel.h"
 #include "SceneAccessibility.h"
 #include "Setup.h"
@@ -68,6 +69,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_model(SimState) {
         new TTempoActions(this, ball, *lessonTools->actions(), m_model, [this] { measureScene(); });
     connect(lessonTools->actions()->actOpenSetup, &QAction::triggered, this,
             &MainWindow::openSetupFile);
+    readAloud = new TReadAloudCommand(this, m_model, lessonTools->actions()->actReadAloud,
+                                      lessonTools->actions()->actStopReading);
 }
 
 MainWindow::~MainWindow() {
@@ -277,6 +280,9 @@ void MainWindow::runningChanged() {
     if (tempoActions) {
         tempoActions->showRunning();
     }
+    if (readAloud) {
+        readAloud->modelChanged();
+    }
 }
 
 void MainWindow::tempoChanged() {
@@ -289,6 +295,9 @@ void MainWindow::tempoChanged() {
 
 void MainWindow::settingsChanged() {
     panel->accelerationReadout->setText(QString::fromStdString(m_model.accelerationText()));
+    if (readAloud) {
+        readAloud->modelChanged();
+    }
 }
 
 // --- Commands -----------------------------------------------------------------------------

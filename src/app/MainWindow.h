@@ -17,6 +17,7 @@ class QLabel;
 class TImage;
 class TIntegerEdit;
 class TLessonTools;
+class TReadAloudCommand;
 class TSidePanel;
 class TTempoActions;
 
@@ -42,6 +43,8 @@ public:
     TLessonTools* lessonTools = nullptr;
     // The tempo, "Steg framåt" and the tempo's caption in the scene.
     TTempoActions* tempoActions = nullptr;
+    // "Läs upp": the readings, then the pause state and the body, said aloud.
+    TReadAloudCommand* readAloud = nullptr;
 
     model::ProgramModel& model() { return m_model; }
     const model::ProgramModel& model() const { return m_model; }

@@ -23,6 +23,11 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     actShareSetup = makeAction("actShareSetup", QStringLiteral("Dela uppställning…"));
     actOpenSetup = makeAction("actOpenSetup", QStringLiteral("Öppna uppställning…"));
     actAbout = makeAction("actAbout", QStringLiteral("Om Tyngdlek"));
+    // L for "läs"; Ctrl+L alone is the browser's address bar on the page, which keeps the same
+    // key, and the fields type nothing with Ctrl and Shift held.
+    actReadAloud = makeAction("actReadAloud", QStringLiteral("Läs upp"));
+    actReadAloud->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    actStopReading = makeAction("actStopReading", QStringLiteral("Sluta läsa upp"));
     actPanel = makeAction("actPanel", QStringLiteral("Dölj panelen"));
     connect(actPanel, &QAction::triggered, this, &TLessonActions::togglePanel);
     actPause = makeAction("actPause", QStringLiteral("Paus"));
@@ -42,6 +47,9 @@ TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     m_menu->addAction(actShareSetup);
     m_menu->addAction(actOpenSetup);
     m_viewSeparator = m_menu->addSeparator();
+    m_menu->addAction(actReadAloud);
+    m_menu->addAction(actStopReading);
+    m_menu->addSeparator();
     m_menu->addAction(actPanel);
     m_menu->addAction(actAbout);
     // The panel may have been hidden or shown another way (a double click on the scene).
@@ -169,6 +177,9 @@ QString TLessonActions::aboutText() {
                           "öppnar menyn.\n\n"
                           "Utanför fälten tar punkt ett steg framåt när rörelsen är\n"
                           "pausad, och < och > gör den långsammare och snabbare:\n"
-                          "Normal, Sakta (¼) och Mycket sakta (1/10).")
+                          "Normal, Sakta (¼) och Mycket sakta (1/10).\n\n"
+                          "Ctrl+Skift+L läser upp mätvärdena och sedan\n"
+                          "paus och himlakropp när de ändras, tills Sluta läsa upp\n"
+                          "väljs i menyn.")
         .arg(QCoreApplication::applicationVersion());
 }

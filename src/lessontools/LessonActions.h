@@ -26,6 +26,10 @@ public:
     QAction* actShareSetup = nullptr; // "Dela uppställning…": the set-up as a link and QR code
     QAction* actOpenSetup = nullptr;  // "Öppna uppställning…": a saved set-up applied
     QAction* actAbout = nullptr;      // "Om Tyngdlek"
+    // "Läs upp" (Ctrl+Shift+L): the readings said aloud, then the pause state and the body as
+    // they change, until "Sluta läsa upp".
+    QAction* actReadAloud = nullptr;
+    QAction* actStopReading = nullptr;
     // "Dölj panelen" or "Visa panelen" as the panel stands: hides or shows it, as a double
     // click on the scene does.
     QAction* actPanel = nullptr;

@@ -331,8 +331,10 @@ void ProgramModel::grabBall(std::int32_t x, std::int32_t y) {
         recording_.dragStarted(state_, sceneGeometry());
     }
     resumeAfterDrag_ = running_;
-    setRunning(false);
+    // A listener that hears time stop already finds the drag begun: the drag's hold is no
+    // pause of the user's.
     dragging_ = true;
+    setRunning(false);
     grabX_ = x;
     grabY_ = y;
 }

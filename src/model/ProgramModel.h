@@ -140,6 +140,8 @@ public:
     // running simulation without recording a pause, and lets it go on at endQuestion().
     void beginQuestion();
     void endQuestion();
+    // A question holds time now.
+    bool questionOpen() const { return questionDepth_ > 0; }
 
     // --- The ball -------------------------------------------------------------------------
     std::int32_t ballLeft() const { return ballLeft_; }

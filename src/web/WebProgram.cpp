@@ -10,6 +10,7 @@
 #include "MeasurementTable.h"
 #include "ProgramModel.h"
 #include "QrCode.h"
+#include "ReadAloud.h"
 #include "Recording.h"
 #include "Setup.h"
 
@@ -140,6 +141,14 @@ public:
         return out;
     }
 
+    // "Läs upp": turns reading aloud on and gives the readings to say now.
+    std::string readAloudNow() { return readAloud_.readNow(program_); }
+    // "Sluta läsa upp".
+    void stopReadingAloud() { readAloud_.stop(); }
+    bool readingAloud() const { return readAloud_.on(); }
+    // While reading aloud is on: the pause state and the body, once when they change.
+    std::string readAloudChanges() { return readAloud_.changes(program_); }
+
     // "Spara mätvärden…": csv = the CSV (with a point, as tyngdlek-sim writes it), otherwise
     // the tab-separated text for a spreadsheet with the page's decimal separator.
     std::string measurements(bool csv) const {
@@ -232,6 +241,7 @@ private:
     std::vector<double> plot_;
     setup::ReadSetup link_;
     std::vector<std::string> refused_;
+    speech::ReadAloud readAloud_;
 };
 
 // A text's QR code: { size, dark } with dark a string of '1' and '0', row by row; size 0 when
@@ -401,6 +411,10 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("bouncePercent", &WebProgram::bouncePercent)
         .function("massKg", &WebProgram::massKg)
         .function("readoutTexts", &WebProgram::readoutTexts)
+        .function("readAloudNow", &WebProgram::readAloudNow)
+        .function("stopReadingAloud", &WebProgram::stopReadingAloud)
+        .function("readingAloud", &WebProgram::readingAloud)
+        .function("readAloudChanges", &WebProgram::readAloudChanges)
         .function("measurements", &WebProgram::measurements)
         .function("bounceLogText", &WebProgram::bounceLogText)
         .function("clearRecording", &WebProgram::clearRecording)

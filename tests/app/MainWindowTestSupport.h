@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "ReadoutLabel.h"
 #include "SidePanel.h"
+#include "Speaker.h"
 
 #include "IntegerEdit.h"
 #include "Simulation.h"
@@ -91,6 +92,18 @@ protected:
     }
 
     ScriptedDialogs dialogs;
+    // The window's tests reach no speech server of the user's, which a stray "Läs upp" would
+    // start and wait for; the read-aloud tests put their own speakers in place of this one.
+    struct NoSpeech final : TSpeaker {
+        NoSpeech() : before(SetSpeaker(this)) {}
+        ~NoSpeech() override { SetSpeaker(before); }
+        NoSpeech(const NoSpeech&) = delete;
+        NoSpeech& operator=(const NoSpeech&) = delete;
+        bool hasSwedishVoice() override { return false; }
+        void say(const QString&) override {}
+        void stop() override {}
+        TSpeaker* before;
+    } noSpeech;
     QTemporaryDir backgrounds;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -53,7 +53,9 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
                            QStringLiteral("Steg framåt"), QStringLiteral("-"),
                            QStringLiteral("Normal"), QStringLiteral("Sakta (¼)"),
                            QStringLiteral("Mycket sakta (1/10)"), QStringLiteral("-"),
-                           QStringLiteral("Dölj panelen"), QStringLiteral("Om Tyngdlek")}));
+                           QStringLiteral("Läs upp"), QStringLiteral("Sluta läsa upp"),
+                           QStringLiteral("-"), QStringLiteral("Dölj panelen"),
+                           QStringLiteral("Om Tyngdlek")}));
     const TLessonActions* a = f.lessonTools->actions();
     EXPECT_EQ(a->actDiagram->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     EXPECT_EQ(a->actSaveData->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -154,6 +156,7 @@ TEST_F(SceneMenuTest, AReaderFindsTheMenuItsCurrentEntryAndTheShortcuts) {
         {QStringLiteral("Diagram…"), QStringLiteral(";;Ctrl+G")},
         {QStringLiteral("Spara mätvärden…"), QStringLiteral(";;Ctrl+S")},
         {QStringLiteral("Kopiera mätvärden"), QString()},
+        {QStringLiteral("Läs upp"), QStringLiteral(";;Ctrl+Shift+L")},
         {QStringLiteral("Om Tyngdlek"), QString()},
     };
     QStringList current;

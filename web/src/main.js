@@ -6,6 +6,7 @@ import { Build } from './build.js';
 import { TickClock } from './clock.js';
 import { Diagram, PlotData } from './diagram.js';
 import { PageLayout, centreListRows, fitDiagram, wireChartTabs } from './layout.js';
+import { makeReadAloud } from './readaloud.js';
 import { Readouts } from './readouts.js';
 import { setupQuery } from './setup.js';
 import { shareSetup } from './share.js';
@@ -154,6 +155,7 @@ async function main() {
   });
   const readouts = new Readouts([...document.querySelectorAll('#motionGroup .readout')],
     P.readoutWidth, stage);
+  const readAloud = makeReadAloud(program, message, $('menuStopReading'));
   // The model's order is time, velocity, kinetic energy, height, acceleration; the panel's
   // rows put the acceleration before the height.
   const readoutRow = [0, 1, 2, 4, 3];
@@ -246,6 +248,7 @@ async function main() {
       pauseButton.textContent = running ? 'Paus' : 'Fortsätt';
       shown.running = running;
     }
+    readAloud.changed();
   }
 
   // --- Time -------------------------------------------------------------------------------
@@ -465,6 +468,8 @@ async function main() {
   // --- The scene's menu: right click, long press, the Menu key or Shift+F10 ---------------
   const menu = $('sceneMenu');
   const menuActions = {
+    readAloud: () => readAloud.readNow(),
+    stopReading: () => readAloud.stop(),
     drop: dropFromHeight,
     diagram: () => lessonTools.open(),
     save: () => lessonTools.save(),
@@ -475,7 +480,9 @@ async function main() {
     about: () => message(`${Title} – ett program för undervisning i mekanik.\n` +
       'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.\n' +
       'Utanför fälten tar punkt ett steg framåt när rörelsen är pausad, och < och > gör den ' +
-      'långsammare och snabbare: Normal, Sakta (¼) och Mycket sakta (1/10).',
+      'långsammare och snabbare: Normal, Sakta (¼) och Mycket sakta (1/10).\n' +
+      'Ctrl+Skift+L läser upp mätvärdena och sedan paus och himlakropp när de ändras, ' +
+      'tills Sluta läsa upp väljs i menyn.',
     { href: 'tillganglighet.html', text: 'Tillgänglighetsredogörelse' }),
   };
   const tempo = makeTempo({
@@ -513,7 +520,7 @@ async function main() {
     menuActions[item.dataset.action]();
   });
   menu.addEventListener('keydown', (event) => {
-    const items = [...menu.querySelectorAll('button')];
+    const items = [...menu.querySelectorAll('button:not(:disabled)')];
     const at = items.indexOf(document.activeElement);
     if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
       event.preventDefault();
@@ -552,6 +559,9 @@ async function main() {
       lessonTools.save();
     } else if (tempo.key(event, inField)) {
       event.preventDefault();
+    } else if (event.ctrlKey && event.shiftKey && !event.altKey && key === 'l') {
+      event.preventDefault();
+      readAloud.readNow();
     } else if (event.key === 'Pause') {
       event.preventDefault();
       togglePause();
