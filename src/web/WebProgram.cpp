@@ -13,6 +13,7 @@
 #include "ReadAloud.h"
 #include "Recording.h"
 #include "Setup.h"
+#include "Texts.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -261,6 +262,15 @@ val qrCode(const std::string& text) {
     return out;
 }
 
+// The catalogue of the program's texts, { name: text }, for the page to show and say.
+val texts() {
+    val out = val::object();
+    for (const texts::Entry& entry : texts::Catalogue) {
+        out.set(std::string(entry.name), std::string(entry.swedish));
+    }
+    return out;
+}
+
 val box(const Layout::Box& b) {
     val out = val::object();
     out.set("left", b.left);
@@ -427,6 +437,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("bodySegments", &WebProgram::bodySegments);
     emscripten::function("layout", &layout);
     emscripten::function("qrCode", &qrCode);
+    emscripten::function("texts", &texts);
     emscripten::function("isFieldCharacter", &isFieldCharacter);
     emscripten::function("settledFieldText", &settledFieldText);
     emscripten::function("fieldStepText", &fieldStepText);
