@@ -263,7 +263,7 @@ val qrCode(const std::string& text) {
 }
 
 // The catalogue of the program's texts, { name: text }, for the page to show and say.
-val texts() {
+val textCatalogue() {
     val out = val::object();
     for (const texts::Entry& entry : texts::Catalogue) {
         out.set(std::string(entry.name), std::string(entry.swedish));
@@ -437,7 +437,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("bodySegments", &WebProgram::bodySegments);
     emscripten::function("layout", &layout);
     emscripten::function("qrCode", &qrCode);
-    emscripten::function("texts", &texts);
+    emscripten::function("texts", &textCatalogue);
     emscripten::function("isFieldCharacter", &isFieldCharacter);
     emscripten::function("settledFieldText", &settledFieldText);
     emscripten::function("fieldStepText", &fieldStepText);
