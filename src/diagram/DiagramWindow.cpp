@@ -613,7 +613,7 @@ void TDiagramWindow::showValuesAt(double t) {
         return;
     }
     const lesson::PlotValues v = m_recording.plotValues(presentation::NearestTick(m_recording, t));
-    const auto values = presentation::ReadoutValues(v);
+    const auto values = presentation::PointerReadoutValues(v);
     QStringList parts;
     for (std::size_t k = 0; k < values.size(); ++k) {
         const presentation::ReadoutPart& part = presentation::PointerReadoutParts[k];

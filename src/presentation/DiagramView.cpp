@@ -98,7 +98,7 @@ std::string_view BounceMarkName() {
     return swedish(Text::DiagramBounceMark);
 }
 
-std::array<double, 1 + QuantityCount> ReadoutValues(const lesson::PlotValues& values) {
+std::array<double, 1 + QuantityCount> PointerReadoutValues(const lesson::PlotValues& values) {
     std::array<double, 1 + QuantityCount> out{values.t};
     for (std::size_t q = 0; q < QuantityCount; ++q) {
         out[q + 1] = ValueOf(values, static_cast<Quantity>(q));

@@ -85,7 +85,7 @@ inline constexpr std::array<ReadoutPart, 1 + QuantityCount> PointerReadoutParts{
 // Between two values of the read-out (where a narrow window may wrap it).
 inline constexpr std::string_view ReadoutGap = "   ";
 // The values of the read-out in the order of PointerReadoutParts.
-std::array<double, 1 + QuantityCount> ReadoutValues(const lesson::PlotValues& values);
+std::array<double, 1 + QuantityCount> PointerReadoutValues(const lesson::PlotValues& values);
 
 // The decimals of the description a screen reader gets (DiagramLatestValues: time, height,
 // velocity, kinetic energy) and of the value at the cursor (DiagramValuesAt: the time and the
