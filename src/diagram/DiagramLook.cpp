@@ -4,16 +4,27 @@
 
 namespace diagramlook {
 
-QPen curvePen(int body, presentation::Quantity quantity) {
-    QPen pen(bodyColour(body));
+namespace {
+
+QPen linePen(QColor colour, const std::vector<double>& dashes) {
+    QPen pen(colour);
     pen.setWidthF(presentation::CurveWidth);
-    const std::vector<double> dashes = presentation::DashPattern(quantity);
     if (!dashes.empty()) {
-        // A dash starts flat at its end: the pattern is its length, not a rounded one's.
+        // Flat ends: a dash is as long as the pattern says, not lengthened by its caps.
         pen.setCapStyle(Qt::FlatCap);
         pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
     }
     return pen;
+}
+
+} // namespace
+
+QPen curvePen(int body, presentation::Quantity quantity) {
+    return linePen(bodyColour(body), presentation::DashPattern(quantity));
+}
+
+QPen cursorPen() {
+    return linePen(colour(presentation::CursorColour), presentation::CursorDashes());
 }
 
 QString axisLabel(presentation::Chart chart) {

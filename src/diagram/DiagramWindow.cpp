@@ -123,7 +123,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
         cursor->setClipAxisRect(rect);
         cursor->point1->setAxes(time, rect->axis(QCPAxis::atLeft));
         cursor->point2->setAxes(time, rect->axis(QCPAxis::atLeft));
-        cursor->setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DotLine));
+        cursor->setPen(diagramlook::cursorPen());
         cursor->setVisible(false);
         m_cursor[static_cast<std::size_t>(i)] = cursor;
         m_rects[static_cast<std::size_t>(i)] = rect;
@@ -141,8 +141,9 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
         m_plot->addGraph(chart(0)->axis(QCPAxis::atBottom), chart(0)->axis(QCPAxis::atLeft));
     m_bounces->setName(diagramlook::fromView(presentation::BounceMarkName()));
     m_bounces->setLineStyle(QCPGraph::lsNone);
-    m_bounces->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(0x80, 0x50, 0x00),
-                                               QColor(0xe0, 0x90, 0x10), 8));
+    m_bounces->setScatterStyle(QCPScatterStyle(
+        QCPScatterStyle::ssDisc, diagramlook::colour(presentation::BounceMarkEdge),
+        diagramlook::colour(presentation::BounceMarkFill), presentation::BounceMarkDiameter));
     m_bounces->removeFromLegend();
     // The marks on a layer of their own above the curves, which come and go with the bodies.
     m_plot->addLayer(QStringLiteral("marks"), m_plot->layer(QStringLiteral("main")),

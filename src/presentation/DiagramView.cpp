@@ -34,6 +34,10 @@ std::vector<double> DashPattern(Quantity quantity) {
     }
 }
 
+std::vector<double> CursorDashes() {
+    return {1, 2};
+}
+
 Chart ChartOf(Quantity quantity) {
     switch (quantity) {
     case Quantity::Height:

@@ -51,6 +51,16 @@ inline constexpr double CurveWidth = 1;
 // and the line tells the energies apart: kinetic solid, potential dashed, their sum dotted.
 std::vector<double> DashPattern(Quantity quantity);
 
+// The bounces of the bounce log, marked on the height curve: discs of this diameter (px),
+// filled orange with a brown edge, which stand out from every body's colour.
+inline constexpr Rgb BounceMarkFill{0xe0, 0x90, 0x10};
+inline constexpr Rgb BounceMarkEdge{0x80, 0x50, 0x00};
+inline constexpr double BounceMarkDiameter = 8;
+// The cursor at the tick the pointer reads, across every chart: a dotted dark grey line one
+// pixel wide, dots of 1 px 2 px apart.
+inline constexpr Rgb CursorColour{0x60, 0x60, 0x60};
+std::vector<double> CursorDashes();
+
 // The three charts, top to bottom, on one time axis.
 enum class Chart : std::size_t { Height, Velocity, Energy };
 inline constexpr std::size_t ChartCount = 3;

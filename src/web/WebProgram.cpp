@@ -237,14 +237,19 @@ public:
         using texts::Text;
         val view = val::object();
         val colours = val::array();
-        for (const V::Rgb& rgb : V::BodyColours) {
-            val colour = val::object();
-            colour.set("r", rgb.r);
-            colour.set("g", rgb.g);
-            colour.set("b", rgb.b);
-            colours.call<void>("push", colour);
+        for (const V::Rgb& colour : V::BodyColours) {
+            colours.call<void>("push", rgb(colour));
         }
         view.set("bodyColours", colours);
+        val marks = val::object();
+        marks.set("fill", rgb(V::BounceMarkFill));
+        marks.set("edge", rgb(V::BounceMarkEdge));
+        marks.set("diameter", V::BounceMarkDiameter);
+        view.set("bounceMarks", marks);
+        val cursor = val::object();
+        cursor.set("colour", rgb(V::CursorColour));
+        cursor.set("dashes", numbers(V::CursorDashes()));
+        view.set("cursor", cursor);
         view.set("curveWidth", V::CurveWidth);
         val charts = val::array();
         for (std::size_t c = 0; c < V::ChartCount; ++c) {
@@ -321,6 +326,13 @@ public:
     }
 
 private:
+    static val rgb(const presentation::Rgb& colour) {
+        val out = val::object();
+        out.set("r", colour.r);
+        out.set("g", colour.g);
+        out.set("b", colour.b);
+        return out;
+    }
     static val text(texts::Text name) { return val(std::string(texts::Swedish(name))); }
     template <class Numbers> static val numbers(const Numbers& values) {
         val out = val::array();

@@ -251,6 +251,12 @@ TEST_F(DiagramWindowTest, TheCurvesHaveTheirBodysColourAndTheirEnergysLine) {
             }
         }
     }
+    // The bounces orange with a brown edge, 8 px across.
+    const QCPScatterStyle marks = d.bounceMarks()->scatterStyle();
+    EXPECT_EQ(marks.shape(), QCPScatterStyle::ssDisc);
+    EXPECT_EQ(marks.brush().color(), QColor(0xe0, 0x90, 0x10));
+    EXPECT_EQ(marks.pen().color(), QColor(0x80, 0x50, 0x00));
+    EXPECT_EQ(marks.size(), 8);
     // The read-out's hint before the pointer came, the follow button's tip from the pace.
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("pointerReadout"))->text(),
               QStringLiteral("Peka i diagrammet för att läsa av värdena."));

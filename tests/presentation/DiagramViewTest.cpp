@@ -80,6 +80,12 @@ TEST(DiagramView, TheChartsTheirTitlesAndTheirLines) {
     EXPECT_EQ(ChartTitle(Chart::Energy), "Energi (J)");
     EXPECT_EQ(TimeAxisTitle(), "Tid t (s)");
     EXPECT_EQ(BounceMarkName(), "Studs");
+    // The bounces orange with a brown edge, 8 px across; the cursor dotted dark grey.
+    EXPECT_EQ(BounceMarkFill, (Rgb{0xe0, 0x90, 0x10}));
+    EXPECT_EQ(BounceMarkEdge, (Rgb{0x80, 0x50, 0x00}));
+    EXPECT_EQ(BounceMarkDiameter, 8);
+    EXPECT_EQ(CursorColour, (Rgb{0x60, 0x60, 0x60}));
+    EXPECT_EQ(CursorDashes(), (std::vector<double>{1, 2}));
     EXPECT_EQ(CurveName(Quantity::Height, "Mars"), "Mars");
     EXPECT_EQ(CurveName(Quantity::TotalEnergy, "Tellus/Månen"), "Summa – Tellus/Månen");
 }

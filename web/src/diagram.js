@@ -366,21 +366,28 @@ export class Diagram {
       }
     }
     g.setLineDash([]);
+    const view = this.view;
     if (this.cursor !== null && this.cursor >= t0 && this.cursor <= t1) {
-      g.strokeStyle = '#808080';
-      g.lineWidth = 1;
+      g.strokeStyle = cssColour(view.cursor.colour);
+      g.lineWidth = view.curveWidth;
+      g.setLineDash(view.cursor.dashes);
       g.beginPath();
       g.moveTo(Math.round(x(this.cursor)) + 0.5, box.y);
       g.lineTo(Math.round(x(this.cursor)) + 0.5, box.y + box.h);
       g.stroke();
+      g.setLineDash([]);
     }
     if (chart.marks) {
-      g.fillStyle = '#000000';
+      const marks = view.bounceMarks;
+      g.fillStyle = cssColour(marks.fill);
+      g.strokeStyle = cssColour(marks.edge);
+      g.lineWidth = 1;
       for (const i of data.marks) {
         if (i < first || i >= last) continue;
         g.beginPath();
-        g.arc(x(data.t(i)), y(data.value(i, 1)), 3, 0, Math.PI * 2);
+        g.arc(x(data.t(i)), y(data.value(i, 1)), marks.diameter / 2 - 0.5, 0, Math.PI * 2);
         g.fill();
+        g.stroke();
       }
     }
     g.restore();

@@ -2,7 +2,7 @@
 // engines: every stroke and text of a drawing is caught on its way to the canvas and compared
 // with what a pupil should see, the same as the desktop's window (tests/diagram): each body in
 // its colour in every chart, the kinetic energy solid, the potential energy dashed, their sum
-// dotted, the titles and the time axis, and the bounce log's headings.
+// dotted, the bounces' marks, the titles and the time axis, and the bounce log's headings.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine, openStartedPage } from './engines.mjs';
@@ -21,14 +21,19 @@ const Headings = ['n', 'Tid (s)', 'hₙ (m)', 'h₀·kⁿ (m)', 'Kvot (%)'];
 // dashes in the order drawn and the texts written.
 function catchDrawing(ticks) {
   const proto = CanvasRenderingContext2D.prototype;
-  const { stroke, fillText } = proto;
+  const { stroke, fill, fillText } = proto;
   const strokes = [];
+  const filled = [];
   const written = [];
   proto.stroke = function catchStroke(...args) {
     if (this.canvas.id === 'diagramCanvas') {
       strokes.push({ colour: String(this.strokeStyle), dashes: this.getLineDash().join(',') });
     }
     return stroke.apply(this, args);
+  };
+  proto.fill = function catchFill(...args) {
+    if (this.canvas.id === 'diagramCanvas') filled.push(String(this.fillStyle));
+    return fill.apply(this, args);
   };
   proto.fillText = function catchText(text, ...args) {
     if (this.canvas.id === 'diagramCanvas') written.push(text);
@@ -38,9 +43,10 @@ function catchDrawing(ticks) {
     window.tyngdlek.step(ticks);
   } finally {
     proto.stroke = stroke;
+    proto.fill = fill;
     proto.fillText = fillText;
   }
-  return { strokes, written };
+  return { strokes, filled, written };
 }
 
 let server;
@@ -75,7 +81,7 @@ for (const name of engineNames) {
         window.tyngdlek.step(300);
         document.getElementById('showAllButton').click();
       });
-      const { strokes, written } = await page.evaluate(catchDrawing, 20);
+      const { strokes, filled, written } = await page.evaluate(catchDrawing, 20);
       // The curves: per chart and body, height, velocity, then the three energies.
       const curves = strokes.filter((s) => s.colour === Merkurius || s.colour === Jupiter);
       const expected = [Merkurius, Jupiter].flatMap((colour) =>
@@ -88,6 +94,9 @@ for (const name of engineNames) {
         assert.ok(strokes.some((s) => s.colour === '#000000' && s.dashes === dashes),
           `a legend line "${dashes}"`);
       }
+      // The bounces: orange discs with a brown edge.
+      assert.ok(strokes.some((s) => s.colour === '#805000'), 'a bounce mark\'s edge');
+      assert.ok(filled.includes('#e09010'), `a bounce mark's fill in ${JSON.stringify(filled)}`);
       for (const text of [...Titles, 'Rörelseenergi', 'Lägesenergi', 'Summa', 'Tid t (s)',
         'Merkurius', 'Jupiter (hypotetiskt)']) {
         assert.ok(written.includes(text), `"${text}" in ${JSON.stringify(written)}`);
