@@ -4,17 +4,15 @@
 import createTyngdlek from 'tyngdlek-wasm';
 import { Build } from './build.js';
 import { TickClock } from './clock.js';
-import { Diagram, PlotData } from './diagram.js';
-import { PageLayout, centreListRows, fitDiagram, wireChartTabs } from './layout.js';
+import { PageLayout, centreListRows } from './layout.js';
 import { makeReadAloud } from './readaloud.js';
 import { Readouts } from './readouts.js';
 import { setupQuery } from './setup.js';
 import { shareSetup } from './share.js';
 import { makeTempo } from './tempo.js';
 import { Announcer, withLeadingZero } from './announce.js';
-import { BounceLogTable } from './bouncelog.js';
-import { ChartReader } from './chartreader.js';
-import { FocusKeeper } from './focus.js';
+import { makeLessonTools } from './lessontools.js';
+import { ask, focusKeeper, message, showDialog } from './dialogs.js';
 import { speakStartQuestion } from './startquestion.js';
 import { BackgroundPictures } from './backgrounds.js';
 import { askBeforeLeaving } from './leaving.js';
@@ -44,58 +42,6 @@ function place(element, box) {
   element.style.top = `${box.top}px`;
   element.style.width = `${box.width}px`;
   element.style.height = `${box.height}px`;
-}
-
-// --- Questions and messages: modal dialogs with the window's title ------------------------
-
-// Where the focus goes back to when a question, the diagram or the panel closes.
-const focusKeeper = new FocusKeeper();
-
-function showDialog(dialog, focus, returnTo = null) {
-  focusKeeper.dialogOpened(dialog, returnTo);
-  dialog.showModal();
-  if (focus) focus.focus();
-}
-
-// A message with OK; Return and Esc close it.
-// `link`, if given ({ href, text }), is shown under the text.
-function message(text, link) {
-  return new Promise((resolve) => {
-    const dialog = $('messageBox');
-    $('messageText').textContent = text;
-    const anchor = $('messageLink');
-    anchor.hidden = !link;
-    if (link) {
-      anchor.href = link.href;
-      anchor.textContent = link.text;
-    }
-    const done = () => {
-      dialog.removeEventListener('close', done);
-      resolve();
-    };
-    dialog.addEventListener('close', done);
-    // A task after the question that led to it has closed, so that a reader has taken that
-    // focus change before the message's.
-    setTimeout(() => showDialog(dialog, $('messageOk')), 0);
-  });
-}
-
-// A line of text; resolves to the text, or null for Avbryt (or Esc).
-function ask(prompt, initial) {
-  return new Promise((resolve) => {
-    const dialog = $('inputBox');
-    const input = $('inputText');
-    $('inputPrompt').textContent = prompt;
-    input.value = initial;
-    dialog.returnValue = '';
-    const done = () => {
-      dialog.removeEventListener('close', done);
-      resolve(dialog.returnValue === 'ok' ? input.value : null);
-    };
-    dialog.addEventListener('close', done);
-    showDialog(dialog, input);
-    input.select();
-  });
 }
 
 // --- The page ---------------------------------------------------------------------------
@@ -319,7 +265,6 @@ async function main() {
     focusKeeper.panelToggled(panel, !panel.hidden);
     panel.hidden = !panel.hidden;
     fitStage();
-    lessonTools.panelChanged(panel.hidden);
   }
   let lastTap = { time: -Infinity, x: 0, y: 0 };
   for (const target of [background, ground, edge]) {
@@ -649,171 +594,6 @@ async function main() {
     };
   }
   window.tyngdlekTicks = () => ticksRun;
-}
-
-// The diagram, the bounce log and the measurements' save and copy.
-function makeLessonTools(program, layout, separator, fitStage, announcer) {
-  const section = $('lessonTools');
-  const data = new PlotData(program);
-  const diagram = new Diagram($('diagramCanvas'), data, layout.bodies, separator,
-    layout.diagramPace);
-  const followButton = $('followButton');
-  const showAllButton = $('showAllButton');
-  const log = new BounceLogTable($('bounceLogBody'), $('bounceLogBody').closest('.log-scroll'));
-
-  function setFollow(follow) {
-    diagram.setFollow(follow);
-    followButton.setAttribute('aria-pressed', String(follow));
-    showAllButton.setAttribute('aria-pressed', String(!follow));
-  }
-  // Pointing into the diagram reads off the values of the nearest tick, as on the desktop.
-  const readout = $('diagramReadout');
-  const number = (value, decimals) => new Intl.NumberFormat(navigator.language, {
-    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
-  }).format(value);
-  const canvas = $('diagramCanvas');
-  // A new size (a turned tablet, a resized window) is drawn at the next look, whether time
-  // runs or not: the canvas is not left stretched.
-  const area = $('diagramArea');
-  const tabs = $('chartTabs');
-  const fitCanvas = () => fitDiagram(area, canvas, diagram, tabs);
-  new ResizeObserver(fitCanvas).observe(area);
-  wireChartTabs(tabs, diagram, fitCanvas);
-  // The values of tick `index` under the charts, and the cursor there.
-  function point(index) {
-    const v = (q) => data.value(index, q);
-    // Each value with its unit kept on one line; a narrow column wraps between them.
-    const values = [`t = ${number(data.t(index), 2)} s`, `h = ${number(v(1), 3)} m`,
-      `v = ${number(v(2), 3)} m/s`, `Ek = ${number(v(3), 2)} J`, `Ep = ${number(v(4), 2)} J`,
-      `E = ${number(v(5), 2)} J`];
-    readout.replaceChildren(...values.flatMap((value, i) => {
-      const span = document.createElement('span');
-      span.textContent = value;
-      return i === 0 ? [span] : ['   ', span];
-    }));
-    diagram.cursor = data.t(index);
-    diagram.draw();
-  }
-  canvas.addEventListener('pointermove', (event) => {
-    const rect = canvas.getBoundingClientRect();
-    const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
-    if (index >= 0) point(index);
-  });
-  const reader = new ChartReader(canvas, {
-    data, diagram, number, point, bounces: () => program.bounceRows().length,
-  });
-  canvas.addEventListener('pointerleave', () => {
-    diagram.cursor = null;
-    diagram.dirty = true;
-  });
-  followButton.addEventListener('click', () => setFollow(true));
-  showAllButton.addEventListener('click', () => setFollow(false));
-  $('closeDiagramButton').addEventListener('click', () => close());
-  $('copyBounceLogButton').addEventListener('click', () =>
-    copyText(program.bounceLogText(), 'Studsloggen är kopierad.'));
-  section.addEventListener('keydown', (event) => {
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      close();
-    } else if (event.altKey && event.key.toLowerCase() === 'f') {
-      event.preventDefault();
-      setFollow(true);
-    } else if (event.altKey && event.key.toLowerCase() === 'v') {
-      event.preventDefault();
-      setFollow(false);
-    }
-  });
-
-  function open() {
-    const wasHidden = section.hidden;
-    if (wasHidden) focusKeeper.sectionOpened(section);
-    section.hidden = false;
-    document.body.classList.add('with-diagram');
-    fitStage();
-    fitCanvas();
-    diagram.dirty = true;
-    section.scrollIntoView({ block: 'nearest' });
-    if (wasHidden) frame(true);
-    followButton.focus();
-  }
-  function close() {
-    const hadFocus = section.contains(document.activeElement);
-    section.hidden = true;
-    document.body.classList.remove('with-diagram');
-    fitStage();
-    if (hadFocus) focusKeeper.sectionClosed(section);
-  }
-
-  // The recording is looked at 25 times a second (the pace's look interval) and the diagram
-  // drawn when that changes the picture (Diagram.due); the log is looked at 4 times: enough to
-  // follow the ball by eye, at a fraction of the cost of every frame.
-  let lookedAt = -Infinity;
-  let loggedAt = -Infinity;
-  function frame(force = false) {
-    if (section.hidden) return;
-    const now = performance.now();
-    if (!force && now - lookedAt < layout.diagramPace.lookIntervalMs) return;
-    lookedAt = now;
-    const changed = data.sync();
-    if (force && changed) diagram.dirty = true;
-    if (diagram.due()) diagram.draw();
-    if (force || now - loggedAt >= 250) {
-      loggedAt = now;
-      log.update(program.bounceRows());
-    }
-    reader.describe(force);
-  }
-
-  async function copyText(text, done) {
-    try {
-      await navigator.clipboard.writeText(text);
-      announcer.say(done);
-    } catch {
-      await message('Kopieringen misslyckades: webbläsaren gav inte sidan tillgång till urklipp.');
-    }
-  }
-
-  function download(text, name, type) {
-    const url = URL.createObjectURL(new Blob([text], { type }));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
-  }
-
-  function save() {
-    const dialog = $('saveBox');
-    dialog.returnValue = '';
-    const done = () => {
-      dialog.removeEventListener('close', done);
-      if (dialog.returnValue !== 'ok') return;
-      const csv = $('saveCsv').checked;
-      if (csv) {
-        download(program.measurements(true), 'tyngdlek-mätvärden.csv', 'text/csv;charset=utf-8');
-      } else {
-        download(program.measurements(false), 'tyngdlek-mätvärden.txt',
-          'text/plain;charset=utf-8');
-      }
-    };
-    dialog.addEventListener('close', done);
-    showDialog(dialog, $('saveOk'));
-  }
-
-  return {
-    open,
-    frame,
-    save,
-    copy: () => copyText(program.measurements(false), 'Mätvärdena är kopierade.'),
-    clear: () => {
-      program.clearRecording();
-      diagram.dirty = true;
-    },
-    panelChanged: () => {},
-    charts: () => diagram.drawnCharts,
-  };
 }
 
 // Before the page's model loads: the worker is looked for at once (updates.js).
