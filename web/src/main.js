@@ -8,10 +8,11 @@ import { PageLayout, centreListRows } from './layout.js';
 import { makeReadAloud } from './readaloud.js';
 import { Readouts } from './readouts.js';
 import { setupQuery } from './setup.js';
-import { shareSetup } from './share.js';
 import { makeTempo } from './tempo.js';
 import { Announcer, withLeadingZero } from './announce.js';
 import { makeLessonTools } from './lessontools.js';
+import { wireFields } from './fields.js';
+import { wireMenu } from './menu.js';
 import { ask, focusKeeper, message, showDialog } from './dialogs.js';
 import { speakStartQuestion } from './startquestion.js';
 import { BackgroundPictures } from './backgrounds.js';
@@ -121,8 +122,6 @@ async function main() {
     option.textContent = body.name;
     bodyList.append(option);
   });
-  bounceField.maxLength = String(layout.maxBouncePercent).length;
-  massField.maxLength = String(layout.maxMassKg).length;
 
   // The scene: the floor and the credit keep their distance to the bottom edge, the panel to
   // the right edge.
@@ -305,88 +304,7 @@ async function main() {
     }
   });
 
-  // --- The two fields: the desktop's rules, from the shared C++ ---------------------------
-  const fields = [
-    { element: bounceField, max: layout.maxBouncePercent, set: (v) => program.setBouncePercent(v) },
-    { element: massField, max: layout.maxMassKg, set: (v) => program.setMass(v) },
-  ];
-  async function fieldChanged(field) {
-    const element = field.element;
-    const settled = wasm.settledFieldText(element.value, 0, field.max);
-    if (settled === undefined) return; // empty: nothing to report
-    if (settled !== element.value) {
-      element.value = settled;
-      element.setSelectionRange(settled.length, settled.length);
-    }
-    const answer = field.set(wasm.fieldValue(settled));
-    render();
-    if (answer.message) await message(answer.message);
-    if (answer.fieldText && answer.fieldText !== element.value) {
-      element.value = answer.fieldText;
-      await fieldChanged(field);
-    }
-  }
-  // Up and Down: the neighbouring value first, settled and reported like any change (a value
-  // the program refuses shows its box and is reset), then the field is read again and given
-  // the bound the step went past, as on the desktop; the text is left selected.
-  async function stepField(field, up) {
-    const element = field.element;
-    element.value = wasm.fieldStepText(element.value, up);
-    await fieldChanged(field);
-    const second = wasm.fieldStepBoundText(element.value, up, 0, field.max);
-    if (second !== undefined && second !== element.value) {
-      element.value = second;
-      await fieldChanged(field);
-    }
-    element.select();
-  }
-  for (const field of fields) {
-    const element = field.element;
-    element.addEventListener('beforeinput', (event) => {
-      // Typing takes digits, Backspace and the point only; a paste is read as a whole, and
-      // one that would make the text too long is refused whole, not cut.
-      if (event.inputType === 'insertText' && event.data !== null) {
-        for (const ch of event.data) {
-          if (!wasm.isFieldCharacter(ch)) {
-            event.preventDefault();
-            return;
-          }
-        }
-      } else if (event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop') {
-        const pasted = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
-        const selected = element.selectionEnd - element.selectionStart;
-        if (element.value.length - selected + pasted.length > element.maxLength) {
-          event.preventDefault();
-        }
-      }
-    });
-    element.addEventListener('input', () => fieldChanged(field));
-    element.addEventListener('keydown', (event) => {
-      // Ctrl with a letter types a control character, which the field does not take: as on
-      // the desktop, Ctrl+V, Ctrl+C, Ctrl+X and Ctrl+A do nothing here (Shift+Insert pastes).
-      // The window's own shortcuts (Ctrl+H, Ctrl+G, Ctrl+S) still reach the page.
-      if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
-        event.preventDefault();
-      }
-      if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
-        event.preventDefault();
-        stepField(field, event.key === 'ArrowUp');
-      } else if (field.element === bounceField && event.key === 'Enter' && event.ctrlKey &&
-                 event.altKey) {
-        event.preventDefault();
-        askForScale();
-      }
-    });
-  }
-
-  async function askForScale() {
-    const answer = await ask('Ange antalet bildpunkter per meter:', String(program.scalePpm()));
-    if (answer === null) return;
-    const value = wasm.fieldValue(answer);
-    const result = program.setScale(value === undefined ? 0 : value);
-    render();
-    if (result.message) await message(result.message);
-  }
+  const fields = wireFields({ wasm, program, layout, render });
 
   // --- "Släpp bollen från höjd…" ----------------------------------------------------------
   async function dropFromHeight() {
@@ -410,112 +328,18 @@ async function main() {
   focusKeeper.fallback = background;
   const lessonTools = makeLessonTools(program, layout, separator, fitStage, announcer);
 
-  // --- The scene's menu: right click, long press, the Menu key or Shift+F10 ---------------
-  const menu = $('sceneMenu');
-  const menuActions = {
-    readAloud: () => readAloud.readNow(),
-    stopReading: () => readAloud.stop(),
-    drop: dropFromHeight,
-    diagram: () => lessonTools.open(),
-    save: () => lessonTools.save(),
-    copy: () => lessonTools.copy(),
-    clear: () => lessonTools.clear(),
-    panel: togglePanel,
-    share: () => shareSetup(program, wasm, showDialog),
-    about: () => message(`${Title} – ett program för undervisning i mekanik.\n` +
-      'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.\n' +
-      'Utanför fälten tar punkt ett steg framåt när rörelsen är pausad, och < och > gör den ' +
-      'långsammare och snabbare: Normal, Sakta (¼) och Mycket sakta (1/10).\n' +
-      'Ctrl+Skift+L läser upp mätvärdena och sedan paus och himlakropp när de ändras, ' +
-      'tills Sluta läsa upp väljs i menyn.',
-    { href: 'tillganglighet.html', text: 'Tillgänglighetsredogörelse' }),
-  };
   const tempo = makeTempo({
-    program, layout, clock, caption: $('tempoCaption'), menu, status: $('status'),
+    program, layout, clock, caption: $('tempoCaption'), menu: $('sceneMenu'), status: $('status'),
     afterStep: () => {
       ticksRun += 1;
       render();
       lessonTools.frame(true);
     },
   });
-  Object.assign(menuActions, tempo.actions);
   tempo.choose(program.tempo()); // a tempo the set-up in the address chose
-  let focusBeforeMenu = null;
-  function openMenu(x, y) {
-    focusBeforeMenu = document.activeElement;
-    $('menuPanel').textContent = panel.hidden ? 'Visa panelen' : 'Dölj panelen';
-    tempo.menuOpening();
-    menu.hidden = false;
-    const width = menu.offsetWidth;
-    const height = menu.offsetHeight;
-    menu.style.left = `${Math.max(0, Math.min(x, window.innerWidth - width))}px`;
-    menu.style.top = `${Math.max(0, Math.min(y, window.innerHeight - height))}px`;
-    menu.querySelector('button').focus();
-  }
-  // Closed, the menu gives the focus back to where it was.
-  function closeMenu() {
-    if (menu.hidden) return;
-    menu.hidden = true;
-    if (menu.contains(document.activeElement) && focusBeforeMenu) focusBeforeMenu.focus();
-  }
-  menu.addEventListener('click', (event) => {
-    const item = event.target.closest('button');
-    if (!item || item.getAttribute('aria-disabled') === 'true') return;
-    closeMenu();
-    menuActions[item.dataset.action]();
-  });
-  menu.addEventListener('keydown', (event) => {
-    const items = [...menu.querySelectorAll('button:not(:disabled)')];
-    const at = items.indexOf(document.activeElement);
-    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-      event.preventDefault();
-      const step = event.key === 'ArrowDown' ? 1 : items.length - 1;
-      items[(at + step) % items.length].focus();
-    } else if (event.key === 'Escape' || event.key === 'Tab') {
-      event.preventDefault();
-      closeMenu();
-    }
-  });
-  document.addEventListener('pointerdown', (event) => {
-    if (!menu.contains(event.target)) closeMenu();
-  });
-  for (const target of [background, ground, edge, credit]) {
-    target.addEventListener('contextmenu', (event) => {
-      event.preventDefault();
-      openMenu(event.clientX, event.clientY);
-    });
-  }
-  ball.addEventListener('contextmenu', (event) => event.preventDefault());
-
-  // --- Keys of the whole window ---------------------------------------------------------
-  document.addEventListener('keydown', (event) => {
-    if (document.querySelector('dialog[open]')) return;
-    const inField = event.target === bounceField || event.target === massField;
-    const ctrl = event.ctrlKey && !event.altKey && !event.shiftKey;
-    const key = event.key.toLowerCase();
-    if (ctrl && key === 'h') {
-      event.preventDefault();
-      dropFromHeight();
-    } else if (ctrl && key === 'g') {
-      event.preventDefault();
-      lessonTools.open();
-    } else if (ctrl && key === 's') {
-      event.preventDefault();
-      lessonTools.save();
-    } else if (tempo.key(event, inField)) {
-      event.preventDefault();
-    } else if (event.ctrlKey && event.shiftKey && !event.altKey && key === 'l') {
-      event.preventDefault();
-      readAloud.readNow();
-    } else if (event.key === 'Pause') {
-      event.preventDefault();
-      togglePause();
-    } else if ((event.key === 'F10' && event.shiftKey) ||
-               (event.key === 'ContextMenu' && !inField)) {
-      event.preventDefault();
-      const rect = scene.getBoundingClientRect();
-      openMenu(rect.left + 20, rect.top + 20);
-    }
+  wireMenu({
+    program, wasm, title: Title, scene, panel, ball, openers: [background, ground, edge, credit],
+    dropFromHeight, togglePause, togglePanel, readAloud, lessonTools, tempo, fields,
   });
 
   askBeforeLeaving(() => program.recordedCount() > 0);
@@ -523,8 +347,7 @@ async function main() {
   // --- Start: the question, then time runs ------------------------------------------------
   layoutScene();
   centreListRows(bodyList, P.bodyRowHeight);
-  bounceField.value = String(program.bouncePercent());
-  massField.value = String(program.massKg());
+  fields.show();
   bodyList.selectedIndex = program.body();
   backgrounds.show(program.body());
   render();
