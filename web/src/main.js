@@ -3,9 +3,9 @@
 // decides. Layout numbers, body names and field rules all come from the C++.
 //
 // This file only wires the page's parts together: the scene (scene.js), the panel
-// (panel.js), its two fields (fields.js), the scene's menu and the window's keys (menu.js),
-// the dialogs (dialogs.js), the lesson tools (lessontools.js), time (time.js) and the start
-// (start.js).
+// (panellayout.js, panelcontrols.js), its two fields (fields.js), the scene's menu and the
+// window's keys (menu.js), the dialogs (dialogs.js), the lesson tools (lessontools.js), time
+// (time.js) and the start (start.js).
 import createTyngdlek from 'tyngdlek-wasm';
 import { Announcer } from './announce.js';
 import { BackgroundPictures } from './backgrounds.js';
@@ -15,7 +15,8 @@ import { wireFields } from './fields.js';
 import { askBeforeLeaving } from './leaving.js';
 import { makeLessonTools } from './lessontools.js';
 import { wireMenu } from './menu.js';
-import { makePanel } from './panel.js';
+import { makePanel } from './panelcontrols.js';
+import { layOutPanel } from './panellayout.js';
 import { makeReadAloud } from './readaloud.js';
 import { makeScene } from './scene.js';
 import { setupQuery } from './setup.js';
@@ -80,7 +81,7 @@ async function main() {
   const { clock } = time;
   const readAloud = makeReadAloud(program, message, $('menuStopReading'));
   const panel = makePanel({
-    program, layout, stage: $('stage'), clock, announcer, backgrounds,
+    program, layout, built: layOutPanel(layout), stage: $('stage'), clock, announcer, backgrounds,
     togglers: [background, ground, edge], render, fitStage: () => scene.fitStage(),
   });
   scene = makeScene({ program, layout, panel, readAloud, clock });

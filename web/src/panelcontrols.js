@@ -1,8 +1,8 @@
-// The panel at the scene's right edge: its groups placed by the window's numbers (from the
-// C++), the readouts, the pause button, the body list, and its showing and hiding with a
-// double click or a double tap on the scene (or the menu's entry). A release of the pointer
-// in the body list applies the selected body; from the keyboard the arrows move the
-// selection and Return or Space applies it.
+// The panel's controls at the scene's right edge: the readouts shown in the panel's rows, the
+// pause button, the body list, and the panel's showing and hiding with a double click or a
+// double tap on the scene (or the menu's entry). A release of the pointer in the body list
+// applies the selected body; from the keyboard the arrows move the selection and Return or
+// Space applies it. The panel itself is built and placed first (panellayout.js).
 import { withLeadingZero } from './announce.js';
 import { focusKeeper } from './dialogs.js';
 import { centreListRows } from './layout.js';
@@ -10,62 +10,19 @@ import { Readouts } from './readouts.js';
 
 const $ = (id) => document.getElementById(id);
 
-export function place(element, box) {
-  element.style.left = `${box.left}px`;
-  element.style.top = `${box.top}px`;
-  element.style.width = `${box.width}px`;
-  element.style.height = `${box.height}px`;
-}
-
-// stage: the layer the readouts' figures are drawn in; clock: the page's TickClock;
-// backgrounds: the bodies' pictures; togglers: the parts of the scene a double click or tap on
-// shows or hides the panel; render() and fitStage(): the scene's (scene.js).
+// built: the panel as laid out ({ readouts, rowTexts }); stage: the layer the readouts'
+// figures are drawn in; clock: the page's TickClock; backgrounds: the bodies' pictures;
+// togglers: the parts of the scene a double click or tap on shows or hides the panel;
+// render() and fitStage(): the scene's (scene.js).
 export function makePanel({
-  program, layout, stage, clock, announcer, backgrounds, togglers, render, fitStage,
+  program, layout, built, stage, clock, announcer, backgrounds, togglers, render, fitStage,
 }) {
   const P = layout.panel;
   const panel = $('panel');
   const pauseButton = $('pauseButton');
   const bodyList = $('bodyList');
-  const bounceField = $('bounceField');
-  const massField = $('massField');
+  const readouts = new Readouts(built.readouts, P.readoutWidth, stage);
 
-  // The panel and its groups, from the window's numbers.
-  panel.style.width = `${P.width}px`;
-  panel.style.height = `${P.height}px`;
-  place($('bodyGroup'), P.bodyGroup);
-  place($('motionGroup'), P.motionGroup);
-  place($('ballGroup'), P.ballGroup);
-  place(pauseButton, P.pauseButton);
-  place(bodyList, P.bodyList);
-  bodyList.style.setProperty('--row', `${P.bodyRowHeight}px`);
-  document.querySelectorAll('#motionGroup .row').forEach((row, i) => {
-    const top = P.readoutRowTops[i];
-    const caption = row.querySelector('.caption');
-    caption.style.top = `${top}px`;
-    caption.style.width = `${P.captionRight}px`;
-    caption.style.height = `${P.labelHeight}px`;
-    const readout = row.querySelector('.readout');
-    place(readout, { left: P.readoutLeft, top, width: P.readoutWidth, height: P.readoutHeight });
-    const unit = row.querySelector('.unit');
-    unit.style.left = `${P.readoutUnitLeft}px`;
-    unit.style.top = `${top}px`;
-  });
-  const readouts = new Readouts([...document.querySelectorAll('#motionGroup .readout')],
-    P.readoutWidth, stage);
-  // The model's order is time, velocity, kinetic energy, height, acceleration; the panel's
-  // rows put the acceleration before the height.
-  const readoutRow = [0, 1, 2, 4, 3];
-  [[bounceField, P.bounceFieldTop], [massField, P.massFieldTop]].forEach(([field, top]) => {
-    place(field, { left: P.fieldLeft, top, width: P.fieldWidth, height: P.fieldHeight });
-    const row = field.closest('.row');
-    const caption = row.querySelector('.caption');
-    caption.style.top = `${top + P.fieldCaptionDrop}px`;
-    caption.style.width = `${P.captionRight}px`;
-    const unit = row.querySelector('.unit');
-    unit.style.left = `${P.fieldUnitLeft}px`;
-    unit.style.top = `${top + P.fieldCaptionDrop}px`;
-  });
   layout.bodies.forEach((body, i) => {
     const option = document.createElement('option');
     option.value = String(i);
@@ -74,14 +31,10 @@ export function makePanel({
   });
 
   // --- What the model shows ---------------------------------------------------------------
-  const panelTexts = ['', '', '', '', ''];
   let shownRunning = null;
   // texts: the model's readout texts; moving: drawn for an animation frame while time runs.
   function show(texts, moving) {
-    texts.forEach((text, i) => {
-      panelTexts[readoutRow[i]] = text;
-    });
-    readouts.show(panelTexts, moving);
+    readouts.show(built.rowTexts(texts), moving);
     // Until time starts the button keeps its first caption, as the window's does behind the
     // start question.
     const running = program.running() || !program.started();
