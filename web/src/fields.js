@@ -3,6 +3,7 @@
 // the text, steps it and names the bound). Ctrl+Alt+Return in the bounce field asks for the
 // scene's scale in pixels per metre.
 import { ask, message } from './dialogs.js';
+import { T } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -87,7 +88,7 @@ export function wireFields({ wasm, program, layout, render }) {
   }
 
   async function askForScale() {
-    const answer = await ask('Ange antalet bildpunkter per meter:', String(program.scalePpm()));
+    const answer = await ask(T.ScalePrompt, String(program.scalePpm()));
     if (answer === null) return;
     const value = wasm.fieldValue(answer);
     const result = program.setScale(value === undefined ? 0 : value);

@@ -7,6 +7,7 @@ import { BounceLogTable } from './bouncelog.js';
 import { ChartReader } from './chartreader.js';
 import { fitDiagram, wireChartTabs } from './layout.js';
 import { focusKeeper, message, showDialog } from './dialogs.js';
+import { T, fill } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -42,9 +43,11 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
   function point(index) {
     const v = (q) => data.value(index, q);
     // Each value with its unit kept on one line; a narrow column wraps between them.
-    const values = [`t = ${number(data.t(index), 2)} s`, `h = ${number(v(1), 3)} m`,
-      `v = ${number(v(2), 3)} m/s`, `Ek = ${number(v(3), 2)} J`, `Ep = ${number(v(4), 2)} J`,
-      `E = ${number(v(5), 2)} J`];
+    const values = [fill(T.DiagramReadoutTime, number(data.t(index), 2)),
+      fill(T.DiagramReadoutHeight, number(v(1), 3)), fill(T.DiagramReadoutVelocity, number(v(2), 3)),
+      fill(T.DiagramReadoutKineticEnergy, number(v(3), 2)),
+      fill(T.DiagramReadoutPotentialEnergy, number(v(4), 2)),
+      fill(T.DiagramReadoutTotalEnergy, number(v(5), 2))];
     readout.replaceChildren(...values.flatMap((value, i) => {
       const span = document.createElement('span');
       span.textContent = value;
@@ -69,7 +72,7 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
   showAllButton.addEventListener('click', () => setFollow(false));
   $('closeDiagramButton').addEventListener('click', () => close());
   $('copyBounceLogButton').addEventListener('click', () =>
-    copyText(program.bounceLogText(), 'Studsloggen är kopierad.'));
+    copyText(program.bounceLogText(), T.BounceLogCopied));
   section.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') {
       event.preventDefault();
@@ -128,7 +131,7 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
       await navigator.clipboard.writeText(text);
       announcer.say(done);
     } catch {
-      await message('Kopieringen misslyckades: webbläsaren gav inte sidan tillgång till urklipp.');
+      await message(T.ClipboardRefused);
     }
   }
 
@@ -151,10 +154,9 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
       if (dialog.returnValue !== 'ok') return;
       const csv = $('saveCsv').checked;
       if (csv) {
-        download(program.measurements(true), 'tyngdlek-mätvärden.csv', 'text/csv;charset=utf-8');
+        download(program.measurements(true), T.MeasurementsCsvName, 'text/csv;charset=utf-8');
       } else {
-        download(program.measurements(false), 'tyngdlek-mätvärden.txt',
-          'text/plain;charset=utf-8');
+        download(program.measurements(false), T.MeasurementsTextName, 'text/plain;charset=utf-8');
       }
     };
     dialog.addEventListener('close', done);
@@ -165,7 +167,7 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
     open,
     frame,
     save,
-    copy: () => copyText(program.measurements(false), 'Mätvärdena är kopierade.'),
+    copy: () => copyText(program.measurements(false), T.MeasurementsCopied),
     clear: () => {
       program.clearRecording();
       diagram.dirty = true;

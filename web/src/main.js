@@ -20,12 +20,12 @@ import { layOutPanel } from './panellayout.js';
 import { makeReadAloud } from './readaloud.js';
 import { makeScene } from './scene.js';
 import { setupQuery } from './setup.js';
+import { fill, takeTexts } from './texts.js';
 import { startPage } from './start.js';
 import { makeTempo } from './tempo.js';
 import { makeTime, testClock } from './time.js';
 import { keepUpToDate } from './updates.js';
 
-const Title = 'Tyngdlek';
 const $ = (id) => document.getElementById(id);
 
 // The decimal separator of the browser's language, as the desktop takes the user's settings.
@@ -46,6 +46,7 @@ async function main() {
   document.documentElement.dataset.scriptBuild = Build;
   // The model's file of this script's own build (see updates.js).
   const wasm = await createTyngdlek({ locateFile: (path) => `${path}?v=${Build}` });
+  takeTexts(wasm);
   const layout = wasm.layout();
   const program = new wasm.Program();
   const separator = decimalSeparator();
@@ -97,7 +98,7 @@ async function main() {
   });
   tempo.choose(program.tempo()); // a tempo the set-up in the address chose
   wireMenu({
-    program, wasm, title: Title, scene: scene.element, panel: panel.element, ball: scene.ball,
+    program, wasm, scene: scene.element, panel: panel.element, ball: scene.ball,
     openers: [background, ground, edge, $('credit')], dropFromHeight: scene.dropFromHeight,
     togglePause: panel.togglePause, togglePanel: panel.togglePanel, readAloud, lessonTools,
     tempo, fields,
@@ -113,10 +114,11 @@ async function main() {
 // Before the page's model loads: the worker is looked for at once (updates.js).
 const controlled = keepUpToDate();
 
+// The page's words for it stand in index.html, written there when the site was built: the
+// model that holds the catalogue may be what failed.
 main().catch((error) => {
   document.body.dataset.failed = 'true';
-  const text = document.createElement('p');
-  text.className = 'failure';
-  text.textContent = `${Title} kunde inte starta: ${error && error.message ? error.message : error}`;
-  document.body.append(text);
+  const text = $('failure');
+  text.textContent = fill(text.textContent, error && error.message ? error.message : error);
+  text.hidden = false;
 });

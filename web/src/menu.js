@@ -5,6 +5,7 @@
 // Ctrl+Shift+L, Pause; none of them while a dialog is open.
 import { message, showDialog } from './dialogs.js';
 import { shareSetup } from './share.js';
+import { T } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -12,7 +13,7 @@ const $ = (id) => document.getElementById(id);
 // togglePanel() of the scene and the panel, the read aloud, the lesson tools, the tempo;
 // fields.has(element) tells the panel's number fields, where "." and the Menu key are typed.
 export function wireMenu({
-  program, wasm, title, scene, panel, ball, openers, dropFromHeight, togglePause, togglePanel,
+  program, wasm, scene, panel, ball, openers, dropFromHeight, togglePause, togglePanel,
   readAloud, lessonTools, tempo, fields,
 }) {
   const menu = $('sceneMenu');
@@ -26,20 +27,15 @@ export function wireMenu({
     clear: () => lessonTools.clear(),
     panel: togglePanel,
     share: () => shareSetup(program, wasm, showDialog),
-    about: () => message(`${title} – ett program för undervisning i mekanik.\n` +
-      'En boll faller under tyngdkraften på en av tio himlakroppar och studsar mot marken.\n' +
-      'Utanför fälten tar punkt ett steg framåt när rörelsen är pausad, och < och > gör den ' +
-      'långsammare och snabbare: Normal, Sakta (¼) och Mycket sakta (1/10).\n' +
-      'Ctrl+Skift+L läser upp mätvärdena och sedan paus och himlakropp när de ändras, ' +
-      'tills Sluta läsa upp väljs i menyn.',
-    { href: 'tillganglighet.html', text: 'Tillgänglighetsredogörelse' }),
+    about: () => message(T.AboutPageText,
+      { href: 'tillganglighet.html', text: T.AccessibilityStatementLink }),
     ...tempo.actions,
   };
 
   let focusBeforeMenu = null;
   function openMenu(x, y) {
     focusBeforeMenu = document.activeElement;
-    $('menuPanel').textContent = panel.hidden ? 'Visa panelen' : 'Dölj panelen';
+    $('menuPanel').textContent = panel.hidden ? T.ShowPanelCommand : T.HidePanelCommand;
     tempo.menuOpening();
     menu.hidden = false;
     const width = menu.offsetWidth;

@@ -7,6 +7,7 @@ import { withLeadingZero } from './announce.js';
 import { focusKeeper } from './dialogs.js';
 import { centreListRows } from './layout.js';
 import { Readouts } from './readouts.js';
+import { T, fill } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -39,7 +40,7 @@ export function makePanel({
     // start question.
     const running = program.running() || !program.started();
     if (running !== shownRunning) {
-      pauseButton.textContent = running ? 'Paus' : 'Fortsätt';
+      pauseButton.textContent = running ? T.PauseCommand : T.ResumeCommand;
       shownRunning = running;
     }
   }
@@ -49,7 +50,7 @@ export function makePanel({
     program.togglePause();
     clock.restart();
     render();
-    announcer.say(program.running() ? 'Rörelsen fortsätter' : 'Pausad');
+    announcer.say(program.running() ? T.MotionResumes : T.PausedSentence);
   }
   pauseButton.addEventListener('click', togglePause);
 
@@ -85,8 +86,8 @@ export function makePanel({
     program.chooseBody(index);
     render();
     backgrounds.show(index);
-    announcer.say(`${layout.bodies[index].name} vald, acceleration ` +
-      `${withLeadingZero(program.readoutTexts()[4])} m/s²`);
+    announcer.say(fill(T.BodyChosen, layout.bodies[index].name,
+      withLeadingZero(program.readoutTexts()[4])));
   }
   // A list box selects on the press, so the release finds the selection made.
   bodyList.addEventListener('pointerup', chooseListedBody);

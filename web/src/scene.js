@@ -6,6 +6,7 @@
 import { withLeadingZero } from './announce.js';
 import { ask, message } from './dialogs.js';
 import { PageLayout } from './layout.js';
+import { T, fill } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -78,7 +79,7 @@ export function makeScene({ program, layout, panel, readAloud, clock }) {
     const now = performance.now();
     if (!everyFrame || now - shown.describedAt >= BallDescribeEveryMs) {
       shown.describedAt = now;
-      const description = `Höjd över marken ${withLeadingZero(texts[3])} m`;
+      const description = fill(T.BallDescription, withLeadingZero(texts[3]));
       if (ball.getAttribute('aria-description') !== description) {
         ball.setAttribute('aria-description', description);
       }
@@ -131,7 +132,7 @@ export function makeScene({ program, layout, panel, readAloud, clock }) {
     program.beginQuestion();
     render();
     try {
-      const typed = await ask('Ange bollens höjd över marken i meter:', '');
+      const typed = await ask(T.DropHeightPrompt, '');
       if (typed !== null) {
         const answer = program.dropFromHeight(typed);
         render();
