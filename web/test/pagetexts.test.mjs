@@ -23,13 +23,13 @@ describe('the page\'s texts filled in at build time', () => {
     // Before the children the element has: a menu entry's key.
     ['<button type="button" data-text="Plain"><kbd>Ctrl+H</kbd></button>',
       '<button type="button">Tyngdlek<kbd>Ctrl+H</kbd></button>'],
-    ['<img src="ball.png" data-text-alt="Plain" draggable="false">',
+    ['<img src="ball.png" data-alt-text="Plain" draggable="false">',
       '<img src="ball.png" alt="Tyngdlek" draggable="false">'],
-    ['<button data-text-title="Plain" data-text="Marked"></button>',
+    ['<button data-title-text="Plain" data-text="Marked"></button>',
       '<button title="Tyngdlek">Kopiera länken</button>'],
-    ['<meta name="description" data-text-content="Ampersand">',
+    ['<meta name="description" data-content-text="Ampersand">',
       '<meta name="description" content="Ek &amp; Ep">'],
-    ['<p data-text-aria-label="Markup" data-text="Markup"></p>',
+    ['<p data-aria-label-text="Markup" data-text="Markup"></p>',
       '<p aria-label="&lt;b&gt; &quot;x&quot;">&lt;b&gt; &quot;x&quot;</p>'],
     ['<p class="a">no text of its own</p>', '<p class="a">no text of its own</p>'],
   ];
@@ -39,12 +39,12 @@ describe('the page\'s texts filled in at build time', () => {
 
   test('a name the catalogue lacks stops the build', () => {
     assert.throws(() => fillTexts('<p data-text="Missing"></p>', texts), /Missing/);
-    assert.throws(() => fillTexts('<p data-text-title="Missing"></p>', texts), /Missing/);
+    assert.throws(() => fillTexts('<p data-title-text="Missing"></p>', texts), /Missing/);
   });
 
   test('the built page holds its words and no mark is left', () => {
     const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
-    assert.doesNotMatch(html, /data-text/);
+    assert.doesNotMatch(html, /data-(?:[\w-]+-)?text=/);
     for (const wanted of ['<title>Tyngdlek</title>',
       '>Tyngdlek – ett program för undervisning i mekanik</div>',
       '>Skall helskärmsläge inträdas?</p>', 'alt="Bollen"', '>Kopiera länken</button>',

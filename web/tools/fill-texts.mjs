@@ -6,7 +6,7 @@
 // In the page's source an element names its texts instead of holding them:
 //   data-text="Name"        the text goes at the start of the element's content (before any
 //                           children it has, such as a menu entry's <kbd>);
-//   data-text-ATTR="Name"   the text becomes the attribute ATTR (title, alt, aria-label, …).
+//   data-ATTR-text="Name"   the text becomes the attribute ATTR (title, alt, aria-label, …).
 // A name the catalogue lacks stops the build. The catalogue's texts mark a window's keyboard
 // letter with "&" ("&Kopiera länken"), which a page has no use for: it is left out ("&&" is a
 // plain "&").
@@ -26,9 +26,9 @@ export function fillTexts(html, texts) {
     if (!Object.hasOwn(texts, name)) throw new Error(`index.html: ingen text med namnet ${name} i katalogen`);
     return escaped(withoutKeyMark(texts[name]));
   };
-  return html.replace(/<([a-zA-Z][\w-]*)((?:\s[^>]*?)?\sdata-text[^>]*)>/g, (tag, element, attributes) => {
+  return html.replace(/<([a-zA-Z][\w-]*)((?:\s[^>]*?)?\sdata-(?:[\w-]+-)?text="[^>]*)>/g, (tag, element, attributes) => {
     let content = '';
-    const rest = attributes.replace(/\s+data-text(?:-([\w-]+))?="([^"]*)"/g, (_, attribute, name) => {
+    const rest = attributes.replace(/\s+data-(?:([\w-]+)-)?text="([^"]*)"/g, (_, attribute, name) => {
       if (attribute === undefined) {
         content = text(name);
         return '';
