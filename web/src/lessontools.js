@@ -11,7 +11,8 @@ import { T, fill } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 
-// The diagram, the bounce log and the measurements' save and copy.
+// separator: the diagram's decimal separator; fitStage(): the scene fitted again to the
+// room the section leaves it; announcer: the page's confirmations (announce.js).
 export function makeLessonTools(program, layout, separator, fitStage, announcer) {
   const section = $('lessonTools');
   const data = new PlotData(program);
