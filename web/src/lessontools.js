@@ -19,6 +19,7 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
   const diagram = new Diagram($('diagramCanvas'), data, layout.bodies, separator,
     layout.diagramPace);
   const followButton = $('followButton');
+  followButton.title = `${diagram.view.followTip} (Alt+F)`;
   const showAllButton = $('showAllButton');
   const log = new BounceLogTable($('bounceLogBody'), $('bounceLogBody').closest('.log-scroll'));
 
@@ -42,17 +43,13 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
   wireChartTabs(tabs, diagram, fitCanvas);
   // The values of tick `index` under the charts, and the cursor there.
   function point(index) {
-    const v = (q) => data.value(index, q);
     // Each value with its unit kept on one line; a narrow column wraps between them.
-    const values = [fill(T.DiagramReadoutTime, number(data.t(index), 2)),
-      fill(T.DiagramReadoutHeight, number(v(1), 3)), fill(T.DiagramReadoutVelocity, number(v(2), 3)),
-      fill(T.DiagramReadoutKineticEnergy, number(v(3), 2)),
-      fill(T.DiagramReadoutPotentialEnergy, number(v(4), 2)),
-      fill(T.DiagramReadoutTotalEnergy, number(v(5), 2))];
+    const values = diagram.readoutParts(index, number);
+    const gap = diagram.view.readout.gap;
     readout.replaceChildren(...values.flatMap((value, i) => {
       const span = document.createElement('span');
       span.textContent = value;
-      return i === 0 ? [span] : ['   ', span];
+      return i === 0 ? [span] : [gap, span];
     }));
     diagram.cursor = data.t(index);
     diagram.draw();
@@ -73,7 +70,7 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
   showAllButton.addEventListener('click', () => setFollow(false));
   $('closeDiagramButton').addEventListener('click', () => close());
   $('copyBounceLogButton').addEventListener('click', () =>
-    copyText(program.bounceLogText(), T.BounceLogCopied));
+    copyText(program.bounceLogText(), diagram.view.bounceLog.copied));
   section.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') {
       event.preventDefault();
