@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Fonts.h"
 #include "LessonActions.h"
+#include "Spoken.h"
 #include "TextOf.h"
 
 #include <QAction>
@@ -108,9 +109,6 @@ void TTempoActions::step() {
         return;
     }
     // One short announcement of what the panel now shows.
-    const std::array<std::string, 4> texts = m_model.readoutTexts();
     Accessibility::Announce(
-        m_window, qText(texts::Text::StepAnnouncement)
-                      .arg(QString::fromStdString(texts[0]), QString::fromStdString(texts[1]),
-                           QString::fromStdString(texts[2]), QString::fromStdString(texts[3])));
+        m_window, QString::fromStdString(presentation::StepAnnouncement(m_model.readoutTexts())));
 }

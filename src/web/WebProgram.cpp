@@ -14,6 +14,7 @@
 #include "ReadAloud.h"
 #include "Recording.h"
 #include "Setup.h"
+#include "Spoken.h"
 #include "Texts.h"
 
 #include <emscripten/bind.h>
@@ -60,6 +61,10 @@ public:
     void togglePause() { program_.togglePause(); }
     // "Steg framåt": one tick while paused; false when none ran.
     bool step() { return program_.step(); }
+    // What a step says once it has run: the readings, each with its zero before the separator.
+    std::string stepAnnouncement() const {
+        return presentation::StepAnnouncement(program_.readoutTexts());
+    }
     // The tempo by its index in layout().tempos; an index outside it changes nothing.
     void setTempo(int index) {
         if (index >= 0 && index < static_cast<int>(model::Tempos.size())) {
@@ -515,6 +520,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("running", &WebProgram::running)
         .function("togglePause", &WebProgram::togglePause)
         .function("step", &WebProgram::step)
+        .function("stepAnnouncement", &WebProgram::stepAnnouncement)
         .function("setTempo", &WebProgram::setTempo)
         .function("tempo", &WebProgram::tempo)
         .function("ticksPerSecond", &WebProgram::ticksPerSecond)

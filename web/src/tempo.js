@@ -7,7 +7,6 @@
 // ">" the next slower and faster tempo. They are no field character and no key of the body
 // list or the buttons, and "." steps a paused picture as in a video player.
 
-import { T, fill } from './texts.js';
 
 export function makeTempo({ program, layout, clock, caption, menu, afterStep, status }) {
   const tempos = layout.tempos;
@@ -33,9 +32,7 @@ export function makeTempo({ program, layout, clock, caption, menu, afterStep, st
     if (!program.step()) return false;
     afterStep();
     // ",5" is said "0,5", as the desktop's reader hears it.
-    const [t, v, e, h] = program.readoutTexts()
-      .map((text) => text.replace(/^(-?)([^\d\p{L}-])/u, '$10$2'));
-    status.textContent = fill(T.StepAnnouncement, t, v, e, h);
+    status.textContent = program.stepAnnouncement();
     return true;
   }
 
