@@ -32,7 +32,7 @@ bool compress(const std::string& text, int level, bool last, std::string& bytes)
 } // namespace
 
 DeflateBlocks::DeflateBlocks(std::FILE* out, int level, unsigned threads)
-    : out_(out), level_(level), held_(2 * std::max(1u, threads)) {}
+    : out_(out), level_(level), held_(std::max(1u, threads) + 1) {}
 
 DeflateBlocks::~DeflateBlocks() {
     for (std::future<Piece>& piece : pending_) {
@@ -57,14 +57,19 @@ bool DeflateBlocks::add(std::string&& block) {
     }
     const int level = level_;
     try {
-        pending_.push_back(std::async(std::launch::async, [text = std::move(block), level] {
-            Piece piece;
-            piece.size = text.size();
-            piece.crc = static_cast<std::uint32_t>(crc32(
-                0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
-            piece.ok = compress(text, level, false, piece.bytes);
-            return piece;
-        }));
+        pending_.push_back(
+            std::async(std::launch::async, [block = std::move(block), level]() mutable {
+                // The text goes as soon as it is compressed, not with the task.
+                const std::string text = std::move(block);
+                Piece piece;
+                piece.size = text.size();
+                piece.crc =
+                    static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()),
+                                                     static_cast<uInt>(text.size())));
+                piece.ok = compress(text, level, false, piece.bytes);
+                piece.bytes.shrink_to_fit(); // from the bound to the size, a fifth or less
+                return piece;
+            }));
     } catch (const std::system_error&) {
         ok_ = false; // no thread could be started
     }

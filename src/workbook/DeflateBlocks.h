@@ -19,7 +19,7 @@ namespace workbook {
 class DeflateBlocks {
 public:
     // Writes the stream to `out` at its position; at most `threads` blocks are compressed at
-    // once (at least one), and twice as many are held.
+    // once (at least one), and one more is held.
     DeflateBlocks(std::FILE* out, int level, unsigned threads);
     ~DeflateBlocks();
     DeflateBlocks(const DeflateBlocks&) = delete;
