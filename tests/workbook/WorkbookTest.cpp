@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -282,6 +285,40 @@ TEST(Workbook, AFolderThatCannotBeWrittenGivesASwedishReason) {
     const std::string failure = workbook::WriteWorkbook(run.recording, missing, folder.path(), ",");
     EXPECT_EQ(failure.rfind("Arbetsboken kunde inte", 0), 0u) << failure;
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// A disk that fills while the rows are written: the reason is given in Swedish, and nothing of
+// the library's own workbook is left beside the file. The file size limit stands in for the
+// full disk (the writes past it fail as on a full disk, with the signal set aside).
+TEST(Workbook, ADiskThatFillsDuringTheRowsGivesASwedishReason) {
+    LessonRun run;
+    run.steps(40000); // about 6 MB of compressed rows
+    const Folder folder;
+    const std::string file = folder.file("lektion.xlsx");
+    struct Limit {
+        Limit() {
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            previous = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = old;
+            limit.rlim_cur = 2 << 20;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~Limit() {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previous);
+        }
+        rlimit old{};
+        void (*previous)(int) = nullptr;
+    };
+    std::string failure;
+    {
+        const Limit limit;
+        failure = workbook::WriteWorkbook(run.recording, file, folder.path(), ",");
+    }
+    EXPECT_EQ(failure.rfind("Arbetsboken kunde inte skrivas", 0), 0u) << failure;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename(), "lektion.xlsx") << "left behind";
+    }
 }
 
 } // namespace
