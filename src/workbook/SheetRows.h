@@ -2,7 +2,9 @@
 // (Debian's 1.1.4): `<row r="2">`, a number as `<c r="B2" s="3"><v>172.3</v></c>` with
 // printf's "%.16G" digits, a text as an inline string, escaped by the library's own functions.
 // The workbook's measurement rows are written this way, straight into the sheet's deflated
-// XML, rather than cell by cell through the library's printf and its temporary file.
+// XML, rather than cell by cell through the library's printf and its temporary file. (The
+// Windows build's library writes its own cells, the headings and the last row, with the
+// shortest digits that read back as the same double, %.16G's value or a closer one.)
 #pragma once
 
 #include <cstdint>
