@@ -4,7 +4,7 @@
 // The workbook's measurement rows are written this way, straight into the sheet's deflated
 // XML, rather than cell by cell through the library's printf and its temporary file. (The
 // Windows build's library writes its own cells, the headings and the last row, with the
-// shortest digits that read back as the same double, %.16G's value or a closer one.)
+// shortest digits that read back as the same double, where %.16G may round off the 17th.)
 #pragma once
 
 #include <cstdint>
