@@ -13,6 +13,9 @@
 #   a11y     the same with at-spi2-core's accessibility bus and registry on it, as a desktop
 #            session with its accessibility bus running has
 #
+# The kinds share the display; only nobus uses the bus autolaunched there (the others name
+# their own), so its first launch is shown apart.
+#
 # Usage: bench/startup-perf.sh PATH/TO/tyngdlek PATH/TO/minimal_ticker [KIND...]
 #   KIND: nobus, session, a11y (default: all three); LAUNCHES (10) launches of each program
 #   per kind. PATH/TO/tyngdlek may be given as several programs separated by ":" (for example
@@ -23,7 +26,7 @@
 # the X server (as in bench/window-perf.sh). Each program is ended once its window is mapped.
 set -euo pipefail
 if [[ $# -lt 2 ]]; then
-    sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 fi
 IFS=: read -r -a APPS <<<"$1"
@@ -144,9 +147,12 @@ for kind in "${KINDS[@]}"; do
         ;;
     *) echo "unknown kind: $kind" >&2; exit 2 ;;
     esac
-    # One launch of each, not counted: the file cache warm for all.
-    for app in "${APPS[@]}"; do time_to_window "$app" Tyngdlek >/dev/null; done
-    time_to_window "$MINIMAL" MinimalTicker >/dev/null
+    # One launch of each, not counted but shown: the file cache warm for all, and without a bus
+    # the first program on the display waits for the one D-Bus autolaunches (which then
+    # stays for the display's life, so the others find it).
+    first=()
+    for app in "${APPS[@]}"; do first+=("$(time_to_window "$app" Tyngdlek)"); done
+    first+=("$(time_to_window "$MINIMAL" MinimalTicker)")
     declare -A times=()
     minimal=()
     question=()
@@ -164,6 +170,7 @@ for kind in "${KINDS[@]}"; do
     read -r qmin qmed qmax < <(summary "${question[@]}")
     echo
     echo "== $kind"
+    printf '  %-34s %s\n' "first launches (not counted)" "${first[*]}"
     printf '  %-34s %s\n' "minimal, each launch" "${minimal[*]}"
     printf '  %-34s min %s  median %s  max %s\n' "minimal" "$mmin" "$mmed" "$mmax"
     printf '  %-34s %s\n' "minimal --question, each launch" "${question[*]}"
