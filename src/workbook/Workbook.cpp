@@ -85,9 +85,9 @@ struct CellValue {
 // The zip entry of the first sheet, the measurements.
 constexpr std::string_view MeasurementSheetEntry = "xl/worksheets/sheet1.xml";
 
-// zlib's level for the measurement rows: 6, its default and the library's, compresses an
-// hour's XML to about the size the library made at 3 to 4 times the time of level 1, which
-// makes the file a third larger; see docs/speed.md.
+// zlib's level for the measurement rows. Level 6, its default and the library's, makes an
+// hour's file the size the library made (38.6 MB against 48.4) but takes 2.5 times the CPU:
+// 4.3 s on one core against 2.1 (docs/speed.md); a class's laptop may have two.
 constexpr int RowsLevel = 1;
 
 // A file of the C library's, closed when it goes.
@@ -208,9 +208,11 @@ private:
         return written && closed ? std::string() : failure(LXW_ERROR_ZIP_FILE_OPERATION);
     }
 
-    // The sheet's XML up to `at`, every row but the last, and the rest of the sheet.
+    // The sheet's XML up to `at`, every row but the last, and the rest of the sheet. Blocks
+    // of a quarter of a megabyte: an hour's save then holds 13 MB at its peak rather than 20
+    // with blocks of a megabyte, at about the same speed (docs/speed.md).
     bool writeRows(const std::string& sheet, std::size_t at, DeflateBlocks& blocks) {
-        constexpr std::size_t BlockSize = 1 << 20;
+        constexpr std::size_t BlockSize = 1 << 18;
         std::string block(sheet, 0, at);
         block.reserve(BlockSize + 4096);
         SheetRows rows(block);
