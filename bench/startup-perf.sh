@@ -89,7 +89,7 @@ sleep 1
 # Milliseconds from starting PROGRAM (with the environment in ENV_ARGS and the arguments
 # after NAME) until its window NAME is mapped.
 time_to_window() {
-    local start pid seen= ns win skip
+    local start pid seen='' ns win skip
     skip=$(wc -l <"$MAPS")
     start=$(now_ns)
     env "${ENV_ARGS[@]}" "$1" "${@:3}" >>"$WORK/launch.out" 2>&1 &
