@@ -6,20 +6,30 @@
 # memory during the save above what it held before (VmHWM, set back to VmRSS first through
 # /proc/PID/clear_refs), and the file's size.
 #
-# Usage: bench/save-memory.sh [--exe PATH/TO/tyngdlek] [--minutes N] [--speed X]
-#   --exe PATH   the program (build/src/app/tyngdlek)
-#   --minutes N  recorded minutes before the save (60: the whole recording, 360,000 ticks)
-#   --speed X    how much faster the program's clock runs (20)
+# On a loaded machine the sped-up clock outruns the ticks (the window ticks when it can), and an
+# "hour" at --speed 20 or 10 records about half an hour. With --recorded a benchmark build
+# (-DTYNGDLEK_BENCH=ON) records the given seconds at once as the simulation starts
+# (TYNGDLEK_BENCH_RECORDED_SECONDS), the clock runs at its own pace, and the save follows 3 s
+# after the window: the whole hour, 360,000 ticks, with --recorded 3600.
+#
+# Usage: bench/save-memory.sh [--exe PATH/TO/tyngdlek] [--minutes N] [--speed X] [--recorded S]
+#   --exe PATH    the program (build/src/app/tyngdlek)
+#   --minutes N   recorded minutes before the save (60: the whole recording, 360,000 ticks)
+#   --speed X     how much faster the program's clock runs (20)
+#   --recorded S  S seconds recorded at once by a benchmark build instead (--minutes and
+#                 --speed are then not used)
 set -u
 MINUTES=60
 SPEED=20
+RECORDED=""
 EXE=""
 while (($#)); do
     case $1 in
     --exe) EXE=$2; shift 2 ;;
     --minutes) MINUTES=$2; shift 2 ;;
     --speed) SPEED=$2; shift 2 ;;
-    -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --recorded) RECORDED=$2; shift 2 ;;
+    -h | --help) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
@@ -43,16 +53,26 @@ mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 xs_start_x 1600x900 || exit 1
 export HOME="$XS_TMP/home"
 mkdir -p "$HOME/sparat" "$XS_TMP/cwd"
-(cd "$XS_TMP/cwd" && exec env QT_QPA_PLATFORM=xcb LD_PRELOAD="$FAKETIME_LIB" \
-    FAKETIME="+0 x$SPEED" "$EXE") >"$XS_TMP/app.log" 2>&1 &
+if [[ -n $RECORDED ]]; then
+    (cd "$XS_TMP/cwd" && exec env QT_QPA_PLATFORM=xcb TYNGDLEK_BENCH_RECORDED_SECONDS="$RECORDED" \
+        "$EXE") >"$XS_TMP/app.log" 2>&1 &
+else
+    (cd "$XS_TMP/cwd" && exec env QT_QPA_PLATFORM=xcb LD_PRELOAD="$FAKETIME_LIB" \
+        FAKETIME="+0 x$SPEED" "$EXE") >"$XS_TMP/app.log" 2>&1 &
+fi
 XS_APP_PID=$!
 box=$(xs_wait_window box 60) || die "the full-screen question did not appear"
 xs_focus "$box" || true
 timeout 5 xdotool key --delay 150 Tab Return # Nej
 MAIN=$(xs_wait_window main 60) || die "the main window did not appear"
-wait_s=$(((MINUTES * 60 + SPEED - 1) / SPEED + 2))
-echo "recording $MINUTES min of the program's time at ${SPEED}x: $wait_s s ..."
-sleep "$wait_s"
+if [[ -n $RECORDED ]]; then
+    echo "$RECORDED s recorded at once by the benchmark build ..."
+    sleep 3
+else
+    wait_s=$(((MINUTES * 60 + SPEED - 1) / SPEED + 2))
+    echo "recording $MINUTES min of the program's time at ${SPEED}x: $wait_s s ..."
+    sleep "$wait_s"
+fi
 kill -0 "$XS_APP_PID" 2>/dev/null || die "the program ended"
 
 target="$HOME/sparat/timme.xlsx"

@@ -16,8 +16,9 @@ packages=(
     # libqcustomplot-dev) and Qt's print support, which it and the diagram's printing use
     libqcustomplot-dev libqcustomplot2.1-qt6 libqt6printsupport6 qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
-    # the lesson tools' workbook (.xlsx), and LibreOffice Calc, which the tests open it with
-    libxlsxwriter-dev libreoffice-calc
+    # the lesson tools' workbook (.xlsx), zlib, which deflates its measurement rows, and
+    # LibreOffice Calc, which the tests open it with (and unzip, which reads its files apart)
+    libxlsxwriter-dev zlib1g-dev libreoffice-calc unzip
     # a set-up's QR code, and the decoder its test reads it back with
     libqrcodegencpp-dev zbar-tools
     # fonts: Tahoma-compatible faces from Wine, and a fallback sans-serif

@@ -6,10 +6,13 @@
 // (its ticks so far, and the time since its first tick), for a host that cannot read its
 // memory: the Windows test runs it under Wine beside the program and compares tick rates.
 // With --interval MS its timer ticks every MS milliseconds instead of 10, the yardstick for the
-// slower tempos (bench/tempo-perf.sh).
+// slower tempos (bench/tempo-perf.sh). With --question it first asks a yes/no question in a
+// message box of Qt's own, titled "MinimalTicker" (bench/startup-perf.sh: what a box with text
+// costs before it is on screen, beside the program's start question).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -47,6 +50,12 @@ constexpr int Floor = 545;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--question"))) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("MinimalTicker"),
+                        QStringLiteral("Skall helskärmsläge inträdas?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        box.exec();
+    }
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("MinimalTicker"));

@@ -9,11 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using lesson::Column;
 using lesson::ColumnWriting;
@@ -194,6 +199,84 @@ TEST(Workbook, SwedishCalcReadsTheSpreadsheetTextsNumbersAsNumbers) {
     expectMeasurements(sheets.begin()->second, run.recording, false);
 }
 
+// What a command prints (for unzip, which reads the zip as a spreadsheet program would).
+std::string outputOf(const std::string& command) {
+    std::string text;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, n);
+        }
+        EXPECT_EQ(::pclose(pipe), 0) << command;
+    }
+    return text;
+}
+
+// Every entry of a workbook by name, as unzip reads it after checking each CRC.
+std::map<std::string, std::string> entriesOf(const std::string& file) {
+    EXPECT_EQ(outputOf("unzip -tqq '" + file + "' 2>&1"), "") << file;
+    std::map<std::string, std::string> entries;
+    const std::string names = outputOf("unzip -Z1 '" + file + "'");
+    for (std::size_t at = 0, end; (end = names.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string name = names.substr(at, end - at);
+        std::string pattern; // unzip takes a name as a pattern: "[" stands for itself in "[[]"
+        for (const char c : name) {
+            pattern += c == '[' ? std::string("[[]") : std::string(1, c);
+        }
+        entries[name] = outputOf("unzip -p '" + file + "' '" + pattern + "'");
+    }
+    return entries;
+}
+
+// The measurement rows the program puts into the library's workbook are the library's own,
+// byte for byte, in every entry: written all through the library, the same recording gives
+// the same files (but the time of writing in the document's properties). Recordings of no
+// row, one (the library writes it all), two (none put in), a lesson with events and a change
+// of body, mass and bounce factor, and one long enough to fill several blocks of compressed
+// text.
+TEST(Workbook, TheRowsPutInAreWhatTheLibraryWrites) {
+    struct Case {
+        const char* name;
+        std::function<void(LessonRun&)> run;
+    };
+    const Case cases[] = {
+        {"no row", [](LessonRun&) {}},
+        {"one row", [](LessonRun& run) { run.steps(1); }},
+        {"two rows", [](LessonRun& run) { run.steps(2); }},
+        {"a lesson", runLesson},
+        {"several blocks", [](LessonRun& run) { run.steps(12000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LessonRun run;
+        c.run(run);
+        const Folder folder;
+        const std::string fast = folder.file("snabb.xlsx");
+        const std::string library = folder.file("bibliotek.xlsx");
+        ASSERT_EQ(workbook::WriteWorkbook(run.recording, fast, folder.path(), ","), "");
+        ASSERT_EQ(workbook::WriteWorkbook(run.recording, library, folder.path(), ",",
+                                          workbook::RowWriting::ByLibrary),
+                  "");
+        std::map<std::string, std::string> got = entriesOf(fast);
+        std::map<std::string, std::string> expected = entriesOf(library);
+        ASSERT_TRUE(got.count("xl/worksheets/sheet1.xml"));
+        EXPECT_GE(got["xl/worksheets/sheet1.xml"].size(), 100 * run.recording.size());
+        for (auto* entries : {&got, &expected}) {
+            std::string& core = (*entries)["docProps/core.xml"];
+            const std::size_t at = core.find("<dcterms:created");
+            core.erase(at, core.find("</dcterms:modified>", at) - at);
+        }
+        ASSERT_EQ(got.size(), expected.size());
+        for (const auto& [name, text] : expected) {
+            EXPECT_TRUE(got[name] == text)
+                << name << ": " << got[name].size() << " bytes against " << text.size();
+        }
+        // Nothing of the library's own workbook is left beside the file.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+                  2);
+    }
+}
+
 TEST(Workbook, AFolderThatCannotBeWrittenGivesASwedishReason) {
     LessonRun run;
     run.steps(10);
@@ -202,6 +285,40 @@ TEST(Workbook, AFolderThatCannotBeWrittenGivesASwedishReason) {
     const std::string failure = workbook::WriteWorkbook(run.recording, missing, folder.path(), ",");
     EXPECT_EQ(failure.rfind("Arbetsboken kunde inte", 0), 0u) << failure;
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// A disk that fills while the rows are written: the reason is given in Swedish, and nothing of
+// the library's own workbook is left beside the file. The file size limit stands in for the
+// full disk (the writes past it fail as on a full disk, with the signal set aside).
+TEST(Workbook, ADiskThatFillsDuringTheRowsGivesASwedishReason) {
+    LessonRun run;
+    run.steps(40000); // about 6 MB of compressed rows
+    const Folder folder;
+    const std::string file = folder.file("lektion.xlsx");
+    struct Limit {
+        Limit() {
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            previous = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = old;
+            limit.rlim_cur = 2 << 20;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~Limit() {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previous);
+        }
+        rlimit old{};
+        void (*previous)(int) = nullptr;
+    };
+    std::string failure;
+    {
+        const Limit limit;
+        failure = workbook::WriteWorkbook(run.recording, file, folder.path(), ",");
+    }
+    EXPECT_EQ(failure.rfind("Arbetsboken kunde inte skrivas", 0), 0u) << failure;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename(), "lektion.xlsx") << "left behind";
+    }
 }
 
 } // namespace
