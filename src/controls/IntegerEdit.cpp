@@ -46,7 +46,7 @@ std::string Utf8(const QString& text) {
 
 // The characters that may be typed into the field.
 bool IsAcceptedCharacter(QChar ch) {
-    return model::IsFieldCharacter(ch.unicode());
+    return presentation::IsFieldCharacter(ch.unicode());
 }
 
 // The character a key press types, if any: the keyboard's control characters as a classic
@@ -162,14 +162,14 @@ void TIntegerEdit::RethrowPending() {
 void TIntegerEdit::Change() {
     const std::string typed = Utf8(text());
     try {
-        const std::optional<std::string> settled = model::SettledFieldText(typed, m_min, m_max);
+        const std::optional<std::string> settled = presentation::SettledFieldText(typed, m_min, m_max);
         if (!settled) {
             return; // empty: nothing to report
         }
         // A typed key that made a number above Max, or no integer, did not type what it said;
         // a rewriting into plain decimal form ("07" to "7") keeps its value.
-        const std::optional<std::int32_t> value = model::ReadInteger(typed);
-        if (!value || model::IntegerText(*value) != *settled) {
+        const std::optional<std::int32_t> value = presentation::ReadInteger(typed);
+        if (!value || presentation::IntegerText(*value) != *settled) {
             m_rewritten = m_rewritten || m_typing;
         }
         // An assignment that really changes the text runs Change() again before it returns;
@@ -178,7 +178,7 @@ void TIntegerEdit::Change() {
     } catch (...) {
         // A handler failed during the assignment: the text becomes Min.
         m_rewritten = m_rewritten || m_typing;
-        setText(QString::fromStdString(model::IntegerText(m_min)));
+        setText(QString::fromStdString(presentation::IntegerText(m_min)));
     }
     emit changed();
 }
@@ -190,13 +190,13 @@ void TIntegerEdit::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
         try {
             const bool up = key == Qt::Key_Up;
             SetStepping(this);
-            const std::string first = model::FieldStepText(Utf8(text()), up);
+            const std::string first = presentation::FieldStepText(Utf8(text()), up);
             if (!first.empty()) {
                 setText(QString::fromStdString(first));
                 // Read again: Change() and every receiver of changed(), an owner that refused
                 // the value and reset the field included, have run inside the assignment.
                 const std::optional<std::string> second =
-                    model::FieldStepBoundText(Utf8(text()), up, m_min, m_max);
+                    presentation::FieldStepBoundText(Utf8(text()), up, m_min, m_max);
                 if (second && !second->empty()) {
                     setText(QString::fromStdString(*second));
                 }

@@ -1,15 +1,15 @@
 // One-line entry field for a whole number between Min and Max, following the rules of
-// model/IntegerField.h, which the browser page follows too.
+// presentation/IntegerField.h, which the browser page follows too.
 //
-// Typed characters are filtered (model::IsFieldCharacter: digits, Backspace and '.' only), and
+// Typed characters are filtered (presentation::IsFieldCharacter: digits, Backspace and '.' only), and
 // every effective change of the text, typed, pasted or assigned, runs Change() once before it
-// returns: a non-empty text is settled (model::SettledFieldText: clamped to Max and rewritten
+// returns: a non-empty text is settled (presentation::SettledFieldText: clamped to Max and rewritten
 // in plain decimal form, a text that is no integer becoming the decimal form of Min), then
 // changed() is emitted. An empty text is left alone and reported to nobody.
 // Up and Down step the value by one: the field is given the value one higher (lower)
-// (model::FieldStepText), which Change() settles and reports, then the text is read again,
+// (presentation::FieldStepText), which Change() settles and reports, then the text is read again,
 // after every receiver of changed() has answered, and Down below Min is given Min, Up above
-// Max is given Max (model::FieldStepBoundText). So Down at Min first reports the value below
+// Max is given Max (presentation::FieldStepBoundText). So Down at Min first reports the value below
 // it, for an owner to refuse.
 #pragma once
 

@@ -613,7 +613,7 @@ TEST(IntegerEditFollowsTheRules, SettlingAndSteppingOverTextsAndBounds) {
             settled.setMax(b.max);
             settled.setText(typed);
             EXPECT_EQ(settled.text().toStdString(),
-                      model::SettledFieldText(utf8, b.min, b.max).value_or(""))
+                      presentation::SettledFieldText(utf8, b.min, b.max).value_or(""))
                 << '"' << utf8 << "\" in " << b.min << ".." << b.max;
 
             for (const bool up : {true, false}) {
@@ -627,7 +627,7 @@ TEST(IntegerEditFollowsTheRules, SettlingAndSteppingOverTextsAndBounds) {
                 stepped.show();
                 QTest::keyClick(&stepped, up ? Qt::Key_Up : Qt::Key_Down);
                 EXPECT_EQ(stepped.text().toStdString(),
-                          model::SteppedFieldText(before, up, b.min, b.max))
+                          presentation::SteppedFieldText(before, up, b.min, b.max))
                     << '"' << before << '"' << (up ? " up" : " down") << " in " << b.min << ".."
                     << b.max;
             }

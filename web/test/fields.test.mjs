@@ -1,5 +1,5 @@
 // The page's two whole-number fields in Debian's Chromium, played from the same table of cases
-// as the desktop's field and window (tests/model/field-cases.json): the same keys and pastes
+// as the desktop's field and window (tests/presentation/field-cases.json): the same keys and pastes
 // must leave the same text, with the same refusal where the window gives one.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import { launch, openPage, serve } from './support.mjs';
 
 const table = JSON.parse(readFileSync(
-  new URL('../../tests/model/field-cases.json', import.meta.url), 'utf8'));
+  new URL('../../tests/presentation/field-cases.json', import.meta.url), 'utf8'));
 const ids = { bounce: 'bounceField', mass: 'massField' };
 const keys = { Up: 'ArrowUp', Down: 'ArrowDown', Backspace: 'Backspace', Delete: 'Delete' };
 

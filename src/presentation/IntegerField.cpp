@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace model {
+namespace presentation {
 
 namespace {
 
@@ -148,4 +148,4 @@ std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, s
     return SettledFieldText(*second, min, max).value_or(std::string());
 }
 
-} // namespace model
+} // namespace presentation

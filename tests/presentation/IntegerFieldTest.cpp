@@ -43,7 +43,7 @@ TEST(IntegerField, SettlesATextAsTheFieldRewritesIt) {
         {".", 90, 10, "10"},        // crossed bounds: never above the top one
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(model::SettledFieldText(c.text, c.min, c.max), c.settled) << '"' << c.text << '"';
+        EXPECT_EQ(presentation::SettledFieldText(c.text, c.min, c.max), c.settled) << '"' << c.text << '"';
     }
 }
 
@@ -71,7 +71,7 @@ TEST(IntegerField, StepsWithinTheBoundsAndThe32BitRange) {
         {"5", true, 90, 10, "6"},   //
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(model::SteppedFieldText(c.text, c.up, c.min, c.max), c.stepped)
+        EXPECT_EQ(presentation::SteppedFieldText(c.text, c.up, c.min, c.max), c.stepped)
             << '"' << c.text << '"' << (c.up ? " up" : " down");
     }
 }
@@ -95,7 +95,7 @@ TEST(IntegerField, StepsInTwoAssignments) {
         {"-2147483648", false, "-2147483648"},
     };
     for (const First& c : firsts) {
-        EXPECT_EQ(model::FieldStepText(c.text, c.up), c.first)
+        EXPECT_EQ(presentation::FieldStepText(c.text, c.up), c.first)
             << '"' << c.text << '"' << (c.up ? " up" : " down");
     }
 
@@ -118,7 +118,7 @@ TEST(IntegerField, StepsInTwoAssignments) {
         {"", true, 0, 100, ""},               // emptied meanwhile: it stays empty
     };
     for (const Second& c : seconds) {
-        EXPECT_EQ(model::FieldStepBoundText(c.shown, c.up, c.min, c.max), c.second)
+        EXPECT_EQ(presentation::FieldStepBoundText(c.shown, c.up, c.min, c.max), c.second)
             << '"' << c.shown << '"' << (c.up ? " up" : " down");
     }
 }
@@ -126,14 +126,14 @@ TEST(IntegerField, StepsInTwoAssignments) {
 TEST(IntegerField, TakesOnlyDigitsBackspaceAndThePoint) {
     for (const char32_t c : U"0123456789\b.") {
         if (c != U'\0') {
-            EXPECT_TRUE(model::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
+            EXPECT_TRUE(presentation::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
         }
     }
     // Signs, blanks, the decimal comma, hexadecimal prefixes and letters, the control
     // characters of Enter, Escape and Ctrl+V, and digits and minus signs of other scripts.
     for (const char32_t c : U"-+ ,$xXae/:\r\x1b\x16\u0660\uFF10\u00B2\u2212\u00BD") {
         if (c != U'\0') {
-            EXPECT_FALSE(model::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
+            EXPECT_FALSE(presentation::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
         }
     }
 }
@@ -162,9 +162,9 @@ public:
         } else if (action.text == "Up" || action.text == "Down") {
             // Two assignments, the field read again between them.
             const bool up = action.text == "Up";
-            Assign(model::FieldStepText(m_text, up));
+            Assign(presentation::FieldStepText(m_text, up));
             const std::optional<std::string> second =
-                model::FieldStepBoundText(m_text, up, m_bounds.min, m_bounds.max);
+                presentation::FieldStepBoundText(m_text, up, m_bounds.min, m_bounds.max);
             if (second) {
                 Assign(*second);
             }
@@ -180,7 +180,7 @@ public:
 
 private:
     void Type(char c) {
-        if (!model::IsFieldCharacter(static_cast<unsigned char>(c))) {
+        if (!presentation::IsFieldCharacter(static_cast<unsigned char>(c))) {
             return;
         }
         if (c == '\b') {
@@ -211,7 +211,7 @@ private:
         m_text.replace(begin, end - begin, text);
         m_caret = m_anchor = begin + text.size();
         const std::optional<std::string> settled =
-            model::SettledFieldText(m_text, m_bounds.min, m_bounds.max);
+            presentation::SettledFieldText(m_text, m_bounds.min, m_bounds.max);
         if (settled && *settled != m_text) {
             m_text = *settled;
             m_caret = m_anchor = m_text.size();

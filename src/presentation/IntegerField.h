@@ -3,7 +3,7 @@
 // changed text is settled (clamped to the top bound and rewritten in plain decimal form, a text
 // that is no integer becoming the bottom bound), and how Up and Down step the value. The
 // desktop field (TIntegerEdit) and the browser page both call these, so the two answer a pupil
-// alike; tests/model/field-cases.json is the table of cases all their tests play.
+// alike; tests/presentation/field-cases.json is the table of cases all their tests play.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace model {
+namespace presentation {
 
 // Reads a 32-bit signed integer:
 //   - leading blanks (' ') are skipped;
@@ -66,4 +66,4 @@ std::optional<std::string> FieldStepBoundText(std::string_view shown, bool up, s
 // Both assignments of a step, for an owner that changes nothing: the text the field ends with.
 std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max);
 
-} // namespace model
+} // namespace presentation
