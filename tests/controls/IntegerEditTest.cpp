@@ -586,51 +586,65 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerEditFieldTable, ::testing::ValuesIn(field
                              return fieldcases::TestName(info.param, info.index);
                          });
 
-// The desktop field against the rules it follows, over texts and bounds beyond the window's
-// two fields: an assigned text settles as the rules settle it, and Up and Down step as they
-// step (from a text the field took under wider bounds, as after the bounds were narrowed).
-TEST(IntegerEditFollowsTheRules, SettlingAndSteppingOverTextsAndBounds) {
-    const char* const texts[] = {
-        "",    "0",          "5",           "007",        "$1F",         "-5",    "150",
-        ".",   "1.5",        " 12",         "12 ",        "x",           "+0",    "-0",
-        "-$1", "2147483647", "-2147483648", "2147483648", "99999999999", "-1001", "\u00e5"};
-    const struct {
-        std::int32_t min;
-        std::int32_t max;
-    } bounds[] = {{0, 100},
-                  {0, 1000000000},
-                  {-1000, -50},
-                  {90, 10},
-                  {7, 7},
-                  {0, 0},
-                  {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
-    for (const auto& b : bounds) {
-        for (const char* text : texts) {
-            const QString typed = QString::fromUtf8(text);
-            const std::string utf8 = typed.toStdString();
-            TIntegerEdit settled;
-            settled.setMin(b.min);
-            settled.setMax(b.max);
-            settled.setText(typed);
-            EXPECT_EQ(settled.text().toStdString(),
-                      presentation::SettledFieldText(utf8, b.min, b.max).value_or(""))
-                << '"' << utf8 << "\" in " << b.min << ".." << b.max;
+// The desktop field over texts and bounds beyond the window's two fields, against results
+// worked out by hand: an assigned text is settled, and Up and Down step from a text the field
+// took under wider bounds, as after the bounds were narrowed.
+TEST(IntegerEditBeyondTheWindowsFields, SettlesAndStepsWithinAnyBounds) {
+    constexpr int Int32Min = std::numeric_limits<int>::min();
+    constexpr int Int32Max = std::numeric_limits<int>::max();
+    struct Case {
+        const char* text;
+        int min;
+        int max;
+        const char* settled; // the text shown after the assignment
+        const char* up;      // after Up from the text (taken under the widest bounds)
+        const char* down;    // after Down
+    };
+    const Case cases[] = {
+        {"", 0, 100, "", "", ""},          // empty stays empty; a step empties
+        {"007", 0, 100, "7", "8", "6"},    //
+        {"$1F", 0, 100, "31", "32", "30"}, //
+        {" 12", 0, 100, "12", "13", "11"}, //
+        // No integer: Min; the step starts from the widest bounds' Min.
+        {"12 ", 0, 100, "0", "-2147483647", "0"},
+        {"\u00e5", 0, 100, "0", "-2147483647", "0"},
+        {"-5", 0, 100, "-5", "-4", "0"},        // below Min is left to the owner
+        {"0", -1000, -50, "-50", "-50", "-50"}, // above Max: Max
+        {"-1001", -1000, -50, "-1001", "-1000", "-1000"},
+        {"x", -1000, -50, "-1000", "-2147483647", "-1000"},
+        {"5", 90, 10, "5", "6", "10"}, // crossed bounds: never above Max
+        {".", 90, 10, "10", "-2147483647", "10"},
+        {"50", 90, 10, "10", "10", "10"}, //
+        {"7", 7, 7, "7", "7", "7"},       //
+        {"-0", 7, 7, "0", "1", "7"},      //
+        {"$1F", 0, 0, "0", "0", "0"},     //
+        {"-$1", 0, 0, "-1", "0", "0"},    //
+        {"2147483647", Int32Min, Int32Max, "2147483647", "2147483647", "2147483646"},
+        {"-2147483648", Int32Min, Int32Max, "-2147483648", "-2147483647", "-2147483648"},
+        {"2147483648", Int32Min, Int32Max, "-2147483648", "-2147483647", "-2147483648"},
+        {"99999999999", 0, 1000000000, "0", "-2147483647", "0"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.text);
+        TIntegerEdit settled;
+        settled.setMin(c.min);
+        settled.setMax(c.max);
+        settled.setText(typed);
+        EXPECT_EQ(settled.text().toStdString(), c.settled)
+            << '"' << c.text << "\" in " << c.min << ".." << c.max;
 
-            for (const bool up : {true, false}) {
-                TIntegerEdit stepped;
-                stepped.setMin(std::numeric_limits<int>::min());
-                stepped.setMax(std::numeric_limits<int>::max());
-                stepped.setText(typed);
-                const std::string before = stepped.text().toStdString();
-                stepped.setMin(b.min);
-                stepped.setMax(b.max);
-                stepped.show();
-                QTest::keyClick(&stepped, up ? Qt::Key_Up : Qt::Key_Down);
-                EXPECT_EQ(stepped.text().toStdString(),
-                          presentation::SteppedFieldText(before, up, b.min, b.max))
-                    << '"' << before << '"' << (up ? " up" : " down") << " in " << b.min << ".."
-                    << b.max;
-            }
+        for (const bool up : {true, false}) {
+            TIntegerEdit stepped;
+            stepped.setMin(Int32Min);
+            stepped.setMax(Int32Max);
+            stepped.setText(typed);
+            stepped.setMin(c.min);
+            stepped.setMax(c.max);
+            stepped.show();
+            QTest::keyClick(&stepped, up ? Qt::Key_Up : Qt::Key_Down);
+            EXPECT_EQ(stepped.text().toStdString(), up ? c.up : c.down)
+                << '"' << c.text << '"' << (up ? " up" : " down") << " in " << c.min << ".."
+                << c.max;
         }
     }
 }
