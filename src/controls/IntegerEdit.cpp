@@ -163,7 +163,7 @@ void TIntegerEdit::settleText() {
         if (!settled) {
             return; // empty: nothing to report
         }
-        // A typed key that made a number above Max, or no integer, did not type what it said;
+        // A typed key that made a number above maximum(), or no integer, did not type what it said;
         // a rewriting into plain decimal form ("07" to "7") keeps its value.
         if (!presentation::SettlingKeepsValue(typed, m_max)) {
             m_rewritten = m_rewritten || m_typing;
@@ -172,7 +172,7 @@ void TIntegerEdit::settleText() {
         // before it returns; the inner run finds the text settled and only reports it.
         setText(QString::fromStdString(*settled));
     } catch (...) {
-        // A handler failed during the assignment: the text becomes Min.
+        // A handler failed during the assignment: the text becomes minimum().
         m_rewritten = m_rewritten || m_typing;
         setText(QString::fromStdString(presentation::IntegerText(m_min)));
     }
@@ -240,7 +240,7 @@ void TIntegerEdit::handleKeyPress(QKeyEvent* event) {
 
     if (ch == *typed && ch != QLatin1Char('\b')) {
         // The length limit undoes a character too many, and the settling rewrites a number above
-        // Max: either way the key did not type what it said.
+        // maximum(): either way the key did not type what it said.
         const bool tooLong = text().size() - selectedText().size() + 1 > maxLength();
         m_typing = true;
         m_rewritten = false;

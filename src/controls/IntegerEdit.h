@@ -1,16 +1,17 @@
-// One-line entry field for a whole number between Min and Max, following the rules of
+// One-line entry field for a whole number between minimum() and maximum(), following the rules of
 // presentation/IntegerField.h, which the browser page follows too.
 //
 // Typed characters are filtered (presentation::IsFieldCharacter: digits, Backspace and '.'
 // only), and every effective change of the text, typed, pasted or assigned, is settled once
 // before it returns (textChanged() runs settleText()): a non-empty text is settled
-// (presentation::SettledFieldText: clamped to Max and rewritten in plain decimal form, a text
-// that is no integer becoming the decimal form of Min), then changed() is emitted. An empty
+// (presentation::SettledFieldText: clamped to maximum() and rewritten in plain decimal form, a text
+// that is no integer becoming the decimal form of minimum()), then changed() is emitted. An empty
 // text is left alone and reported to nobody.
 // Up and Down step the value by one as presentation::StepField says: the field is given the
 // value one higher (lower), which is settled and reported, then the text is read again, after
-// every receiver of changed() has answered, and Down below Min is given Min, Up above Max is
-// given Max. So Down at Min first reports the value below it, for an owner to refuse.
+// every receiver of changed() has answered, and Down below minimum() is given minimum(), Up above
+// maximum() is given maximum(). So Down at minimum() first reports the value below it, for an owner
+// to refuse.
 #pragma once
 
 #include <QLineEdit>
@@ -18,8 +19,8 @@
 
 class TIntegerEdit : public QLineEdit {
     Q_OBJECT
-    Q_PROPERTY(int Min READ Min WRITE setMin)
-    Q_PROPERTY(int Max READ Max WRITE setMax)
+    Q_PROPERTY(int minimum READ minimum WRITE setMinimum)
+    Q_PROPERTY(int maximum READ maximum WRITE setMaximum)
     // Redeclared so that assignments through the property system take this class's setText.
     Q_PROPERTY(QString text READ text WRITE setText USER true)
     Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
@@ -28,20 +29,20 @@ public:
     explicit TIntegerEdit(QWidget* parent = nullptr);
 
     // The bounds are plain values: assigning them does not re-examine the current text, and
-    // nothing requires Min <= Max.
-    int Min() const { return m_min; }
-    void setMin(int value) { m_min = value; }
-    int Max() const { return m_max; }
-    void setMax(int value) { m_max = value; }
+    // nothing requires minimum() <= maximum().
+    int minimum() const { return m_min; }
+    void setMinimum(int value) { m_min = value; }
+    int maximum() const { return m_max; }
+    void setMaximum(int value) { m_max = value; }
 
     // The longest text that typing, pasting or dropping may make (32767 by default). Unlike
     // QLineEdit's own limit it never cuts an assigned text: the settling and the arrow steps must
-    // be able to write the full decimal form of Min and Max whatever the limit.
+    // be able to write the full decimal form of minimum() and maximum() whatever the limit.
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
 
     // Said to a screen reader when the field refuses a typed key (a character it does not
-    // take, one more than the length allows, a number above Max) and when an edit of the
+    // take, one more than the length allows, a number above maximum()) and when an edit of the
     // user's empties it, e.g. "Studsfaktorn måste vara mellan 0 och 100 %.". The field shows
     // the same as without it. Empty: nothing is said.
     QString boundMessage() const { return m_boundMessage; }

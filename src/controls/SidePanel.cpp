@@ -76,8 +76,8 @@ TIntegerEdit* integerField(QWidget* parent, const presentation::FieldRow& row, i
     auto* field = new TIntegerEdit(parent);
     field->setObjectName(partName(row.key, "Field"));
     field->setGeometry(Panel::FieldLeft, top, Panel::FieldWidth, Panel::FieldHeight);
-    field->setMin(row.min);
-    field->setMax(row.max);
+    field->setMinimum(row.min);
+    field->setMaximum(row.max);
     field->setMaxLength(row.maxLength);
     field->setText(QStringLiteral("0"));
     return field;

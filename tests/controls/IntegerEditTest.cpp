@@ -28,8 +28,8 @@ using Texts = std::vector<QString>;
 class IntegerEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        edit.setMin(0);
-        edit.setMax(100);
+        edit.setMinimum(0);
+        edit.setMaximum(100);
         edit.show();
         edit.setFocus();
         QObject::connect(&edit, &TIntegerEdit::changed, [this] { seen.push_back(edit.text()); });
@@ -206,7 +206,7 @@ TEST_F(IntegerEditTest, KeyPressHandlerMayReplaceTheCharacter) {
 }
 
 TEST_F(IntegerEditTest, PeriodGivesTheTextOfMin) {
-    edit.setMin(3);
+    edit.setMinimum(3);
     start("5");
     QTest::keyClick(&edit, Qt::Key_Period);
     EXPECT_EQ(edit.text(), "3");
@@ -214,7 +214,7 @@ TEST_F(IntegerEditTest, PeriodGivesTheTextOfMin) {
 }
 
 TEST_F(IntegerEditTest, ThirtyTwoBitLimits) {
-    edit.setMax(1000000000);
+    edit.setMaximum(1000000000);
     edit.setMaxLength(10);
     start("");
     QTest::keyClicks(&edit, "2147483647");
@@ -230,8 +230,8 @@ TEST_F(IntegerEditTest, ThirtyTwoBitLimits) {
 }
 
 TEST_F(IntegerEditTest, StepsSaturateAtTheThirtyTwoBitRange) {
-    edit.setMin(std::numeric_limits<int>::min());
-    edit.setMax(std::numeric_limits<int>::max());
+    edit.setMinimum(std::numeric_limits<int>::min());
+    edit.setMaximum(std::numeric_limits<int>::max());
     start("2147483647");
     QTest::keyClick(&edit, Qt::Key_Up);
     EXPECT_EQ(edit.text(), "2147483647");
@@ -262,8 +262,8 @@ TEST_F(IntegerEditTest, AssignmentsRunChangeAndEqualTextsDoNothing) {
 }
 
 TEST_F(IntegerEditTest, AssignmentIsNeverCutToTheLengthLimit) {
-    edit.setMin(-1000);
-    edit.setMax(-50);
+    edit.setMinimum(-1000);
+    edit.setMaximum(-50);
     edit.setMaxLength(2);
     start("-5");
     edit.setText(".");
@@ -274,16 +274,16 @@ TEST_F(IntegerEditTest, AssignmentIsNeverCutToTheLengthLimit) {
 
 TEST_F(IntegerEditTest, MinAndMaxAreNotReappliedToTheText) {
     start("80");
-    edit.setMax(10);
-    edit.setMin(90);
+    edit.setMaximum(10);
+    edit.setMinimum(90);
     EXPECT_EQ(edit.text(), "80");
     EXPECT_TRUE(seen.empty());
 }
 
 TEST(IntegerEditMadeInCode, MinAndMaxStartAtZero) {
     TIntegerEdit edit;
-    EXPECT_EQ(edit.Min(), 0);
-    EXPECT_EQ(edit.Max(), 0);
+    EXPECT_EQ(edit.minimum(), 0);
+    EXPECT_EQ(edit.maximum(), 0);
     edit.show();
     QTest::keyClick(&edit, Qt::Key_7);
     EXPECT_EQ(edit.text(), "0");
@@ -364,8 +364,8 @@ TEST(IntegerEditShared, SteppedIsOneFlagForAllFields) {
     QWidget window;
     TIntegerEdit first(&window);
     TIntegerEdit second(&window);
-    first.setMax(100);
-    second.setMax(100);
+    first.setMaximum(100);
+    second.setMaximum(100);
     first.setText("5");
     second.setText("7");
     window.show();
@@ -461,8 +461,8 @@ TEST(IntegerEditFuzz, RandomInputKeepsTheTextWithinMax) {
 
     for (int round = 0; round < 2000; ++round) {
         TIntegerEdit edit;
-        edit.setMin(pick(bounds));
-        edit.setMax(pick(bounds));
+        edit.setMinimum(pick(bounds));
+        edit.setMaximum(pick(bounds));
         const int limits[] = {32767, 1, 2, 3, 10};
         edit.setMaxLength(pick(limits));
         edit.show();
@@ -485,7 +485,7 @@ TEST(IntegerEditFuzz, RandomInputKeepsTheTextWithinMax) {
             if (!text.isEmpty()) {
                 const auto value = TryStrToInt(text);
                 ASSERT_TRUE(value.has_value()) << text.toStdString();
-                ASSERT_LE(*value, edit.Max()) << text.toStdString();
+                ASSERT_LE(*value, edit.maximum()) << text.toStdString();
             }
         }
         EXPECT_FALSE(badReport) << "changed() emitted for an empty text";
@@ -565,8 +565,8 @@ class IntegerEditFieldTable : public ::testing::TestWithParam<fieldcases::Case> 
 TEST_P(IntegerEditFieldTable, TheFieldShowsAndReportsWhatTheTableSays) {
     const fieldcases::Case& c = GetParam();
     TIntegerEdit edit;
-    edit.setMin(c.bounds.min);
-    edit.setMax(c.bounds.max);
+    edit.setMinimum(c.bounds.min);
+    edit.setMaximum(c.bounds.max);
     edit.setMaxLength(c.bounds.maxLength);
     edit.show();
     edit.setFocus();
@@ -627,19 +627,19 @@ TEST(IntegerEditBeyondTheWindowsFields, SettlesAndStepsWithinAnyBounds) {
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf8(c.text);
         TIntegerEdit settled;
-        settled.setMin(c.min);
-        settled.setMax(c.max);
+        settled.setMinimum(c.min);
+        settled.setMaximum(c.max);
         settled.setText(typed);
         EXPECT_EQ(settled.text().toStdString(), c.settled)
             << '"' << c.text << "\" in " << c.min << ".." << c.max;
 
         for (const bool up : {true, false}) {
             TIntegerEdit stepped;
-            stepped.setMin(Int32Min);
-            stepped.setMax(Int32Max);
+            stepped.setMinimum(Int32Min);
+            stepped.setMaximum(Int32Max);
             stepped.setText(typed);
-            stepped.setMin(c.min);
-            stepped.setMax(c.max);
+            stepped.setMinimum(c.min);
+            stepped.setMaximum(c.max);
             stepped.show();
             QTest::keyClick(&stepped, up ? Qt::Key_Up : Qt::Key_Down);
             EXPECT_EQ(stepped.text().toStdString(), up ? c.up : c.down)
