@@ -147,7 +147,7 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
         }
     }
 
-    pauseButton = new QPushButton(qText(Text::PauseButton), this);
+    pauseButton = new QPushButton(qText(Text::PauseCommand), this);
     pauseButton->setObjectName(QStringLiteral("pauseButton"));
     setBox(pauseButton, Panel::PauseButton);
 
@@ -208,7 +208,7 @@ TReadoutLabel* TSidePanel::readout(presentation::Reading reading) const {
 }
 
 void TSidePanel::setRunning(bool running) {
-    const QString text = qText(running ? Text::PauseButton : Text::ContinueButton);
+    const QString text = qText(running ? Text::PauseCommand : Text::ResumeCommand);
     if (pauseButton->text() != text) {
         pauseButton->setText(text);
         // The button's new name says what happened; readers do not hear the change itself.

@@ -78,11 +78,11 @@ std::string_view TimeAxisTitle() {
 std::string_view QuantityName(Quantity quantity) {
     switch (quantity) {
     case Quantity::Height:
-        return swedish(Text::DiagramHeightName);
+        return swedish(Text::HeightName);
     case Quantity::Velocity:
-        return swedish(Text::DiagramVelocityName);
+        return swedish(Text::VelocityName);
     case Quantity::KineticEnergy:
-        return swedish(Text::DiagramKineticEnergyName);
+        return swedish(Text::EnergyName);
     case Quantity::PotentialEnergy:
         return swedish(Text::DiagramPotentialEnergyName);
     case Quantity::TotalEnergy:

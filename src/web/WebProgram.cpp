@@ -434,8 +434,6 @@ val layout() {
     diagram.set("followStepSeconds", presentation::DiagramPace::FollowStepSeconds);
     diagram.set("lookIntervalMs", presentation::DiagramPace::LookIntervalMs);
     out.set("diagramPace", diagram);
-    out.set("maxBouncePercent", model::MaxBouncePercent);
-    out.set("maxMassKg", model::MaxMassKg);
     out.set("creditHeight", Layout::CreditHeight);
     out.set("creditBottomOverhang", Layout::CreditBottomOverhang);
     namespace P = presentation::PanelLayout;
@@ -470,8 +468,6 @@ val layout() {
     }
     panel.set("fieldRowTops", fieldTops);
     // The same tops by field, as the page's first panel code reads them.
-    panel.set("bounceFieldTop", P::FieldRowTops[0]);
-    panel.set("massFieldTop", P::FieldRowTops[1]);
     panel.set("fieldCaptionDrop", P::FieldCaptionDrop);
     panel.set("fieldUnitLeft", P::FieldUnitLeft);
     out.set("panel", panel);

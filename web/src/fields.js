@@ -5,22 +5,19 @@
 import { ask, message } from './dialogs.js';
 import { T } from './texts.js';
 
-const $ = (id) => document.getElementById(id);
-
-// render(): the page draws what the model now shows.
-export function wireFields({ wasm, program, layout, render }) {
-  const bounceField = $('bounceField');
-  const massField = $('massField');
-  bounceField.maxLength = String(layout.maxBouncePercent).length;
-  massField.maxLength = String(layout.maxMassKg).length;
-
+// fields: the panel's two field rows as built (panel.js: element, min, max, …), bounce factor
+// first; render(): the page draws what the model now shows.
+export function wireFields({ wasm, program, fields: rows, render }) {
+  const [bounceRow, massRow] = rows;
+  const bounceField = bounceRow.element;
+  const massField = massRow.element;
   const fields = [
-    { element: bounceField, max: layout.maxBouncePercent, set: (v) => program.setBouncePercent(v) },
-    { element: massField, max: layout.maxMassKg, set: (v) => program.setMass(v) },
+    { ...bounceRow, set: (v) => program.setBouncePercent(v) },
+    { ...massRow, set: (v) => program.setMass(v) },
   ];
   async function fieldChanged(field) {
     const element = field.element;
-    const settled = wasm.settledFieldText(element.value, 0, field.max);
+    const settled = wasm.settledFieldText(element.value, field.min, field.max);
     if (settled === undefined) return; // empty: nothing to report
     if (settled !== element.value) {
       element.value = settled;
@@ -41,7 +38,7 @@ export function wireFields({ wasm, program, layout, render }) {
     const element = field.element;
     element.value = wasm.fieldStepText(element.value, up);
     await fieldChanged(field);
-    const second = wasm.fieldStepBoundText(element.value, up, 0, field.max);
+    const second = wasm.fieldStepBoundText(element.value, up, field.min, field.max);
     if (second !== undefined && second !== element.value) {
       element.value = second;
       await fieldChanged(field);

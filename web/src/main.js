@@ -3,7 +3,7 @@
 // decides. Layout numbers, body names and field rules all come from the C++.
 //
 // This file only wires the page's parts together: the scene (scene.js), the panel
-// (panellayout.js, panelcontrols.js), its two fields (fields.js), the scene's menu and the
+// (panel.js, panelcontrols.js), its two fields (fields.js), the scene's menu and the
 // window's keys (menu.js), the dialogs (dialogs.js), the lesson tools (lessontools.js), time
 // (time.js) and the start (start.js).
 import createTyngdlek from 'tyngdlek-wasm';
@@ -16,7 +16,7 @@ import { askBeforeLeaving } from './leaving.js';
 import { makeLessonTools } from './lessontools.js';
 import { wireMenu } from './menu.js';
 import { makePanel } from './panelcontrols.js';
-import { layOutPanel } from './panellayout.js';
+import { buildPanel } from './panel.js';
 import { makeReadAloud } from './readaloud.js';
 import { makeScene } from './scene.js';
 import { setupQuery } from './setup.js';
@@ -81,12 +81,13 @@ async function main() {
   });
   const { clock } = time;
   const readAloud = makeReadAloud(program, message, $('menuStopReading'));
+  const built = buildPanel(wasm, layout);
   const panel = makePanel({
-    program, layout, built: layOutPanel(layout), stage: $('stage'), clock, announcer, backgrounds,
+    program, layout, built, stage: $('stage'), clock, announcer, backgrounds,
     togglers: [background, ground, edge], render, fitStage: () => scene.fitStage(),
   });
   scene = makeScene({ program, layout, panel, readAloud, clock });
-  const fields = wireFields({ wasm, program, layout, render });
+  const fields = wireFields({ wasm, program, fields: built.fields, render });
   focusKeeper.fallback = background;
   lessonTools = makeLessonTools(program, layout, separator, scene.fitStage, announcer);
   const tempo = makeTempo({

@@ -23,7 +23,7 @@ function make(tag, className, text) {
 
 // The pause button's text for a running or a paused simulation.
 export function pauseText(running) {
-  return running ? T.PauseButton : T.ContinueButton;
+  return running ? T.PauseCommand : T.ResumeCommand;
 }
 
 // Builds and lays out the panel. Returns
@@ -51,7 +51,7 @@ export function buildPanel(wasm, layout) {
   $('bodyHint').textContent = T.BodyListDescription;
   $('motionCaption').textContent = T.MotionGroupCaption;
   $('ballCaption').textContent = T.BallGroupCaption;
-  $('pauseButton').textContent = T.PauseButton;
+  $('pauseButton').textContent = T.PauseCommand;
   $('pauseHint').textContent = T.PauseButtonDescription;
 
   const motion = $('motionGroup');

@@ -2,7 +2,7 @@
 // pause button, the body list, and the panel's showing and hiding with a double click or a
 // double tap on the scene (or the menu's entry). A release of the pointer in the body list
 // applies the selected body; from the keyboard the arrows move the selection and Return or
-// Space applies it. The panel itself is built and placed first (panellayout.js).
+// Space applies it. The panel itself is built and placed first (panel.js).
 import { withLeadingZero } from './announce.js';
 import { focusKeeper } from './dialogs.js';
 import { centreListRows } from './layout.js';
