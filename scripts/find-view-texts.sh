@@ -54,7 +54,7 @@ FONT_FAMILIES = {"Tahoma", "DejaVu Sans", "Verdana", "Arial", "Liberation Sans",
 NAMING_CALL = re.compile(
     r"\b(?:setObjectName|objectName|findChild\w*(?:<[^>]*>)?|setProperty|property|"
     r"(?:QSettings|QFont)(?:\s+\w+)?|setOrganizationName|setApplicationName|setFamily|"
-    r"setFamilies|addApplicationFont|setLayer|addLayer|layer|qputenv|qgetenv|getenv|setenv|save)"
+    r"setFamilies|addApplicationFont|setLayer|addLayer|layer|qputenv|qgetenv|getenv|setenv|save|partName)"
     r"\s*\((?:[^();]|\([^();]*\))*"
     r"(?:\b(?:QStringLiteral|QLatin1String|QString|QByteArray)\s*\(\s*)?$")
 # A sample whose size is measured (a tall and a deep letter), never shown.
