@@ -148,10 +148,11 @@ TEST(DiagramView, TheBounceLogsHeadingsAndCells) {
               (std::vector<std::string>{"n", "Tid (s)", "hₙ (m)", "h₀·kⁿ (m)", "Kvot (%)"}));
     lesson::BounceRow row;
     row.n = 3;
-    row.t = 2.345L;
-    row.hTop = 1.23456L;
-    row.hIdeal = 1.5L;
-    row.ratio = 82.304L;
+    // Built from doubles, which the software 80-bit type takes too; none of them near a tie.
+    row.t = Extended(2.346);
+    row.hTop = Extended(1.23456);
+    row.hIdeal = Extended(1.5);
+    row.ratio = Extended(82.304);
     // [turned after the bounce, separator, the cells]
     const std::vector<std::tuple<bool, std::string, std::array<std::string, 5>>> cases = {
         {true, ",", {"3", "2,35", "1,235", "1,500", "82,3"}},
