@@ -19,6 +19,7 @@
 #include "Setup.h"
 #include "ShareWindow.h"
 #include "SidePanel.h"
+#include "StateProbe.h"
 #include "StdControls.h"
 #include "TempoActions.h"
 #include "WindowPlace.h"
@@ -55,7 +56,8 @@ const QString& caption() {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_model(SimState) {
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), m_model(m_state), m_probe(StateProbe::FromEnvironment()) {
     initPictures();
     setObjectName(QStringLiteral("mainWindow"));
     m_backgroundDir = QCoreApplication::applicationDirPath();
@@ -256,6 +258,7 @@ void MainWindow::ballMoved() {
     if (ball->x() != m_model.ballLeft() || ball->y() != m_model.ballTop()) {
         ball->move(m_model.ballLeft(), m_model.ballTop());
     }
+    reportState();
 }
 
 void MainWindow::readoutsChanged(unsigned which) {
@@ -266,6 +269,7 @@ void MainWindow::readoutsChanged(unsigned which) {
             labels[i]->setText(QString::fromStdString(m_model.readoutText(i)));
         }
     }
+    reportState();
 }
 
 void MainWindow::runningChanged() {
@@ -297,6 +301,13 @@ void MainWindow::settingsChanged() {
     panel->accelerationReadout->setText(QString::fromStdString(m_model.accelerationText()));
     if (readAloud) {
         readAloud->modelChanged();
+    }
+    reportState();
+}
+
+void MainWindow::reportState() {
+    if (m_probe) {
+        m_probe->write(m_state);
     }
 }
 

@@ -151,7 +151,7 @@ TEST_F(DiagramWindowTest, EachBodyHasOneColourAndOneLegendEntry) {
     const auto choose = [&](int body) {
         const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(body));
         QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
-        ASSERT_EQ(SimState.a, BodyGravity[static_cast<std::size_t>(body)]);
+        ASSERT_EQ(state().a, BodyGravity[static_cast<std::size_t>(body)]);
     };
     ticks(f, 100);
     choose(4); // Mars
