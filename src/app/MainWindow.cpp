@@ -183,10 +183,6 @@ int MainWindow::outerHeight() const {
     return frameGeometry().height();
 }
 
-QString MainWindow::decimalSeparator() const {
-    return fromUtf8(m_model.decimalSeparator());
-}
-
 QString MainWindow::readoutText(Extended value) const {
     return QString::fromStdString(FormatReadout(value, m_model.decimalSeparator()));
 }

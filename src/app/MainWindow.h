@@ -82,8 +82,6 @@ public:
     // cannot be shown is reported (once for each version of the file) and passed over.
     void loadBackground(const QString& fileName);
 
-    // The decimal separator of the readouts, from the user's locale.
-    QString decimalSeparator() const;
     // The readout text of a value, with the current decimal separator.
     QString readoutText(Extended value) const;
 

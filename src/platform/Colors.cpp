@@ -65,14 +65,10 @@ TColor ColorToRGB(TColor color) {
     if (!PaletteColorFor(color & 0xFFu, resolved)) {
         return clBlack;
     }
-    return FromQColor(resolved);
+    return RGBToColor(resolved.red(), resolved.green(), resolved.blue());
 }
 
 QColor ToQColor(TColor color) {
     const TColor rgb = ColorToRGB(color);
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
-TColor FromQColor(const QColor& color) {
-    return RGBToColor(color.red(), color.green(), color.blue());
 }

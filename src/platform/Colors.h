@@ -48,5 +48,3 @@ constexpr bool IsSystemColor(TColor color) {
 TColor ColorToRGB(TColor color);
 // The colour's red, green and blue as a QColor (the top byte is ignored).
 QColor ToQColor(TColor color);
-// A QColor as a plain RGB TColor.
-TColor FromQColor(const QColor& color);

@@ -188,6 +188,8 @@ TEST_F(MainWindowTest, ClosingIsAlwaysAllowed) {
 
 TEST_F(MainWindowTest, TheDecimalSeparatorFollowsTheLocale) {
     MainWindow& f = start();
-    EXPECT_EQ(f.decimalSeparator(), QLocale::system().decimalPoint());
-    EXPECT_EQ(f.readoutText(0.25L), f.decimalSeparator() + QStringLiteral("3"));
+    EXPECT_EQ(QString::fromStdString(f.model().decimalSeparator()),
+              QLocale::system().decimalPoint());
+    EXPECT_EQ(f.readoutText(0.25L),
+              QString::fromStdString(f.model().decimalSeparator()) + QStringLiteral("3"));
 }

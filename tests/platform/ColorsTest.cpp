@@ -22,7 +22,6 @@ TEST(Colors, PlainColourHasRedInTheLowestByte) {
     EXPECT_EQ(ColorToRGB(0x0000FF), 0x0000FFu);
     EXPECT_EQ(ToQColor(0x0000FF), QColor(255, 0, 0));
     EXPECT_EQ(ToQColor(RGBToColor(1, 2, 3)), QColor(1, 2, 3));
-    EXPECT_EQ(FromQColor(QColor(212, 208, 200)), RGBToColor(212, 208, 200));
     EXPECT_EQ(ToQColor(clWhite), QColor(255, 255, 255));
     EXPECT_EQ(ToQColor(clBlack), QColor(0, 0, 0));
 }

@@ -119,8 +119,8 @@ TEST(Constants, BodyTableHoldsTheNearestExtendedValues) {
 }
 
 // The one body table: the list texts exactly, and
-// each background file name as the window's LoadBk derives it from the list text ("/" to "-",
-// " (hypotetiskt)" left out, ".bmp" added).
+// each background file name as the window's loadBackground derives it from the list text ("/" to
+// "-", " (hypotetiskt)" left out, ".bmp" added).
 TEST(Constants, BodyTablePairsListTextsGravityAndBackgrounds) {
     const char* const names[10] = {"Merkurius",
                                    "Venus",
