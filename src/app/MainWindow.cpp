@@ -451,7 +451,7 @@ void MainWindow::loadBackground(const QString& fileName) {
 }
 
 void MainWindow::chooseListedBody() {
-    chooseBody(panel->bodyList->ItemIndex());
+    chooseBody(panel->bodyList->selectedRow());
 }
 
 void MainWindow::chooseBody(int index) {

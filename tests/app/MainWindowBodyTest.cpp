@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, AReadersActionOnAListEntryAppliesIt) {
         EXPECT_EQ(f.model().body(), c.row);
         EXPECT_EQ(state().a, c.acceleration);
         EXPECT_EQ(f.panel->accelerationReadout->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(f.panel->bodyList->ItemIndex(), c.row);
+        EXPECT_EQ(f.panel->bodyList->selectedRow(), c.row);
         EXPECT_TRUE(entry->state().selected);
     }
 }
