@@ -10,6 +10,7 @@
 #include "Layout.h"
 #include "LessonActions.h"
 #include "LessonTools.h"
+#include "PanelRows.h"
 #include "Locale.h"
 #include "PictureFile.h"
 #include "Pictures.h"
@@ -160,8 +161,8 @@ void MainWindow::createScene() {
         Layout::CreditHeight);
 
     panel = new TSidePanel(this);
-    panel->move(Layout::ClientWidth - Layout::Panel::RightMargin - panel->width(),
-                Layout::Panel::Top);
+    panel->move(Layout::ClientWidth - presentation::PanelLayout::RightMargin - panel->width(),
+                presentation::PanelLayout::Top);
     connect(panel->pauseButton, &QPushButton::clicked, this, &MainWindow::togglePause);
     connect(panel->bodyList, &TListBox::mouseUp, this, &MainWindow::chooseListedBody);
     connect(panel->bodyList, &TListBox::entryApplied, this, &MainWindow::chooseListedBody);
@@ -197,7 +198,8 @@ void MainWindow::layoutScene() {
     ground->move(Layout::GroundLeft, H + Layout::BottomOverhang - ground->height());
     groundEdge->move(Layout::EdgeLeft, H + Layout::BottomOverhang - groundEdge->height());
     creditLine->move(0, H + Layout::CreditBottomOverhang - creditLine->height());
-    panel->move(W - Layout::Panel::RightMargin - panel->width(), Layout::Panel::Top);
+    panel->move(W - presentation::PanelLayout::RightMargin - panel->width(),
+                presentation::PanelLayout::Top);
 }
 
 void MainWindow::measureScene() {
@@ -259,11 +261,11 @@ void MainWindow::ballMoved() {
 }
 
 void MainWindow::readoutsChanged(unsigned which) {
-    TReadoutLabel* const labels[4] = {panel->timeReadout, panel->velocityReadout,
-                                      panel->energyReadout, panel->heightReadout};
+    // Bit i is the model's reading i (time, velocity, kinetic energy, height).
     for (std::size_t i = 0; i < 4; ++i) {
         if (which & (1u << i)) {
-            labels[i]->setText(QString::fromStdString(m_model.readoutText(i)));
+            panel->readout(static_cast<presentation::Reading>(i))
+                ->setText(QString::fromStdString(m_model.readoutText(i)));
         }
     }
     reportState();
@@ -295,7 +297,9 @@ void MainWindow::tempoChanged() {
 }
 
 void MainWindow::settingsChanged() {
-    panel->accelerationReadout->setText(QString::fromStdString(m_model.accelerationText()));
+    panel->readout(presentation::Reading::Acceleration)
+        ->setText(QString::fromStdString(
+            presentation::ReadingText(m_model, presentation::Reading::Acceleration)));
     if (readAloud) {
         readAloud->modelChanged();
     }

@@ -46,7 +46,7 @@ std::string Utf8(const QString& text) {
 
 // The characters that may be typed into the field.
 bool IsAcceptedCharacter(QChar ch) {
-    return model::IsFieldCharacter(ch.unicode());
+    return presentation::IsFieldCharacter(ch.unicode());
 }
 
 // The character a key press types, if any: the keyboard's control characters as a classic
@@ -98,9 +98,9 @@ private:
 
 TIntegerEdit::TIntegerEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new LengthLimit(this));
-    // Connected first, before any owner can connect, so Change() runs ahead of every other
-    // receiver of textChanged().
-    connect(this, &QLineEdit::textChanged, this, &TIntegerEdit::OnTextChanged);
+    // Connected first, before any owner can connect, so the text is settled ahead of every
+    // other receiver of textChanged().
+    connect(this, &QLineEdit::textChanged, this, [this] { Absorb([this] { settleText(); }); });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text.isEmpty()) {
             Refuse();
@@ -149,79 +149,66 @@ void TIntegerEdit::paste() {
     RethrowPending();
 }
 
-void TIntegerEdit::OnTextChanged() {
-    Absorb([this] { Change(); });
-}
-
 void TIntegerEdit::RethrowPending() {
     if (m_pending) {
         std::rethrow_exception(std::exchange(m_pending, nullptr));
     }
 }
 
-void TIntegerEdit::Change() {
+void TIntegerEdit::settleText() {
     const std::string typed = Utf8(text());
     try {
-        const std::optional<std::string> settled = model::SettledFieldText(typed, m_min, m_max);
+        const std::optional<std::string> settled =
+            presentation::SettledFieldText(typed, m_min, m_max);
         if (!settled) {
             return; // empty: nothing to report
         }
-        // A typed key that made a number above Max, or no integer, did not type what it said;
+        // A typed key that made a number above maximum(), or no integer, did not type what it said;
         // a rewriting into plain decimal form ("07" to "7") keeps its value.
-        const std::optional<std::int32_t> value = model::ReadInteger(typed);
-        if (!value || model::IntegerText(*value) != *settled) {
+        if (!presentation::SettlingKeepsValue(typed, m_max)) {
             m_rewritten = m_rewritten || m_typing;
         }
-        // An assignment that really changes the text runs Change() again before it returns;
-        // the inner run finds the text settled and only reports it.
+        // An assignment that really changes the text runs this again (from textChanged())
+        // before it returns; the inner run finds the text settled and only reports it.
         setText(QString::fromStdString(*settled));
     } catch (...) {
-        // A handler failed during the assignment: the text becomes Min.
+        // A handler failed during the assignment: the text becomes minimum().
         m_rewritten = m_rewritten || m_typing;
-        setText(QString::fromStdString(model::IntegerText(m_min)));
+        setText(QString::fromStdString(presentation::IntegerText(m_min)));
     }
     emit changed();
 }
 
-void TIntegerEdit::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    g_stepped = false;
-    if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        // The modifiers are not looked at: the arrows step whatever is held.
-        try {
-            const bool up = key == Qt::Key_Up;
-            SetStepping(this);
-            const std::string first = model::FieldStepText(Utf8(text()), up);
-            if (!first.empty()) {
-                setText(QString::fromStdString(first));
-                // Read again: Change() and every receiver of changed(), an owner that refused
-                // the value and reset the field included, have run inside the assignment.
-                const std::optional<std::string> second =
-                    model::FieldStepBoundText(Utf8(text()), up, m_min, m_max);
-                if (second && !second->empty()) {
-                    setText(QString::fromStdString(*second));
-                }
-                g_stepped = !second || !second->empty();
-            }
-        } catch (...) {
-            g_stepped = false;
-        }
-        if (!g_stepped) {
-            // No integer to step from or to read back, or a handler failed: the field is
-            // emptied.
-            EndStepping();
-            clear();
-        }
+void TIntegerEdit::step(bool up) {
+    try {
+        SetStepping(this);
+        // Between the two assignments every receiver of changed(), an owner that refused the
+        // value and reset the field included, has run: the rules read the field again.
+        g_stepped = presentation::StepField(
+            up, m_min, m_max, [this] { return Utf8(text()); },
+            [this](const std::string& assigned) { setText(QString::fromStdString(assigned)); });
+    } catch (...) {
+        g_stepped = false;
     }
-    emit keyDown(key, modifiers);
+    if (!g_stepped) {
+        // No integer to step from or to read back, or a handler failed: the field is emptied.
+        EndStepping();
+        clear();
+    }
 }
 
 void TIntegerEdit::keyPressEvent(QKeyEvent* event) {
-    Absorb([&] { KeyPress(event); });
+    Absorb([&] { handleKeyPress(event); });
 }
 
-void TIntegerEdit::KeyPress(QKeyEvent* event) {
+void TIntegerEdit::handleKeyPress(QKeyEvent* event) {
     const int key = event->key();
-    KeyDown(key, event->modifiers());
+    g_stepped = false;
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        // The modifiers are not looked at: the arrows step whatever is held.
+        step(key == Qt::Key_Up);
+    }
+    emit keyDown(key, event->modifiers());
 
     // The arrows belong to the field: they neither move the cursor nor travel to the parent.
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
@@ -252,8 +239,8 @@ void TIntegerEdit::KeyPress(QKeyEvent* event) {
     }
 
     if (ch == *typed && ch != QLatin1Char('\b')) {
-        // The length limit undoes a character too many, and Change() rewrites a number above
-        // Max: either way the key did not type what it said.
+        // The length limit undoes a character too many, and the settling rewrites a number above
+        // maximum(): either way the key did not type what it said.
         const bool tooLong = text().size() - selectedText().size() + 1 > maxLength();
         m_typing = true;
         m_rewritten = false;
@@ -361,7 +348,7 @@ void TIntegerEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 bool TIntegerEdit::event(QEvent* event) {
     // The key handlers keep their failures (one from an owner's handler included) instead of
-    // letting them unwind through QLineEdit; so does Change() for whatever path of QLineEdit's
+    // letting them unwind through QLineEdit; so does settleText() for whatever path of QLineEdit's
     // changed the text (typing, context menu, drop, middle-click paste). They surface here, on
     // the way back to the application's notify().
     const bool result = QLineEdit::event(event);

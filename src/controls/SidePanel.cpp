@@ -5,21 +5,24 @@
 #include "Colors.h"
 #include "Fonts.h"
 #include "IntegerEdit.h"
-#include "Layout.h"
 #include "PanelCaption.h"
-#include "ProgramModel.h"
+#include "PanelRows.h"
 #include "ReadoutLabel.h"
+#include "TextOf.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <tuple>
 
 namespace {
 
-using Layout::Panel::ReadoutRowTops;
-using Layout::Panel::ReadoutUnitLeft;
+namespace Panel = presentation::PanelLayout;
+using presentation::FieldRows;
+using presentation::ReadoutRows;
+using texts::Text;
 
-void setBox(QWidget* widget, const Layout::Box& box) {
+void setBox(QWidget* widget, const presentation::Box& box) {
     widget->setGeometry(box.left, box.top, box.width, box.height);
 }
 
@@ -27,52 +30,55 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
+// A part of a row, named after the row: "time" and "Caption" give "timeCaption".
+QString partName(std::string_view key, const char* part) {
+    return fromUtf8(key) + QLatin1String(part);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text) {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    label->setObjectName(name);
     label->setFont(LayoutFont(13));
     return label;
 }
 
 // Caption labels end at x = 105; each fits its text.
-QLabel* captionLabel(QWidget* parent, const char* name, const QString& text, int top) {
+QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, int top) {
     QLabel* label = makeLabel(parent, name, text);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     const int width = QFontMetrics(label->font()).horizontalAdvance(text);
-    label->setGeometry(Layout::Panel::CaptionRight - width, top, width, Layout::Panel::LabelHeight);
+    label->setGeometry(Panel::CaptionRight - width, top, width, Panel::LabelHeight);
     return label;
 }
 
 // Unit labels start at the given left and fit their text.
-QLabel* unitLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+QLabel* unitLabel(QWidget* parent, const QString& name, const QString& text, int left, int top) {
     QLabel* label = makeLabel(parent, name, text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(left, top, QFontMetrics(label->font()).horizontalAdvance(text),
-                       Layout::Panel::LabelHeight);
+                       Panel::LabelHeight);
     return label;
 }
 
 // Readouts are painted in their group's colour. The style shades a group's inside a little
 // darker than the palette's window colour, so a readout filling itself with that colour stood
 // out as a lighter box; each one paints the group's own face beneath its text.
-TReadoutLabel* readout(QWidget* parent, const char* name, int top) {
+TReadoutLabel* readoutLabel(QWidget* parent, const QString& name, int top) {
     auto* label = new TReadoutLabel(QStringLiteral("0"), parent);
-    label->setObjectName(QLatin1String(name));
+    label->setObjectName(name);
     label->setFont(LayoutFont(13));
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    label->setGeometry(Layout::Panel::ReadoutLeft, top, Layout::Panel::ReadoutWidth,
-                       Layout::Panel::ReadoutHeight);
+    label->setGeometry(Panel::ReadoutLeft, top, Panel::ReadoutWidth, Panel::ReadoutHeight);
     return label;
 }
 
-TIntegerEdit* integerField(QWidget* parent, const char* name, int top, int max, int maxLength) {
+TIntegerEdit* integerField(QWidget* parent, const presentation::FieldRow& row, int top) {
     auto* field = new TIntegerEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setGeometry(Layout::Panel::FieldLeft, top, Layout::Panel::FieldWidth,
-                       Layout::Panel::FieldHeight);
-    field->setMin(0);
-    field->setMax(max);
-    field->setMaxLength(maxLength);
+    field->setObjectName(partName(row.key, "Field"));
+    field->setGeometry(Panel::FieldLeft, top, Panel::FieldWidth, Panel::FieldHeight);
+    field->setMinimum(row.min);
+    field->setMaximum(row.max);
+    field->setMaxLength(row.maxLength);
     field->setText(QStringLiteral("0"));
     return field;
 }
@@ -107,46 +113,51 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
 
     motionGroup = new TCaptionGroup(this);
     motionGroup->setObjectName(QStringLiteral("motionGroup"));
-    setBox(motionGroup, Layout::Panel::MotionGroup);
-    motionGroup->setCaptionText(QStringLiteral("Bollens rörelseegenskaper"));
-    timeCaption =
-        captionLabel(motionGroup, "timeCaption", QStringLiteral("Tid ="), ReadoutRowTops[0]);
-    timeReadout = readout(motionGroup, "timeReadout", ReadoutRowTops[0]);
-    timeUnit =
-        unitLabel(motionGroup, "timeUnit", QStringLiteral("s"), ReadoutUnitLeft, ReadoutRowTops[0]);
-    velocityCaption = captionLabel(motionGroup, "velocityCaption", QStringLiteral("Hastighet ="),
-                                   ReadoutRowTops[1]);
-    velocityReadout = readout(motionGroup, "velocityReadout", ReadoutRowTops[1]);
-    velocityUnit = unitLabel(motionGroup, "velocityUnit", QStringLiteral("m/s"), ReadoutUnitLeft,
-                             ReadoutRowTops[1]);
-    energyCaption = captionLabel(motionGroup, "energyCaption", QStringLiteral("Rörelseenergi ="),
-                                 ReadoutRowTops[2]);
-    energyReadout = readout(motionGroup, "energyReadout", ReadoutRowTops[2]);
-    energyUnit = unitLabel(motionGroup, "energyUnit", QStringLiteral("J"), ReadoutUnitLeft,
-                           ReadoutRowTops[2]);
-    accelerationCaption = captionLabel(motionGroup, "accelerationCaption",
-                                       QStringLiteral("Acceleration ="), ReadoutRowTops[3]);
-    accelerationReadout = readout(motionGroup, "accelerationReadout", ReadoutRowTops[3]);
-    accelerationUnit = unitLabel(motionGroup, "accelerationUnit", QStringLiteral("m/s²"),
-                                 ReadoutUnitLeft, ReadoutRowTops[3]);
-    heightCaption =
-        captionLabel(motionGroup, "heightCaption", QStringLiteral("Höjd ="), ReadoutRowTops[4]);
-    heightReadout = readout(motionGroup, "heightReadout", ReadoutRowTops[4]);
-    heightUnit = unitLabel(motionGroup, "heightUnit", QStringLiteral("m"), ReadoutUnitLeft,
-                           ReadoutRowTops[4]);
+    setBox(motionGroup, Panel::MotionGroup);
+    motionGroup->setCaptionText(qText(Text::MotionGroupCaption));
+    for (std::size_t i = 0; i < ReadoutRows.size(); ++i) {
+        const presentation::ReadoutRow& row = ReadoutRows[i];
+        const int top = Panel::ReadoutRowTops[i];
+        QLabel* caption =
+            captionLabel(motionGroup, partName(row.key, "Caption"), qText(row.caption), top);
+        TReadoutLabel* shown = readoutLabel(motionGroup, partName(row.key, "Readout"), top);
+        QLabel* unit = unitLabel(motionGroup, partName(row.key, "Unit"), qText(row.unit),
+                                 Panel::ReadoutUnitLeft, top);
+        m_readouts[static_cast<std::size_t>(row.reading)] = shown;
+        using presentation::Reading;
+        switch (row.reading) {
+        case Reading::Time:
+            std::tie(timeCaption, timeReadout, timeUnit) = std::tuple(caption, shown, unit);
+            break;
+        case Reading::Velocity:
+            std::tie(velocityCaption, velocityReadout, velocityUnit) =
+                std::tuple(caption, shown, unit);
+            break;
+        case Reading::KineticEnergy:
+            std::tie(energyCaption, energyReadout, energyUnit) = std::tuple(caption, shown, unit);
+            break;
+        case Reading::Acceleration:
+            std::tie(accelerationCaption, accelerationReadout, accelerationUnit) =
+                std::tuple(caption, shown, unit);
+            break;
+        case Reading::Height:
+            std::tie(heightCaption, heightReadout, heightUnit) = std::tuple(caption, shown, unit);
+            break;
+        }
+    }
 
-    pauseButton = new QPushButton(QStringLiteral("Paus"), this);
+    pauseButton = new QPushButton(qText(Text::PauseButton), this);
     pauseButton->setObjectName(QStringLiteral("pauseButton"));
-    setBox(pauseButton, Layout::Panel::PauseButton);
+    setBox(pauseButton, Panel::PauseButton);
 
     bodyGroup = new TCaptionGroup(this);
     bodyGroup->setObjectName(QStringLiteral("bodyGroup"));
-    setBox(bodyGroup, Layout::Panel::BodyGroup);
-    bodyGroup->setCaptionText(QStringLiteral("Himlakropp"));
+    setBox(bodyGroup, Panel::BodyGroup);
+    bodyGroup->setCaptionText(qText(Text::BodyGroupCaption));
     bodyList = new TListBox(bodyGroup);
     bodyList->setObjectName(QStringLiteral("bodyList"));
-    setBox(bodyList, Layout::Panel::BodyList);
-    bodyList->setItemHeight(Layout::Panel::BodyRowHeight);
+    setBox(bodyList, Panel::BodyList);
+    bodyList->setItemHeight(Panel::BodyRowHeight);
     for (const TBody& body : Bodies) {
         bodyList->addItem(fromUtf8(body.Name));
     }
@@ -164,21 +175,23 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
 
     ballGroup = new TCaptionGroup(this);
     ballGroup->setObjectName(QStringLiteral("ballGroup"));
-    setBox(ballGroup, Layout::Panel::BallGroup);
-    ballGroup->setCaptionText(QStringLiteral("Bollens givna egenskaper"));
-    bounceCaption = captionLabel(ballGroup, "bounceCaption", QStringLiteral("Studsfaktor ="),
-                                 Layout::Panel::BounceFieldTop + Layout::Panel::FieldCaptionDrop);
-    bounceField = integerField(ballGroup, "bounceField", Layout::Panel::BounceFieldTop,
-                               model::MaxBouncePercent, 3);
-    bounceUnit =
-        unitLabel(ballGroup, "bounceUnit", QStringLiteral("%"), Layout::Panel::FieldUnitLeft,
-                  Layout::Panel::BounceFieldTop + Layout::Panel::FieldCaptionDrop);
-    massCaption = captionLabel(ballGroup, "massCaption", QStringLiteral("Massa ="),
-                               Layout::Panel::MassFieldTop + Layout::Panel::FieldCaptionDrop);
-    massField =
-        integerField(ballGroup, "massField", Layout::Panel::MassFieldTop, model::MaxMassKg, 10);
-    massUnit = unitLabel(ballGroup, "massUnit", QStringLiteral("kg"), Layout::Panel::FieldUnitLeft,
-                         Layout::Panel::MassFieldTop + Layout::Panel::FieldCaptionDrop);
+    setBox(ballGroup, Panel::BallGroup);
+    ballGroup->setCaptionText(qText(Text::BallGroupCaption));
+    for (std::size_t i = 0; i < FieldRows.size(); ++i) {
+        const presentation::FieldRow& row = FieldRows[i];
+        const int top = Panel::FieldRowTops[i];
+        const int labelTop = top + Panel::FieldCaptionDrop;
+        QLabel* caption =
+            captionLabel(ballGroup, partName(row.key, "Caption"), qText(row.caption), labelTop);
+        TIntegerEdit* field = integerField(ballGroup, row, top);
+        QLabel* unit = unitLabel(ballGroup, partName(row.key, "Unit"), qText(row.unit),
+                                 Panel::FieldUnitLeft, labelTop);
+        if (row.field == presentation::Field::Bounce) {
+            std::tie(bounceCaption, bounceField, bounceUnit) = std::tuple(caption, field, unit);
+        } else {
+            std::tie(massCaption, massField, massUnit) = std::tuple(caption, field, unit);
+        }
+    }
 
     // Keyboard order: the pause button, the body list, the bounce factor, the mass.
     setTabOrder(pauseButton, bodyList);
@@ -188,8 +201,13 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
     describeForScreenReaders();
 }
 
+TReadoutLabel* TSidePanel::readout(presentation::Reading reading) const {
+    static_assert(std::tuple_size_v<decltype(m_readouts)> == presentation::ReadingCount);
+    return m_readouts[static_cast<std::size_t>(reading)];
+}
+
 void TSidePanel::setRunning(bool running) {
-    const QString text = running ? QStringLiteral("Paus") : QStringLiteral("Fortsätt");
+    const QString text = qText(running ? Text::PauseButton : Text::ContinueButton);
     if (pauseButton->text() != text) {
         pauseButton->setText(text);
         // The button's new name says what happened; readers do not hear the change itself.
@@ -203,40 +221,32 @@ void TSidePanel::describeForScreenReaders() {
 
     // A filler, as Qt makes a plain widget, but one whose hit test finds the control under a
     // point rather than the frame painted beneath all of them.
-    Accessibility::MakeLive(this, QAccessible::Client, QStringLiteral("Panelen"), {});
-    MakeLive(panelFrame, QAccessible::Graphic, QStringLiteral("Panelens bakgrund"), {});
+    Accessibility::MakeLive(this, QAccessible::Client, qText(Text::PanelName), {});
+    MakeLive(panelFrame, QAccessible::Graphic, qText(Text::PanelBackgroundName), {});
 
     nameGroup(bodyGroup);
-    bodyList->setAccessibleName(QStringLiteral("Himlakropp"));
-    bodyList->setAccessibleDescription(
-        QStringLiteral("Himlakroppen vars tyngdacceleration bollen faller med. Pilarna "
-                       "flyttar markeringen, Retur eller blanksteg byter till den markerade"));
+    bodyList->setAccessibleName(qText(Text::BodyGroupCaption));
+    bodyList->setAccessibleDescription(qText(Text::BodyListDescription));
 
     nameGroup(motionGroup);
-    MakeReadout(timeReadout, QStringLiteral("Tid"), timeUnit->text());
-    MakeReadout(velocityReadout, QStringLiteral("Hastighet"), velocityUnit->text());
-    MakeReadout(energyReadout, QStringLiteral("Rörelseenergi"), energyUnit->text());
-    MakeReadout(accelerationReadout, QStringLiteral("Acceleration"), accelerationUnit->text());
-    MakeReadout(heightReadout, QStringLiteral("Höjd"), heightUnit->text());
+    for (const presentation::ReadoutRow& row : ReadoutRows) {
+        MakeReadout(readout(row.reading), qText(row.name), qText(row.unit));
+    }
 
     nameGroup(ballGroup);
-    // A reader names a field after the label that labels it, so the captions carry the fields'
-    // full names, unit included; "Studsfaktor =" alone would lose the "%".
-    bounceCaption->setBuddy(bounceField);
-    bounceCaption->setAccessibleName(QStringLiteral("Studsfaktor i procent"));
-    bounceField->setAccessibleName(QStringLiteral("Studsfaktor i procent"));
-    bounceField->setAccessibleDescription(
-        QStringLiteral("Den andel av rörelseenergin som bollen behåller vid varje studs, "
-                       "0 till 100"));
-    massCaption->setBuddy(massField);
-    massCaption->setAccessibleName(QStringLiteral("Massa i kilogram"));
-    massField->setAccessibleName(QStringLiteral("Massa i kilogram"));
-    massField->setAccessibleDescription(QStringLiteral("Bollens massa, ett heltal större än 0"));
-    // A key a field refuses, and a field emptied, say what the field takes.
-    bounceField->setBoundMessage(
-        QStringLiteral("Studsfaktorn måste vara mellan 0 och %1 %.").arg(model::MaxBouncePercent));
-    massField->setBoundMessage(
-        QStringLiteral("Massan måste vara ett heltal mellan 1 och %1 kg.").arg(model::MaxMassKg));
+    for (const presentation::FieldRow& row : FieldRows) {
+        const bool bounce = row.field == presentation::Field::Bounce;
+        QLabel* caption = bounce ? bounceCaption : massCaption;
+        TIntegerEdit* field = bounce ? bounceField : massField;
+        // A reader names a field after the label that labels it, so the captions carry the
+        // fields' full names, unit included; "Studsfaktor =" alone would lose the "%".
+        caption->setBuddy(field);
+        caption->setAccessibleName(qText(row.name));
+        field->setAccessibleName(qText(row.name));
+        field->setAccessibleDescription(qText(row.description));
+        // A key a field refuses, and a field emptied, say what the field takes.
+        field->setBoundMessage(QString::fromStdString(presentation::BoundMessage(row)));
+    }
     // The captions and units beside the fields are texts to a reader, so that one gathering
     // the selected text around a field stops at them and does not take in the other field.
     for (QLabel* label : {bounceCaption, bounceUnit, massCaption, massUnit}) {
@@ -244,5 +254,5 @@ void TSidePanel::describeForScreenReaders() {
     }
 
     // Named by its text, "Paus" or "Fortsätt", which says what pressing it does.
-    pauseButton->setAccessibleDescription(QStringLiteral("Stoppar eller startar rörelsen"));
+    pauseButton->setAccessibleDescription(qText(Text::PauseButtonDescription));
 }

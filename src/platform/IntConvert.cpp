@@ -15,9 +15,9 @@ namespace {
 
 } // namespace
 
-// The fields' reading rules live with the model, where the browser page finds them too.
+// The fields' reading rules live in the presentation room, where the browser page finds them too.
 std::optional<std::int32_t> TryStrToInt(std::string_view text) {
-    return model::ReadInteger(text);
+    return presentation::ReadInteger(text);
 }
 
 std::optional<std::int32_t> TryStrToInt(const QString& text) {
@@ -40,7 +40,7 @@ std::int32_t StrToInt(const QString& text) {
 }
 
 std::string IntToDecimal(std::int32_t value) {
-    return model::IntegerText(value);
+    return presentation::IntegerText(value);
 }
 
 QString IntToStr(std::int32_t value) {

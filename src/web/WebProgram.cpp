@@ -8,6 +8,8 @@
 #include "IntegerField.h"
 #include "Layout.h"
 #include "MeasurementTable.h"
+#include "PanelLayout.h"
+#include "PanelRows.h"
 #include "ProgramModel.h"
 #include "QrCode.h"
 #include "ReadAloud.h"
@@ -271,7 +273,7 @@ val textCatalogue() {
     return out;
 }
 
-val box(const Layout::Box& b) {
+val box(const presentation::Box& b) {
     val out = val::object();
     out.set("left", b.left);
     out.set("top", b.top);
@@ -311,7 +313,7 @@ val layout() {
     out.set("maxMassKg", model::MaxMassKg);
     out.set("creditHeight", Layout::CreditHeight);
     out.set("creditBottomOverhang", Layout::CreditBottomOverhang);
-    namespace P = Layout::Panel;
+    namespace P = presentation::PanelLayout;
     val panel = val::object();
     panel.set("width", P::Width);
     panel.set("height", P::Height);
@@ -337,8 +339,14 @@ val layout() {
     panel.set("fieldLeft", P::FieldLeft);
     panel.set("fieldWidth", P::FieldWidth);
     panel.set("fieldHeight", P::FieldHeight);
-    panel.set("bounceFieldTop", P::BounceFieldTop);
-    panel.set("massFieldTop", P::MassFieldTop);
+    val fieldTops = val::array();
+    for (const std::int32_t top : P::FieldRowTops) {
+        fieldTops.call<void>("push", top);
+    }
+    panel.set("fieldRowTops", fieldTops);
+    // The same tops by field, as the page's first panel code reads them.
+    panel.set("bounceFieldTop", P::FieldRowTops[0]);
+    panel.set("massFieldTop", P::FieldRowTops[1]);
     panel.set("fieldCaptionDrop", P::FieldCaptionDrop);
     panel.set("fieldUnitLeft", P::FieldUnitLeft);
     out.set("panel", panel);
@@ -353,31 +361,69 @@ val layout() {
     return out;
 }
 
+// The panel's rows, top to bottom (presentation/PanelRows.h), with their texts:
+// { readouts: [{ reading, key, caption, unit, name }], fields: [{ key, caption, unit, name,
+// description, bound, min, max, maxLength }] }. `reading` is the row's index in
+// Program.readoutTexts(); `bound` has its bound filled in. The panel's other texts (group
+// captions, the pause button) are the catalogue's, by name.
+val panelRows() {
+    const auto text = [](texts::Text t) { return std::string(texts::Swedish(t)); };
+    val out = val::object();
+    val readouts = val::array();
+    for (const presentation::ReadoutRow& row : presentation::ReadoutRows) {
+        val entry = val::object();
+        entry.set("reading", static_cast<int>(row.reading));
+        entry.set("key", std::string(row.key));
+        entry.set("caption", text(row.caption));
+        entry.set("unit", text(row.unit));
+        entry.set("name", text(row.name));
+        readouts.call<void>("push", entry);
+    }
+    out.set("readouts", readouts);
+    val fields = val::array();
+    for (const presentation::FieldRow& row : presentation::FieldRows) {
+        val entry = val::object();
+        entry.set("key", std::string(row.key));
+        entry.set("caption", text(row.caption));
+        entry.set("unit", text(row.unit));
+        entry.set("name", text(row.name));
+        entry.set("description", text(row.description));
+        entry.set("bound", presentation::BoundMessage(row));
+        entry.set("min", row.min);
+        entry.set("max", row.max);
+        entry.set("maxLength", row.maxLength);
+        fields.call<void>("push", entry);
+    }
+    out.set("fields", fields);
+    return out;
+}
+
 bool isFieldCharacter(const std::string& typed) {
     // One typed character, UTF-8; anything but one ASCII character is refused.
-    return typed.size() == 1 && model::IsFieldCharacter(static_cast<unsigned char>(typed[0]));
+    return typed.size() == 1 &&
+           presentation::IsFieldCharacter(static_cast<unsigned char>(typed[0]));
 }
 
 // The settled text, or undefined for an empty one (nothing to report).
 val settledFieldText(const std::string& text, std::int32_t min, std::int32_t max) {
-    const std::optional<std::string> settled = model::SettledFieldText(text, min, max);
+    const std::optional<std::string> settled = presentation::SettledFieldText(text, min, max);
     return settled ? val(*settled) : val::undefined();
 }
 
 // An arrow step's first text, and the second once the first has been answered (undefined:
 // nothing more to assign).
 std::string fieldStepText(const std::string& text, bool up) {
-    return model::FieldStepText(text, up);
+    return presentation::FieldStepText(text, up);
 }
 
 val fieldStepBoundText(const std::string& shown, bool up, std::int32_t min, std::int32_t max) {
-    const std::optional<std::string> second = model::FieldStepBoundText(shown, up, min, max);
+    const std::optional<std::string> second = presentation::FieldStepBoundText(shown, up, min, max);
     return second ? val(*second) : val::undefined();
 }
 
 // The settled text's value (for the model), or undefined.
 val fieldValue(const std::string& text) {
-    const std::optional<std::int32_t> value = model::ReadInteger(text);
+    const std::optional<std::int32_t> value = presentation::ReadInteger(text);
     return value ? val(*value) : val::undefined();
 }
 
@@ -436,6 +482,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("bounceMarks", &WebProgram::bounceMarks)
         .function("bodySegments", &WebProgram::bodySegments);
     emscripten::function("layout", &layout);
+    emscripten::function("panelRows", &panelRows);
     emscripten::function("qrCode", &qrCode);
     emscripten::function("texts", &textCatalogue);
     emscripten::function("isFieldCharacter", &isFieldCharacter);

@@ -179,8 +179,8 @@ TEST_P(FieldsTableInTheWindow, ShowsWhatThePageShows) {
     const fieldcases::Case& c = GetParam();
     MainWindow& f = startStill();
     TIntegerEdit* field = c.field == "bounce" ? f.panel->bounceField : f.panel->massField;
-    ASSERT_EQ(field->Min(), c.bounds.min) << "the table's bounds are the window's";
-    ASSERT_EQ(field->Max(), c.bounds.max);
+    ASSERT_EQ(field->minimum(), c.bounds.min) << "the table's bounds are the window's";
+    ASSERT_EQ(field->maximum(), c.bounds.max);
     ASSERT_EQ(field->maxLength(), c.bounds.maxLength);
     field->setFocus();
     StartFieldCase(*field, c);

@@ -204,9 +204,9 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesPlacesAndPictures) {
           f.panel->massCaption}) {
         EXPECT_EQ(label->geometry().right() + 1, 105) << label->objectName().toStdString();
     }
-    EXPECT_EQ(f.panel->bounceField->Max(), 100);
+    EXPECT_EQ(f.panel->bounceField->maximum(), 100);
     EXPECT_EQ(f.panel->bounceField->maxLength(), 3);
-    EXPECT_EQ(f.panel->massField->Max(), 1000000000);
+    EXPECT_EQ(f.panel->massField->maximum(), 1000000000);
     EXPECT_EQ(f.panel->massField->maxLength(), 10);
     EXPECT_EQ(f.panel->bodyList->count(), 10);
     EXPECT_EQ(f.panel->bodyList->item(9)->text(), QStringLiteral("Pluto"));

@@ -1,10 +1,10 @@
-// The fields' table of cases (tests/model/field-cases.json) played on a desktop field, the
+// The fields' table of cases (tests/presentation/field-cases.json) played on a desktop field, the
 // widget alone or one of the window's: a pupil's keys and pastes as the field receives them.
 #pragma once
 
 #include "IntegerEdit.h"
 
-#include "../model/FieldCases.h"
+#include "../presentation/FieldCases.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -28,8 +28,8 @@ using Texts = std::vector<QString>;
 class IntegerEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        edit.setMin(0);
-        edit.setMax(100);
+        edit.setMinimum(0);
+        edit.setMaximum(100);
         edit.show();
         edit.setFocus();
         QObject::connect(&edit, &TIntegerEdit::changed, [this] { seen.push_back(edit.text()); });
@@ -206,7 +206,7 @@ TEST_F(IntegerEditTest, KeyPressHandlerMayReplaceTheCharacter) {
 }
 
 TEST_F(IntegerEditTest, PeriodGivesTheTextOfMin) {
-    edit.setMin(3);
+    edit.setMinimum(3);
     start("5");
     QTest::keyClick(&edit, Qt::Key_Period);
     EXPECT_EQ(edit.text(), "3");
@@ -214,7 +214,7 @@ TEST_F(IntegerEditTest, PeriodGivesTheTextOfMin) {
 }
 
 TEST_F(IntegerEditTest, ThirtyTwoBitLimits) {
-    edit.setMax(1000000000);
+    edit.setMaximum(1000000000);
     edit.setMaxLength(10);
     start("");
     QTest::keyClicks(&edit, "2147483647");
@@ -230,8 +230,8 @@ TEST_F(IntegerEditTest, ThirtyTwoBitLimits) {
 }
 
 TEST_F(IntegerEditTest, StepsSaturateAtTheThirtyTwoBitRange) {
-    edit.setMin(std::numeric_limits<int>::min());
-    edit.setMax(std::numeric_limits<int>::max());
+    edit.setMinimum(std::numeric_limits<int>::min());
+    edit.setMaximum(std::numeric_limits<int>::max());
     start("2147483647");
     QTest::keyClick(&edit, Qt::Key_Up);
     EXPECT_EQ(edit.text(), "2147483647");
@@ -262,8 +262,8 @@ TEST_F(IntegerEditTest, AssignmentsRunChangeAndEqualTextsDoNothing) {
 }
 
 TEST_F(IntegerEditTest, AssignmentIsNeverCutToTheLengthLimit) {
-    edit.setMin(-1000);
-    edit.setMax(-50);
+    edit.setMinimum(-1000);
+    edit.setMaximum(-50);
     edit.setMaxLength(2);
     start("-5");
     edit.setText(".");
@@ -274,16 +274,16 @@ TEST_F(IntegerEditTest, AssignmentIsNeverCutToTheLengthLimit) {
 
 TEST_F(IntegerEditTest, MinAndMaxAreNotReappliedToTheText) {
     start("80");
-    edit.setMax(10);
-    edit.setMin(90);
+    edit.setMaximum(10);
+    edit.setMinimum(90);
     EXPECT_EQ(edit.text(), "80");
     EXPECT_TRUE(seen.empty());
 }
 
 TEST(IntegerEditMadeInCode, MinAndMaxStartAtZero) {
     TIntegerEdit edit;
-    EXPECT_EQ(edit.Min(), 0);
-    EXPECT_EQ(edit.Max(), 0);
+    EXPECT_EQ(edit.minimum(), 0);
+    EXPECT_EQ(edit.maximum(), 0);
     edit.show();
     QTest::keyClick(&edit, Qt::Key_7);
     EXPECT_EQ(edit.text(), "0");
@@ -364,8 +364,8 @@ TEST(IntegerEditShared, SteppedIsOneFlagForAllFields) {
     QWidget window;
     TIntegerEdit first(&window);
     TIntegerEdit second(&window);
-    first.setMax(100);
-    second.setMax(100);
+    first.setMaximum(100);
+    second.setMaximum(100);
     first.setText("5");
     second.setText("7");
     window.show();
@@ -461,8 +461,8 @@ TEST(IntegerEditFuzz, RandomInputKeepsTheTextWithinMax) {
 
     for (int round = 0; round < 2000; ++round) {
         TIntegerEdit edit;
-        edit.setMin(pick(bounds));
-        edit.setMax(pick(bounds));
+        edit.setMinimum(pick(bounds));
+        edit.setMaximum(pick(bounds));
         const int limits[] = {32767, 1, 2, 3, 10};
         edit.setMaxLength(pick(limits));
         edit.show();
@@ -485,7 +485,7 @@ TEST(IntegerEditFuzz, RandomInputKeepsTheTextWithinMax) {
             if (!text.isEmpty()) {
                 const auto value = TryStrToInt(text);
                 ASSERT_TRUE(value.has_value()) << text.toStdString();
-                ASSERT_LE(*value, edit.Max()) << text.toStdString();
+                ASSERT_LE(*value, edit.maximum()) << text.toStdString();
             }
         }
         EXPECT_FALSE(badReport) << "changed() emitted for an empty text";
@@ -565,8 +565,8 @@ class IntegerEditFieldTable : public ::testing::TestWithParam<fieldcases::Case> 
 TEST_P(IntegerEditFieldTable, TheFieldShowsAndReportsWhatTheTableSays) {
     const fieldcases::Case& c = GetParam();
     TIntegerEdit edit;
-    edit.setMin(c.bounds.min);
-    edit.setMax(c.bounds.max);
+    edit.setMinimum(c.bounds.min);
+    edit.setMaximum(c.bounds.max);
     edit.setMaxLength(c.bounds.maxLength);
     edit.show();
     edit.setFocus();
@@ -586,51 +586,65 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerEditFieldTable, ::testing::ValuesIn(field
                              return fieldcases::TestName(info.param, info.index);
                          });
 
-// The desktop field against the rules it follows, over texts and bounds beyond the window's
-// two fields: an assigned text settles as the rules settle it, and Up and Down step as they
-// step (from a text the field took under wider bounds, as after the bounds were narrowed).
-TEST(IntegerEditFollowsTheRules, SettlingAndSteppingOverTextsAndBounds) {
-    const char* const texts[] = {
-        "",    "0",          "5",           "007",        "$1F",         "-5",    "150",
-        ".",   "1.5",        " 12",         "12 ",        "x",           "+0",    "-0",
-        "-$1", "2147483647", "-2147483648", "2147483648", "99999999999", "-1001", "\u00e5"};
-    const struct {
-        std::int32_t min;
-        std::int32_t max;
-    } bounds[] = {{0, 100},
-                  {0, 1000000000},
-                  {-1000, -50},
-                  {90, 10},
-                  {7, 7},
-                  {0, 0},
-                  {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
-    for (const auto& b : bounds) {
-        for (const char* text : texts) {
-            const QString typed = QString::fromUtf8(text);
-            const std::string utf8 = typed.toStdString();
-            TIntegerEdit settled;
-            settled.setMin(b.min);
-            settled.setMax(b.max);
-            settled.setText(typed);
-            EXPECT_EQ(settled.text().toStdString(),
-                      model::SettledFieldText(utf8, b.min, b.max).value_or(""))
-                << '"' << utf8 << "\" in " << b.min << ".." << b.max;
+// The desktop field over texts and bounds beyond the window's two fields, against results
+// worked out by hand: an assigned text is settled, and Up and Down step from a text the field
+// took under wider bounds, as after the bounds were narrowed.
+TEST(IntegerEditBeyondTheWindowsFields, SettlesAndStepsWithinAnyBounds) {
+    constexpr int Int32Min = std::numeric_limits<int>::min();
+    constexpr int Int32Max = std::numeric_limits<int>::max();
+    struct Case {
+        const char* text;
+        int min;
+        int max;
+        const char* settled; // the text shown after the assignment
+        const char* up;      // after Up from the text (taken under the widest bounds)
+        const char* down;    // after Down
+    };
+    const Case cases[] = {
+        {"", 0, 100, "", "", ""},          // empty stays empty; a step empties
+        {"007", 0, 100, "7", "8", "6"},    //
+        {"$1F", 0, 100, "31", "32", "30"}, //
+        {" 12", 0, 100, "12", "13", "11"}, //
+        // No integer: Min; the step starts from the widest bounds' Min.
+        {"12 ", 0, 100, "0", "-2147483647", "0"},
+        {"\u00e5", 0, 100, "0", "-2147483647", "0"},
+        {"-5", 0, 100, "-5", "-4", "0"},        // below Min is left to the owner
+        {"0", -1000, -50, "-50", "-50", "-50"}, // above Max: Max
+        {"-1001", -1000, -50, "-1001", "-1000", "-1000"},
+        {"x", -1000, -50, "-1000", "-2147483647", "-1000"},
+        {"5", 90, 10, "5", "6", "10"}, // crossed bounds: never above Max
+        {".", 90, 10, "10", "-2147483647", "10"},
+        {"50", 90, 10, "10", "10", "10"}, //
+        {"7", 7, 7, "7", "7", "7"},       //
+        {"-0", 7, 7, "0", "1", "7"},      //
+        {"$1F", 0, 0, "0", "0", "0"},     //
+        {"-$1", 0, 0, "-1", "0", "0"},    //
+        {"2147483647", Int32Min, Int32Max, "2147483647", "2147483647", "2147483646"},
+        {"-2147483648", Int32Min, Int32Max, "-2147483648", "-2147483647", "-2147483648"},
+        {"2147483648", Int32Min, Int32Max, "-2147483648", "-2147483647", "-2147483648"},
+        {"99999999999", 0, 1000000000, "0", "-2147483647", "0"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.text);
+        TIntegerEdit settled;
+        settled.setMinimum(c.min);
+        settled.setMaximum(c.max);
+        settled.setText(typed);
+        EXPECT_EQ(settled.text().toStdString(), c.settled)
+            << '"' << c.text << "\" in " << c.min << ".." << c.max;
 
-            for (const bool up : {true, false}) {
-                TIntegerEdit stepped;
-                stepped.setMin(std::numeric_limits<int>::min());
-                stepped.setMax(std::numeric_limits<int>::max());
-                stepped.setText(typed);
-                const std::string before = stepped.text().toStdString();
-                stepped.setMin(b.min);
-                stepped.setMax(b.max);
-                stepped.show();
-                QTest::keyClick(&stepped, up ? Qt::Key_Up : Qt::Key_Down);
-                EXPECT_EQ(stepped.text().toStdString(),
-                          model::SteppedFieldText(before, up, b.min, b.max))
-                    << '"' << before << '"' << (up ? " up" : " down") << " in " << b.min << ".."
-                    << b.max;
-            }
+        for (const bool up : {true, false}) {
+            TIntegerEdit stepped;
+            stepped.setMinimum(Int32Min);
+            stepped.setMaximum(Int32Max);
+            stepped.setText(typed);
+            stepped.setMinimum(c.min);
+            stepped.setMaximum(c.max);
+            stepped.show();
+            QTest::keyClick(&stepped, up ? Qt::Key_Up : Qt::Key_Down);
+            EXPECT_EQ(stepped.text().toStdString(), up ? c.up : c.down)
+                << '"' << c.text << '"' << (up ? " up" : " down") << " in " << c.min << ".."
+                << c.max;
         }
     }
 }

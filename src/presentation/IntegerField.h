@@ -3,7 +3,7 @@
 // changed text is settled (clamped to the top bound and rewritten in plain decimal form, a text
 // that is no integer becoming the bottom bound), and how Up and Down step the value. The
 // desktop field (TIntegerEdit) and the browser page both call these, so the two answer a pupil
-// alike; tests/model/field-cases.json is the table of cases all their tests play.
+// alike; tests/presentation/field-cases.json is the table of cases all their tests play.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace model {
+namespace presentation {
 
 // Reads a 32-bit signed integer:
 //   - leading blanks (' ') are skipped;
@@ -42,6 +42,11 @@ constexpr bool IsFieldCharacter(char32_t c) {
 std::optional<std::string> SettledFieldText(std::string_view text, std::int32_t min,
                                             std::int32_t max);
 
+// Whether settling a non-empty text keeps the value it was typed with: only its form may change
+// ("07" becomes "7"). False for a text that is no integer or lies above max, which the settling
+// gave another value; a front end tells the pupil that such a key did not type what it said.
+bool SettlingKeepsValue(std::string_view text, std::int32_t max);
+
 // An Up (or Down) in a field is two assignments with a reading of the field between them, so
 // that the field's owner hears of the first value and may refuse it:
 //   1. FieldStepText: the field is given the value one higher (lower), which its change then
@@ -63,7 +68,30 @@ std::string FieldStepText(std::string_view text, bool up);
 std::optional<std::string> FieldStepBoundText(std::string_view shown, bool up, std::int32_t min,
                                               std::int32_t max);
 
+// A whole step on a field, both assignments: read() gives the text the field shows now, and
+// assign(text) gives the field a text, which the field's change settles and reports and its
+// owner may answer before assign returns. Returns false where the field is to be emptied
+// instead (it showed no integer to step from, or no integer when read again); nothing more has
+// been assigned then. What assign or read throws goes through unchanged.
+template <typename Read, typename Assign>
+bool StepField(bool up, std::int32_t min, std::int32_t max, Read&& read, Assign&& assign) {
+    const std::string first = FieldStepText(read(), up);
+    if (first.empty()) {
+        return false;
+    }
+    assign(first);
+    const std::optional<std::string> second = FieldStepBoundText(read(), up, min, max);
+    if (!second) {
+        return true;
+    }
+    if (second->empty()) {
+        return false;
+    }
+    assign(*second);
+    return true;
+}
+
 // Both assignments of a step, for an owner that changes nothing: the text the field ends with.
 std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max);
 
-} // namespace model
+} // namespace presentation

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace model {
+namespace presentation {
 
 namespace {
 
@@ -135,17 +135,19 @@ std::optional<std::string> FieldStepBoundText(std::string_view shown, bool up, s
     return std::nullopt;
 }
 
-std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max) {
-    const std::string first = FieldStepText(text, up);
-    if (first.empty()) {
-        return {};
-    }
-    const std::string shown = SettledFieldText(first, min, max).value_or(std::string());
-    const std::optional<std::string> second = FieldStepBoundText(shown, up, min, max);
-    if (!second) {
-        return shown;
-    }
-    return SettledFieldText(*second, min, max).value_or(std::string());
+bool SettlingKeepsValue(std::string_view text, std::int32_t max) {
+    const std::optional<std::int32_t> value = ReadInteger(text);
+    return value && *value <= max;
 }
 
-} // namespace model
+std::string SteppedFieldText(std::string_view text, bool up, std::int32_t min, std::int32_t max) {
+    std::string shown(text);
+    const bool stepped = StepField(
+        up, min, max, [&] { return shown; },
+        [&](const std::string& assigned) {
+            shown = SettledFieldText(assigned, min, max).value_or(std::string());
+        });
+    return stepped ? shown : std::string();
+}
+
+} // namespace presentation

@@ -43,7 +43,8 @@ TEST(IntegerField, SettlesATextAsTheFieldRewritesIt) {
         {".", 90, 10, "10"},        // crossed bounds: never above the top one
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(model::SettledFieldText(c.text, c.min, c.max), c.settled) << '"' << c.text << '"';
+        EXPECT_EQ(presentation::SettledFieldText(c.text, c.min, c.max), c.settled)
+            << '"' << c.text << '"';
     }
 }
 
@@ -71,7 +72,7 @@ TEST(IntegerField, StepsWithinTheBoundsAndThe32BitRange) {
         {"5", true, 90, 10, "6"},   //
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(model::SteppedFieldText(c.text, c.up, c.min, c.max), c.stepped)
+        EXPECT_EQ(presentation::SteppedFieldText(c.text, c.up, c.min, c.max), c.stepped)
             << '"' << c.text << '"' << (c.up ? " up" : " down");
     }
 }
@@ -95,7 +96,7 @@ TEST(IntegerField, StepsInTwoAssignments) {
         {"-2147483648", false, "-2147483648"},
     };
     for (const First& c : firsts) {
-        EXPECT_EQ(model::FieldStepText(c.text, c.up), c.first)
+        EXPECT_EQ(presentation::FieldStepText(c.text, c.up), c.first)
             << '"' << c.text << '"' << (c.up ? " up" : " down");
     }
 
@@ -118,22 +119,130 @@ TEST(IntegerField, StepsInTwoAssignments) {
         {"", true, 0, 100, ""},               // emptied meanwhile: it stays empty
     };
     for (const Second& c : seconds) {
-        EXPECT_EQ(model::FieldStepBoundText(c.shown, c.up, c.min, c.max), c.second)
+        EXPECT_EQ(presentation::FieldStepBoundText(c.shown, c.up, c.min, c.max), c.second)
             << '"' << c.shown << '"' << (c.up ? " up" : " down");
+    }
+}
+
+// A whole step against a field whose owner may answer the first assignment: what is assigned,
+// in order, what the field ends with, and whether it is to be emptied instead.
+TEST(IntegerField, StepFieldReadsTheFieldAgainAfterTheOwnerAnswered) {
+    struct Case {
+        const char* what;
+        const char* start;
+        bool up;
+        std::int32_t min;
+        std::int32_t max;
+        // The owner's answer to the first value it hears: the text it gives the field.
+        std::optional<std::string> answer;
+        std::vector<std::string> assigned;
+        const char* shown;
+        bool stepped;
+    };
+    const Case cases[] = {
+        {"Down at the bottom bound, no owner",
+         "0",
+         false,
+         0,
+         100,
+         std::nullopt,
+         {"-1", "0"},
+         "0",
+         true},
+        {"Down at the bottom bound, the owner refuses and resets",
+         "0",
+         false,
+         0,
+         100,
+         "0",
+         {"-1"},
+         "0",
+         true},
+        {"the mass's owner refuses 0 and gives the start",
+         "1",
+         false,
+         0,
+         1000000000,
+         "10",
+         {"0"},
+         "10",
+         true},
+        {"Up past the top bound is settled by the field",
+         "100",
+         true,
+         0,
+         100,
+         std::nullopt,
+         {"101"},
+         "100",
+         true},
+        {"the owner raises it past the top bound",
+         "5",
+         true,
+         0,
+         100,
+         "150",
+         {"6", "100"},
+         "100",
+         true},
+        {"the owner empties the field", "5", true, 0, 100, "", {"6"}, "", false},
+        {"no integer to step from", "abc", true, 0, 100, std::nullopt, {}, "abc", false},
+        {"an empty field", "", false, 0, 100, std::nullopt, {}, "", false},
+    };
+    for (const Case& c : cases) {
+        std::string shown = c.start;
+        std::vector<std::string> assigned;
+        bool answered = false;
+        const bool stepped = presentation::StepField(
+            c.up, c.min, c.max, [&] { return shown; },
+            [&](const std::string& text) {
+                assigned.push_back(text);
+                // The field brings what it is given down to max, as its settling does (every
+                // case gives plain decimal texts); the owner's answer stands as it is given.
+                shown = text;
+                if (!shown.empty() && std::stoll(shown) > c.max) {
+                    shown = std::to_string(c.max);
+                }
+                if (c.answer && !answered) {
+                    answered = true;
+                    shown = *c.answer;
+                }
+            });
+        EXPECT_EQ(assigned, c.assigned) << c.what;
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_EQ(stepped, c.stepped) << c.what;
+    }
+}
+
+// A typed key whose text the settling gave another value did not type what it said.
+TEST(IntegerField, SettlingKeepsTheValueOfAnIntegerWithinTheTopBound) {
+    struct Case {
+        const char* text;
+        std::int32_t max;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"81", 100, true},  {"007", 100, true},  {"$1F", 100, true}, // only the form changes
+        {"-5", 100, true},                                           // left to the refusal
+        {"100", 100, true}, {"101", 100, false}, {"1.", 100, false},
+        {".", 100, false},  {"12 ", 100, false}, {"2147483648", 1000000000, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(presentation::SettlingKeepsValue(c.text, c.max), c.kept) << '"' << c.text << '"';
     }
 }
 
 TEST(IntegerField, TakesOnlyDigitsBackspaceAndThePoint) {
     for (const char32_t c : U"0123456789\b.") {
         if (c != U'\0') {
-            EXPECT_TRUE(model::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
+            EXPECT_TRUE(presentation::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
         }
     }
     // Signs, blanks, the decimal comma, hexadecimal prefixes and letters, the control
     // characters of Enter, Escape and Ctrl+V, and digits and minus signs of other scripts.
     for (const char32_t c : U"-+ ,$xXae/:\r\x1b\x16\u0660\uFF10\u00B2\u2212\u00BD") {
         if (c != U'\0') {
-            EXPECT_FALSE(model::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
+            EXPECT_FALSE(presentation::IsFieldCharacter(c)) << static_cast<std::uint32_t>(c);
         }
     }
 }
@@ -160,13 +269,11 @@ public:
         } else if (action.text == "Delete") {
             Erase(false);
         } else if (action.text == "Up" || action.text == "Down") {
-            // Two assignments, the field read again between them.
-            const bool up = action.text == "Up";
-            Assign(model::FieldStepText(m_text, up));
-            const std::optional<std::string> second =
-                model::FieldStepBoundText(m_text, up, m_bounds.min, m_bounds.max);
-            if (second) {
-                Assign(*second);
+            // The step as every front end runs it: two assignments, the field read between.
+            if (!presentation::StepField(
+                    action.text == "Up", m_bounds.min, m_bounds.max, [this] { return m_text; },
+                    [this](const std::string& text) { Assign(text); })) {
+                Assign("");
             }
             m_anchor = 0;
             m_caret = m_text.size();
@@ -180,7 +287,7 @@ public:
 
 private:
     void Type(char c) {
-        if (!model::IsFieldCharacter(static_cast<unsigned char>(c))) {
+        if (!presentation::IsFieldCharacter(static_cast<unsigned char>(c))) {
             return;
         }
         if (c == '\b') {
@@ -211,7 +318,7 @@ private:
         m_text.replace(begin, end - begin, text);
         m_caret = m_anchor = begin + text.size();
         const std::optional<std::string> settled =
-            model::SettledFieldText(m_text, m_bounds.min, m_bounds.max);
+            presentation::SettledFieldText(m_text, m_bounds.min, m_bounds.max);
         if (settled && *settled != m_text) {
             m_text = *settled;
             m_caret = m_anchor = m_text.size();
