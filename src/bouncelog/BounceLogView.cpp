@@ -1,7 +1,8 @@
 #include "BounceLogView.h"
 
-#include "MeasurementColumns.h"
+#include "DiagramView.h"
 #include "MeasurementTable.h"
+#include "TextOf.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,16 +19,11 @@
 TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* parent)
     : QWidget(parent), m_recording(recording) {
     setObjectName(QStringLiteral("bounceLog"));
-    auto* caption = new QLabel(QStringLiteral("Studslogg"), this);
+    auto* caption = new QLabel(qText(texts::Text::BounceLogCaption), this);
     m_caption = caption;
     QStringList headings;
-    for (const lesson::BounceColumnInfo& column : lesson::BounceLogColumns) {
-        QString heading = QString::fromUtf8(column.heading.data(), column.heading.size());
-        if (!column.unit.empty()) {
-            heading += QStringLiteral(" (%1)").arg(
-                QString::fromUtf8(column.unit.data(), column.unit.size()));
-        }
-        headings << heading;
+    for (const std::string& heading : presentation::BounceLogHeadings()) {
+        headings << QString::fromStdString(heading);
     }
     m_table = new QTableWidget(0, static_cast<int>(headings.size()), this);
     m_table->setObjectName(QStringLiteral("bounceTable"));
@@ -39,15 +35,13 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     // after an hour of bouncing took the ticking window 50 ms at a time.
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     caption->setBuddy(m_table);
-    m_table->setAccessibleName(QStringLiteral("Studslogg"));
-    m_table->setAccessibleDescription(
-        QStringLiteral("En rad för varje studs: tid, högsta höjd efter studsen, den ideala "
-                       "höjden och deras kvot"));
+    m_table->setAccessibleName(qText(texts::Text::BounceLogCaption));
+    m_table->setAccessibleDescription(qText(texts::Text::BounceLogDescription));
     // Tab and Ctrl+Tab leave the table for the buttons after it instead of walking its cells
     // one by one; the arrow keys move within it.
     m_table->setTabKeyNavigation(false);
     m_table->installEventFilter(this);
-    m_copy = new QPushButton(QStringLiteral("Kopiera studslogg"), this);
+    m_copy = new QPushButton(qText(texts::Text::BounceLogCopyButton), this);
     m_copy->setObjectName(QStringLiteral("btnCopyBounceLog"));
     connect(m_copy, &QPushButton::clicked, this, &TBounceLogView::copy);
 
@@ -89,10 +83,8 @@ void TBounceLogView::refresh() {
     m_table->setRowCount(count);
     // The same texts as the copied log, with the user's decimal separator.
     const std::string separator = m_locale.decimalPoint().toStdString();
-    const auto number = [&separator](Extended value, int decimals) {
-        return QString::fromStdString(lesson::FormatFixed(value, decimals, separator));
-    };
-    const auto set = [this](int row, int column, const QString& text) {
+    const auto set = [this](int row, int column, const std::string& cell) {
+        const QString text = QString::fromStdString(cell);
         QTableWidgetItem* item = m_table->item(row, column);
         if (!item) {
             item = new QTableWidgetItem;
@@ -104,23 +96,11 @@ void TBounceLogView::refresh() {
         }
     };
     for (int r = from; r < count; ++r) {
-        const lesson::BounceRow& row = rows[static_cast<std::size_t>(r)];
-        set(r, 0, QString::number(row.n));
-        const auto fixed = [&](int column, Extended value) {
-            set(r, column,
-                number(value, lesson::BounceLogColumns[static_cast<std::size_t>(column)].decimals));
-        };
-        fixed(1, row.t);
-        // Until the ball has turned, the highest point so far is not yet h_n: a pupil would
-        // read a ratio that climbs while the ball rises, so both cells stay empty meanwhile.
-        if (row.reachedTop) {
-            fixed(2, row.hTop);
-            fixed(4, row.ratio);
-        } else {
-            set(r, 2, QString());
-            set(r, 4, QString());
+        const auto cells =
+            presentation::BounceLogCells(rows[static_cast<std::size_t>(r)], separator);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            set(r, static_cast<int>(c), cells[c]);
         }
-        fixed(3, row.hIdeal);
     }
     fitColumns(afresh, from, count);
 }

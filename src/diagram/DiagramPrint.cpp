@@ -1,5 +1,7 @@
 #include "DiagramPrint.h"
 
+#include "TextOf.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -110,7 +112,7 @@ void TDiagramPrint::drawHeading(QPainter& painter, const Layout& l, int page, in
     const QRectF line(0, 0, l.paper.width(), l.heading);
     double room = line.width();
     if (pages > 1) {
-        const QString number = QStringLiteral("Sida %1 av %2").arg(page).arg(pages);
+        const QString number = qText(texts::Text::DiagramPageNumber).arg(page).arg(pages);
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, number);
         room -= painter.fontMetrics().horizontalAdvance(number) + l.gap;
     }
@@ -207,7 +209,7 @@ bool TDiagramPrint::print(QPrinter& printer) {
             }
             drawLog(painter, l, QPointF(b * (l.logWidth + l.gap), l.heading), from,
                     std::min(rows, from + l.blockRows),
-                    b == 0 ? QStringLiteral("%1 (fortsättning)").arg(m_log.caption) : QString());
+                    b == 0 ? qText(texts::Text::BounceLogContinued).arg(m_log.caption) : QString());
         }
     }
     painter.end();

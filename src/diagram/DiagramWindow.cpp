@@ -2,8 +2,10 @@
 
 #include "Accessibility.h"
 #include "BounceLogView.h"
+#include "DiagramLook.h"
 #include "DiagramPrint.h"
 #include "SaveQuestion.h"
+#include "TextOf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,73 +29,12 @@
 
 namespace {
 
-using lesson::Quantity;
-
-const QString& windowCaption() {
-    static const QString text = QStringLiteral("Tyngdlek – diagram");
-    return text;
-}
-
-// One colour per body, the same in every chart, far enough apart to tell on a projector.
-QColor bodyColour(int body) {
-    static const QColor colours[] = {
-        QColor(0x7a, 0x7a, 0x7a), // Merkurius
-        QColor(0xc0, 0x8a, 0x00), // Venus
-        QColor(0x1f, 0x5f, 0xbf), // Tellus
-        QColor(0x6a, 0x3d, 0x9a), // Tellus/Månen
-        QColor(0xc0, 0x20, 0x20), // Mars
-        QColor(0x8c, 0x56, 0x2b), // Jupiter
-        QColor(0x1b, 0x8a, 0x3a), // Saturnus
-        QColor(0x00, 0x8b, 0x8b), // Uranus
-        QColor(0x2b, 0x2b, 0x9a), // Neptunus
-        QColor(0xd0, 0x3a, 0x90), // Pluto
-    };
-
-    constexpr int count = static_cast<int>(std::size(colours));
-    return colours[std::clamp(body, 0, count - 1)];
-}
-
-QString quantityName(Quantity quantity) {
-    switch (quantity) {
-    case Quantity::Height:
-        return QStringLiteral("Höjd");
-    case Quantity::Velocity:
-        return QStringLiteral("Hastighet");
-    case Quantity::KineticEnergy:
-        return QStringLiteral("Rörelseenergi");
-    case Quantity::PotentialEnergy:
-        return QStringLiteral("Lägesenergi");
-    case Quantity::TotalEnergy:
-        return QStringLiteral("Summa");
-    }
-    return {};
-}
+using presentation::Quantity;
+using texts::Text;
 
 // The chart each quantity is drawn in, top to bottom.
 int chartOf(Quantity quantity) {
-    switch (quantity) {
-    case Quantity::Height:
-        return 0;
-    case Quantity::Velocity:
-        return 1;
-    default:
-        return 2;
-    }
-}
-
-// In the energy chart the body gives the colour and the line tells the energies apart. One
-// pixel wide: a wider pen is drawn as an outline filled in, which costs an hour's view forty
-// times as much (diagram_bench).
-QPen curvePen(int body, Quantity quantity) {
-    QPen pen(bodyColour(body));
-    pen.setWidth(1);
-    if (quantity == Quantity::PotentialEnergy) {
-        pen.setStyle(Qt::DashLine);
-    } else if (quantity == Quantity::TotalEnergy) {
-        pen.setStyle(Qt::DashDotLine);
-        pen.setColor(bodyColour(body).darker(140));
-    }
-    return pen;
+    return static_cast<int>(presentation::ChartOf(quantity));
 }
 
 QString fixed(const QLocale& locale, double value, int decimals) {
@@ -115,15 +56,14 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     setObjectName(QStringLiteral("DiagramWindow"));
     // The main window alone decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(windowCaption());
+    setWindowTitle(qText(Text::DiagramWindowTitle));
     resize(DesignedSize);
 
     m_plot = new QCustomPlot(this);
     m_plot->setObjectName(QStringLiteral("charts"));
     // A reader cannot see the curves: it gets what they show, the latest values and the
     // bounces so far, worked out when asked.
-    Accessibility::MakeLive(m_plot, QAccessible::Graphic,
-                            QStringLiteral("Diagram över höjd, hastighet och energi"),
+    Accessibility::MakeLive(m_plot, QAccessible::Graphic, qText(Text::DiagramChartsName),
                             [this] { return chartsDescription(); });
     m_plot->setMinimumSize(300, 360);
     // One widget, three charts stacked, each with its legend above it; the three share the
@@ -131,9 +71,6 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     m_plot->plotLayout()->clear();
     m_plot->plotLayout()->setRowSpacing(0);
     auto* margins = new QCPMarginGroup(m_plot);
-    const QString titles[3] = {QStringLiteral("Höjd h (m)"),
-                               QStringLiteral("Hastighet v (m/s,\npositiv nedåt)"),
-                               QStringLiteral("Energi (J)")};
     for (int i = 0; i < 3; ++i) {
         auto* legend = new QCPLegend;
         m_plot->plotLayout()->addElement(2 * i, 0, legend);
@@ -150,9 +87,11 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
         auto* rect = new QCPAxisRect(m_plot);
         m_plot->plotLayout()->addElement(2 * i + 1, 0, rect);
         rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
-        rect->axis(QCPAxis::atLeft)->setLabel(titles[i]);
+        rect->axis(QCPAxis::atLeft)
+            ->setLabel(diagramlook::axisLabel(static_cast<presentation::Chart>(i)));
         if (i == 2) {
-            rect->axis(QCPAxis::atBottom)->setLabel(QStringLiteral("Tid t (s)"));
+            rect->axis(QCPAxis::atBottom)
+                ->setLabel(diagramlook::fromView(presentation::TimeAxisTitle()));
         }
         // Wheel and drag move the time only: every chart shows the same stretch of time.
         rect->setRangeDrag(Qt::Horizontal);
@@ -184,7 +123,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
         cursor->setClipAxisRect(rect);
         cursor->point1->setAxes(time, rect->axis(QCPAxis::atLeft));
         cursor->point2->setAxes(time, rect->axis(QCPAxis::atLeft));
-        cursor->setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DotLine));
+        cursor->setPen(diagramlook::cursorPen());
         cursor->setVisible(false);
         m_cursor[static_cast<std::size_t>(i)] = cursor;
         m_rects[static_cast<std::size_t>(i)] = rect;
@@ -200,10 +139,11 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
 
     m_bounces =
         m_plot->addGraph(chart(0)->axis(QCPAxis::atBottom), chart(0)->axis(QCPAxis::atLeft));
-    m_bounces->setName(QStringLiteral("Studs"));
+    m_bounces->setName(diagramlook::fromView(presentation::BounceMarkName()));
     m_bounces->setLineStyle(QCPGraph::lsNone);
-    m_bounces->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(0x80, 0x50, 0x00),
-                                               QColor(0xe0, 0x90, 0x10), 8));
+    m_bounces->setScatterStyle(QCPScatterStyle(
+        QCPScatterStyle::ssDisc, diagramlook::colour(presentation::BounceMarkEdge),
+        diagramlook::colour(presentation::BounceMarkFill), presentation::BounceMarkDiameter));
     m_bounces->removeFromLegend();
     // The marks on a layer of their own above the curves, which come and go with the bodies.
     m_plot->addLayer(QStringLiteral("marks"), m_plot->layer(QStringLiteral("main")),
@@ -219,7 +159,7 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     m_readout->setObjectName(QStringLiteral("pointerReadout"));
     m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_readout->setWordWrap(true);
-    m_readout->setText(QStringLiteral("Peka i diagrammet för att läsa av värdena."));
+    m_readout->setText(qText(Text::DiagramPointerHint));
     connect(m_plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
         const QCPAxisRect* rect = chart(0);
         if (event->position().x() >= rect->left() && event->position().x() <= rect->right()) {
@@ -231,27 +171,27 @@ TDiagramWindow::TDiagramWindow(const lesson::Recording& recording, QAction* save
     m_log->setMinimumWidth(300);
 
     // The commands under the charts.
-    m_follow = new QPushButton(QStringLiteral("&Följ"), this);
+    m_follow = new QPushButton(qText(Text::DiagramFollowButton), this);
     m_follow->setObjectName(QStringLiteral("btnFollow"));
-    m_follow->setToolTip(QStringLiteral("Visa de senaste 20 sekunderna medan bollen rör sig"));
+    m_follow->setToolTip(QString::fromStdString(presentation::FollowTip()));
     m_follow->setCheckable(true);
     connect(m_follow, &QPushButton::clicked, this, [this] { setView(View::Follow); });
-    m_showAll = new QPushButton(QStringLiteral("&Visa allt"), this);
+    m_showAll = new QPushButton(qText(Text::DiagramShowAllButton), this);
     m_showAll->setObjectName(QStringLiteral("btnShowAll"));
     m_showAll->setCheckable(true);
     connect(m_showAll, &QPushButton::clicked, this,
             [this](bool on) { setView(on ? View::All : View::Follow); });
-    auto* printButton = new QPushButton(QStringLiteral("Skriv ut…"), this);
+    auto* printButton = new QPushButton(qText(Text::DiagramPrintButton), this);
     printButton->setObjectName(QStringLiteral("btnPrint"));
-    printButton->setToolTip(QStringLiteral("Diagrammen och studsloggen på ett A4-ark (Ctrl+P)"));
+    printButton->setToolTip(qText(Text::DiagramPrintTip));
     connect(printButton, &QPushButton::clicked, this, &TDiagramWindow::print);
-    auto* printAction = new QAction(QStringLiteral("Skriv ut…"), this);
+    auto* printAction = new QAction(qText(Text::DiagramPrintButton), this);
     printAction->setObjectName(QStringLiteral("actPrint"));
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     printAction->setShortcutContext(Qt::WindowShortcut);
     connect(printAction, &QAction::triggered, this, &TDiagramWindow::print);
     addAction(printAction);
-    auto* saveImageButton = new QPushButton(QStringLiteral("Spara diagram som bild…"), this);
+    auto* saveImageButton = new QPushButton(qText(Text::DiagramSaveImageButton), this);
     saveImageButton->setObjectName(QStringLiteral("btnSaveImage"));
     connect(saveImageButton, &QPushButton::clicked, this, &TDiagramWindow::saveImage);
     auto* saveDataButton = new QPushButton(saveData->text(), this);
@@ -310,7 +250,7 @@ QTableWidget* TDiagramWindow::bounceTable() const {
 std::vector<QCPGraph*> TDiagramWindow::curves(int index) const {
     std::vector<QCPGraph*> result;
     for (const Stretch& stretch : m_stretches) {
-        for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+        for (std::size_t q = 0; q < presentation::QuantityCount; ++q) {
             if (chartOf(static_cast<Quantity>(q)) == index) {
                 result.push_back(stretch.graphs[q]);
             }
@@ -326,16 +266,13 @@ TDiagramWindow::Stretch TDiagramWindow::makeStretch(const lesson::BodySegment& s
     stretch.bodyName = segment.bodyName;
     stretch.firstTick = firstTick;
     stretch.fedTo = firstTick;
-    for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+    for (std::size_t q = 0; q < presentation::QuantityCount; ++q) {
         const auto quantity = static_cast<Quantity>(q);
         QCPAxisRect* rect = chart(chartOf(quantity));
         QCPGraph* graph =
             m_plot->addGraph(rect->axis(QCPAxis::atBottom), rect->axis(QCPAxis::atLeft));
-        graph->setPen(curvePen(segment.body, quantity));
-        const QString body = QString::fromStdString(segment.bodyName);
-        graph->setName(chartOf(quantity) == 2
-                           ? QStringLiteral("%1 – %2").arg(quantityName(quantity), body)
-                           : body);
+        graph->setPen(diagramlook::curvePen(segment.body, quantity));
+        graph->setName(QString::fromStdString(presentation::CurveName(quantity, segment.bodyName)));
         graph->removeFromLegend();
         // Curves hold every tick; while drawing, QCustomPlot thins what falls on one pixel
         // column to its extremes.
@@ -387,7 +324,7 @@ bool TDiagramWindow::takeIn() {
         Stretch stretch = match ? *match : makeStretch(segment, begin);
         if (stretch.firstTick < begin && segment.first < segment.last) {
             const double from = static_cast<double>(m_recording.tick(segment.first).t);
-            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+            for (std::size_t q = 0; q < presentation::QuantityCount; ++q) {
                 stretch.every[q]->removeBefore(from);
                 stretch.thinned[q]->removeBefore(from);
             }
@@ -395,8 +332,8 @@ bool TDiagramWindow::takeIn() {
         }
         const std::int64_t from = std::max(stretch.fedTo, begin);
         if (from < end) {
-            std::array<QVector<QCPGraphData>, lesson::QuantityCount> points;
-            std::array<QVector<QCPGraphData>, lesson::QuantityCount> thinned;
+            std::array<QVector<QCPGraphData>, presentation::QuantityCount> points;
+            std::array<QVector<QCPGraphData>, presentation::QuantityCount> thinned;
             for (auto& list : points) {
                 list.reserve(static_cast<qsizetype>(end - from));
             }
@@ -405,8 +342,8 @@ bool TDiagramWindow::takeIn() {
                     m_recording.plotValues(static_cast<std::size_t>(n - first));
                 const double second = std::floor(values.t / ThinnedSeconds) * ThinnedSeconds;
                 const bool newSecond = second != stretch.openSecond;
-                for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
-                    const double value = lesson::ValueOf(values, static_cast<Quantity>(q));
+                for (std::size_t q = 0; q < presentation::QuantityCount; ++q) {
+                    const double value = presentation::ValueOf(values, static_cast<Quantity>(q));
                     points[q].append(QCPGraphData(values.t, value));
                     // A second's extremes, in the order they came, once the second is over.
                     Extremes& open = stretch.open[q];
@@ -432,7 +369,7 @@ bool TDiagramWindow::takeIn() {
                 stretch.openSecond = second;
                 m_lastTime = values.t;
             }
-            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+            for (std::size_t q = 0; q < presentation::QuantityCount; ++q) {
                 stretch.every[q]->add(points[q], true);
                 stretch.thinned[q]->add(thinned[q], true);
             }
@@ -478,19 +415,14 @@ void TDiagramWindow::updateBounceMarks() {
 
 std::pair<double, double> TDiagramWindow::viewRange() const {
     if (m_recording.empty()) {
-        return {0.0, FollowSeconds};
+        const presentation::TimeRange range = presentation::EmptyRange();
+        return {range.from, range.to};
     }
     const double first = static_cast<double>(m_recording.tick(0).t);
-    const double last = m_lastTime;
-    if (m_view == View::All) {
-        return {first, std::max(last, first + 1.0)};
-    }
-    if (last - first < FollowSeconds) {
-        return {first, first + FollowSeconds};
-    }
-    // The axis moves on in whole seconds: between two steps only the curves grow.
-    const double t1 = std::ceil(last - 1e-9);
-    return {t1 - FollowSeconds, t1};
+    const presentation::TimeRange range = m_view == View::All
+                                              ? presentation::WholeRange(first, m_lastTime)
+                                              : presentation::FollowRange(first, m_lastTime);
+    return {range.from, range.to};
 }
 
 void TDiagramWindow::setTimeRange(double t0, double t1) {
@@ -576,7 +508,7 @@ void TDiagramWindow::chooseDetail() {
     for (Stretch& stretch : m_stretches) {
         if (stretch.showsThinned != thin) {
             stretch.showsThinned = thin;
-            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+            for (std::size_t q = 0; q < presentation::QuantityCount; ++q) {
                 stretch.graphs[q]->setData(thin ? stretch.thinned[q] : stretch.every[q]);
             }
         }
@@ -640,7 +572,7 @@ bool TDiagramWindow::fillLegends() {
                 continue;
             }
             named.push_back(stretch.bodyName);
-            for (std::size_t q = 0; q < lesson::QuantityCount; ++q) {
+            for (std::size_t q = 0; q < presentation::QuantityCount; ++q) {
                 if (chartOf(static_cast<Quantity>(q)) == i) {
                     wanted.push_back(stretch.graphs[q]);
                 }
@@ -681,18 +613,14 @@ void TDiagramWindow::showValuesAt(double t) {
     if (m_recording.empty()) {
         return;
     }
-    std::size_t index = m_recording.firstIndexAtOrAfter(static_cast<Extended>(t));
-    if (index == m_recording.size() ||
-        (index > 0 && t - static_cast<double>(m_recording.tick(index - 1).t) <
-                          static_cast<double>(m_recording.tick(index).t) - t)) {
-        index = index == 0 ? 0 : index - 1;
+    const lesson::PlotValues v = m_recording.plotValues(presentation::NearestTick(m_recording, t));
+    const auto values = presentation::PointerReadoutValues(v);
+    QStringList parts;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const presentation::ReadoutPart& part = presentation::PointerReadoutParts[k];
+        parts << qText(part.text).arg(fixed(m_locale, values[k], part.decimals));
     }
-    const lesson::PlotValues v = m_recording.plotValues(index);
-    m_readout->setText(QStringLiteral("t = %1 s   h = %2 m   v = %3 m/s   Ek = %4 J   "
-                                      "Ep = %5 J   E = %6 J")
-                           .arg(fixed(m_locale, v.t, 2), fixed(m_locale, v.h, 3),
-                                fixed(m_locale, v.v, 3), fixed(m_locale, v.eKin, 2),
-                                fixed(m_locale, v.ePot, 2), fixed(m_locale, v.eTotal, 2)));
+    m_readout->setText(parts.join(diagramlook::fromView(presentation::ReadoutGap)));
     for (QCPItemStraightLine* cursor : m_cursor) {
         cursor->point1->setCoords(v.t, 0);
         cursor->point2->setCoords(v.t, 1);
@@ -802,7 +730,7 @@ QImage TDiagramWindow::chartsImage() {
 
 QString TDiagramWindow::setupHeading() const {
     const lesson::Settings& settings = m_recording.settings();
-    return QStringLiteral("Tyngdlek – %1, studsfaktor %2 %, massa %3 kg – %4")
+    return qText(Text::DiagramSetupHeading)
         .arg(QString::fromStdString(settings.bodyName),
              m_locale.toString(static_cast<double>(settings.k * 100), 'g', 6),
              m_locale.toString(static_cast<double>(settings.m), 'g', 10),
@@ -857,7 +785,7 @@ void TDiagramWindow::paintPage(QCPPainter& painter, QSize size) {
     };
     painter.setFont(font());
     painter.drawText(QRect(chartsWidth + 8, y, LogWidth - 16, rowHeight), Qt::AlignLeft,
-                     QStringLiteral("Studslogg"));
+                     m_log->caption());
     y += rowHeight;
     row([table](int c) { return table->horizontalHeaderItem(c)->text(); }, true);
     for (int r = 0; r < table->rowCount() && y + rowHeight <= size.height(); ++r) {
@@ -901,7 +829,7 @@ bool TDiagramWindow::printTo(QPrinter& printer) {
     redraw();
     TDiagramPrint page(*m_plot, setupHeading(), printedLog(), font());
     if (!page.print(printer)) {
-        Dialogs().MessageBox(QStringLiteral("Diagrammet kunde inte skrivas ut."), windowCaption(),
+        Dialogs().MessageBox(qText(Text::DiagramPrintFailed), qText(Text::DiagramWindowTitle),
                              TMsgButtons::Ok, TMsgIcon::Error);
         return false;
     }
@@ -913,12 +841,12 @@ void TDiagramWindow::print() {
     redraw();
     QPrinter printer(QPrinter::HighResolution);
     // The name of the print job, and of the file the dialog's PDF printer suggests.
-    printer.setDocName(QStringLiteral("tyngdlek-diagram"));
+    printer.setDocName(qText(Text::DiagramPrintJobName));
     // The dialog offers the pages there are: a long bounce log goes on after the first.
     TDiagramPrint page(*m_plot, setupHeading(), printedLog(), font());
     page.prepare(printer);
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Skriv ut diagrammet"));
+    dialog.setWindowTitle(qText(Text::DiagramPrintDialogTitle));
     dialog.setMinMax(1, page.pageCount(printer));
     if (dialog.exec() == QDialog::Accepted) {
         printTo(printer);
@@ -927,10 +855,10 @@ void TDiagramWindow::print() {
 
 bool TDiagramWindow::saveImage() {
     TSaveRequest request;
-    request.caption = QStringLiteral("Spara diagram som bild");
-    request.suggestedName = QStringLiteral("tyngdlek-diagram.png");
+    request.caption = qText(Text::DiagramSaveImageCaption);
+    request.suggestedName = qText(Text::DiagramImageFileName);
     request.picture = true;
-    request.formats = {{QStringLiteral("PNG-bild (*.png)"),
+    request.formats = {{qText(Text::DiagramImageFormat),
                         QStringLiteral("png"),
                         [this] {
                             QByteArray bytes;
@@ -940,8 +868,8 @@ bool TDiagramWindow::saveImage() {
                             return TSaveContents(bytes);
                         },
                         {}}};
-    request.failureText = QStringLiteral("Diagrammet kunde inte sparas som\n%1\n\n%2");
-    request.failureCaption = windowCaption();
+    request.failureText = qText(Text::DiagramSaveImageFailed);
+    request.failureCaption = qText(Text::DiagramWindowTitle);
     return !SaveThroughQuestion(request).isEmpty();
 }
 
@@ -950,20 +878,23 @@ void TDiagramWindow::copyBounceLog() {
 }
 
 QString TDiagramWindow::chartsDescription() const {
-    QString text = QStringLiteral("Höjden, hastigheten och energierna över tiden.");
+    QString text = qText(Text::DiagramChartsDescription);
     if (m_recording.empty()) {
-        return text + QStringLiteral(" Inga mätvärden ännu.");
+        return text + QLatin1Char(' ') + qText(Text::DiagramNoValues);
     }
     const lesson::PlotValues last = m_recording.plotValues(m_recording.size() - 1);
     const QLocale& locale = m_locale;
     // The locale writes the zero before the separator itself (and its own minus sign).
-    const auto number = [&locale](double value, int decimals) {
-        return locale.toString(value, 'f', decimals);
+    const auto& decimals = presentation::LatestValuesDecimals;
+    const auto number = [&locale](double value, int places) {
+        return locale.toString(value, 'f', places);
     };
     const auto bounces = static_cast<qsizetype>(m_recording.series().rows.size());
-    text += QStringLiteral(" Vid tiden %1 s: höjd %2 m, hastighet %3 m/s, rörelseenergi %4 J.")
-                .arg(number(last.t, 1), number(last.h, 2), number(last.v, 2), number(last.eKin, 1));
-    text += bounces == 1 ? QStringLiteral(" 1 studs i det senaste fallet.")
-                         : QStringLiteral(" %1 studsar i det senaste fallet.").arg(bounces);
+    text +=
+        QLatin1Char(' ') + qText(Text::DiagramLatestValues)
+                               .arg(number(last.t, decimals[0]), number(last.h, decimals[1]),
+                                    number(last.v, decimals[2]), number(last.eKin, decimals[3]));
+    text += QLatin1Char(' ') + (bounces == 1 ? qText(Text::DiagramOneBounce)
+                                             : qText(Text::DiagramBounces).arg(bounces));
     return text;
 }

@@ -80,13 +80,13 @@ public:
     // and would otherwise refuse the size).
     void placeAt(const QRect& place);
 
-    static constexpr double FollowSeconds = lesson::DiagramPace::FollowSeconds;
-    static constexpr double FollowStepSeconds = lesson::DiagramPace::FollowStepSeconds;
+    static constexpr double FollowSeconds = presentation::DiagramPace::FollowSeconds;
+    static constexpr double FollowStepSeconds = presentation::DiagramPace::FollowStepSeconds;
     // A view of more than this many seconds per pixel column draws each curve from its
     // extremes per second instead of every tick: an hour then draws from 7200 points a curve,
     // not 360000, and looks the same.
     static constexpr double ThinnedSeconds = 1.0;
-    static constexpr int RefreshIntervalMs = lesson::DiagramPace::LookIntervalMs;
+    static constexpr int RefreshIntervalMs = presentation::DiagramPace::LookIntervalMs;
 
     // Takes in what was recorded since the last call and redraws if the view changed (the
     // timer calls this every RefreshIntervalMs).
@@ -162,11 +162,11 @@ private:
         std::string bodyName;
         std::int64_t firstTick = 0; // 1, number of the first tick in the curves
         std::int64_t fedTo = 0;     // 1, number one past the last tick in the curves
-        std::array<QCPGraph*, lesson::QuantityCount> graphs{};
-        std::array<QSharedPointer<QCPGraphDataContainer>, lesson::QuantityCount> every;
-        std::array<QSharedPointer<QCPGraphDataContainer>, lesson::QuantityCount> thinned;
-        std::array<Extremes, lesson::QuantityCount> open{}; // of the second not yet thinned
-        double openSecond = -1;                             // s, start of that second
+        std::array<QCPGraph*, presentation::QuantityCount> graphs{};
+        std::array<QSharedPointer<QCPGraphDataContainer>, presentation::QuantityCount> every;
+        std::array<QSharedPointer<QCPGraphDataContainer>, presentation::QuantityCount> thinned;
+        std::array<Extremes, presentation::QuantityCount> open{}; // of the second not yet thinned
+        double openSecond = -1;                                   // s, start of that second
         bool showsThinned = false;
     };
 

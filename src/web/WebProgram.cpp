@@ -5,6 +5,7 @@
 // WebAssembly).
 #include "Bodies.h"
 #include "DiagramPace.h"
+#include "DiagramView.h"
 #include "IntegerField.h"
 #include "Layout.h"
 #include "MeasurementTable.h"
@@ -21,6 +22,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -168,22 +170,19 @@ public:
     }
     void clearRecording() { program_.recording().clear(); }
 
-    // The bounce log as the desktop's table shows it: n, time, h_n, h_0·k^n, ratio; h_n and
-    // the ratio stay empty until the ball has turned after the bounce.
+    // The bounce log as the desktop's table shows it: the rows of the current series, each an
+    // array of its cells' texts, and the column headings as the array's `headings`.
     val bounceRows() const {
         const std::string& separator = program_.decimalSeparator();
         val rows = val::array();
         for (const lesson::BounceRow& row : program_.recording().series().rows) {
             val cells = val::array();
-            cells.call<void>("push", std::to_string(row.n));
-            cells.call<void>("push", lesson::FormatFixed(row.t, 2, separator));
-            cells.call<void>("push",
-                             row.reachedTop ? lesson::FormatFixed(row.hTop, 3, separator) : "");
-            cells.call<void>("push", lesson::FormatFixed(row.hIdeal, 3, separator));
-            cells.call<void>("push",
-                             row.reachedTop ? lesson::FormatFixed(row.ratio, 1, separator) : "");
+            for (const std::string& cell : presentation::BounceLogCells(row, separator)) {
+                cells.call<void>("push", cell);
+            }
             rows.call<void>("push", cells);
         }
+        rows.set("headings", strings(presentation::BounceLogHeadings()));
         return rows;
     }
 
@@ -230,7 +229,128 @@ public:
         return out;
     }
 
+    // --- The diagram view (src/presentation/DiagramView.h): what the page's canvas draws --
+
+    // The colours, lines and texts of the charts, the read-out's parts, the descriptions for a
+    // reader and the bounce log's texts. A chart's quantities name their column in
+    // plotValues(): 0 is the time, 1 to 5 the quantities in their order.
+    val diagramView() const {
+        namespace V = presentation;
+        using texts::Text;
+        val view = val::object();
+        val colours = val::array();
+        for (const V::Rgb& colour : V::BodyColours) {
+            colours.call<void>("push", rgb(colour));
+        }
+        view.set("bodyColours", colours);
+        val marks = val::object();
+        marks.set("fill", rgb(V::BounceMarkFill));
+        marks.set("edge", rgb(V::BounceMarkEdge));
+        marks.set("diameter", V::BounceMarkDiameter);
+        view.set("bounceMarks", marks);
+        val cursor = val::object();
+        cursor.set("colour", rgb(V::CursorColour));
+        cursor.set("dashes", numbers(V::CursorDashes()));
+        view.set("cursor", cursor);
+        view.set("curveWidth", V::CurveWidth);
+        val charts = val::array();
+        for (std::size_t c = 0; c < V::ChartCount; ++c) {
+            const auto chart = static_cast<V::Chart>(c);
+            val entry = val::object();
+            entry.set("title", std::string(V::ChartTitle(chart)));
+            val quantities = val::array();
+            for (const V::Quantity quantity : V::QuantitiesOf(chart)) {
+                val line = val::object();
+                line.set("column", static_cast<int>(quantity) + 1);
+                line.set("name", std::string(V::QuantityName(quantity)));
+                line.set("dashes", numbers(V::DashPattern(quantity)));
+                quantities.call<void>("push", line);
+            }
+            entry.set("quantities", quantities);
+            entry.set("marks", chart == V::Chart::Height);
+            charts.call<void>("push", entry);
+        }
+        view.set("charts", charts);
+        view.set("timeAxis", std::string(V::TimeAxisTitle()));
+        view.set("bounceMark", std::string(V::BounceMarkName()));
+        val parts = val::array();
+        for (std::size_t k = 0; k < V::PointerReadoutParts.size(); ++k) {
+            val part = val::object();
+            part.set("text", text(V::PointerReadoutParts[k].text));
+            part.set("column", static_cast<int>(k));
+            part.set("decimals", V::PointerReadoutParts[k].decimals);
+            parts.call<void>("push", part);
+        }
+        val readout = val::object();
+        readout.set("parts", parts);
+        readout.set("gap", std::string(V::ReadoutGap));
+        readout.set("hint", text(Text::DiagramPointerHint));
+        view.set("readout", readout);
+        val reader = val::object();
+        reader.set("name", text(Text::DiagramChartsName));
+        reader.set("description", text(Text::DiagramChartsDescription));
+        reader.set("noValues", text(Text::DiagramNoValues));
+        reader.set("latest", text(Text::DiagramLatestValues));
+        reader.set("latestDecimals", numbers(V::LatestValuesDecimals));
+        reader.set("oneBounce", text(Text::DiagramOneBounce));
+        reader.set("bounces", text(Text::DiagramBounces));
+        reader.set("valuesAt", text(Text::DiagramValuesAt));
+        reader.set("valuesAtDecimals", numbers(V::ValuesAtDecimals));
+        view.set("reader", reader);
+        view.set("followTip", V::FollowTip());
+        val log = val::object();
+        log.set("caption", text(Text::BounceLogCaption));
+        log.set("headings", strings(V::BounceLogHeadings()));
+        log.set("copyButton", text(Text::BounceLogCopyButton));
+        log.set("copied", text(Text::BounceLogCopied));
+        view.set("bounceLog", log);
+        return view;
+    }
+    // The time of the kept tick nearest t, s (of two equally near, the later); NaN when
+    // nothing is kept.
+    double nearestTickTime(double t) const {
+        const lesson::Recording& recording = program_.recording();
+        const std::size_t index = presentation::NearestTick(recording, t);
+        return index < recording.size() ? static_cast<double>(recording.tick(index).t)
+                                        : std::numeric_limits<double>::quiet_NaN();
+    }
+    // The stretch of time a view shows, [from, to] in s, for a recording whose first and last
+    // kept ticks are at `first` and `last`: following the run, or the whole recording; either
+    // view of nothing recorded for first > last.
+    val diagramRange(bool follow, double first, double last) const {
+        const presentation::TimeRange range = first > last ? presentation::EmptyRange()
+                                              : follow     ? presentation::FollowRange(first, last)
+                                                           : presentation::WholeRange(first, last);
+        val out = val::array();
+        out.call<void>("push", range.from);
+        out.call<void>("push", range.to);
+        return out;
+    }
+
 private:
+    static val rgb(const presentation::Rgb& colour) {
+        val out = val::object();
+        out.set("r", colour.r);
+        out.set("g", colour.g);
+        out.set("b", colour.b);
+        return out;
+    }
+    static val text(texts::Text name) { return val(std::string(texts::Swedish(name))); }
+    template <class Numbers> static val numbers(const Numbers& values) {
+        val out = val::array();
+        for (const auto value : values) {
+            out.call<void>("push", static_cast<double>(value));
+        }
+        return out;
+    }
+    static val strings(const std::vector<std::string>& values) {
+        val out = val::array();
+        for (const std::string& value : values) {
+            out.call<void>("push", value);
+        }
+        return out;
+    }
+
     static val answer(const model::SettingAnswer& answer) {
         val out = val::object();
         out.set("refused", answer.refused);
@@ -305,9 +425,9 @@ val layout() {
     }
     out.set("tempos", tempos);
     val diagram = val::object();
-    diagram.set("followSeconds", lesson::DiagramPace::FollowSeconds);
-    diagram.set("followStepSeconds", lesson::DiagramPace::FollowStepSeconds);
-    diagram.set("lookIntervalMs", lesson::DiagramPace::LookIntervalMs);
+    diagram.set("followSeconds", presentation::DiagramPace::FollowSeconds);
+    diagram.set("followStepSeconds", presentation::DiagramPace::FollowStepSeconds);
+    diagram.set("lookIntervalMs", presentation::DiagramPace::LookIntervalMs);
     out.set("diagramPace", diagram);
     out.set("maxBouncePercent", model::MaxBouncePercent);
     out.set("maxMassKg", model::MaxMassKg);
@@ -480,7 +600,10 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("recordingRevision", &WebProgram::recordingRevision)
         .function("plotValues", &WebProgram::plotValues)
         .function("bounceMarks", &WebProgram::bounceMarks)
-        .function("bodySegments", &WebProgram::bodySegments);
+        .function("bodySegments", &WebProgram::bodySegments)
+        .function("diagramView", &WebProgram::diagramView)
+        .function("nearestTickTime", &WebProgram::nearestTickTime)
+        .function("diagramRange", &WebProgram::diagramRange);
     emscripten::function("layout", &layout);
     emscripten::function("panelRows", &panelRows);
     emscripten::function("qrCode", &qrCode);

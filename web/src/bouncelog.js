@@ -1,7 +1,9 @@
 // The bounce log's table, kept in step with the model's rows without building it anew: a
 // reader in the table (its focus there) follows the rows it is reading, so rows that did not
 // change are left as they are, new rows are appended and only changed cells are written; and
-// while the focus is inside the table nothing changes at all, until it leaves.
+// while the focus is inside the table nothing changes at all, until it leaves. The headings
+// and the cells' texts are the model's (presentation's BounceLogHeadings and BounceLogCells),
+// the same the window's table shows.
 
 export class BounceLogTable {
   // body: the table's <tbody>; region: the element around the table that takes the focus.
@@ -9,6 +11,7 @@ export class BounceLogTable {
     this.body = body;
     this.region = region;
     this.shown = []; // the rows' cells as shown
+    this.headings = null; // the column headings as shown
     this.pending = null;
     region.addEventListener('focusout', (event) => {
       if (this.pending && !region.contains(event.relatedTarget)) {
@@ -19,8 +22,10 @@ export class BounceLogTable {
     });
   }
 
-  // rows: arrays of cell texts, the model's rows in order.
+  // rows: arrays of cell texts, the model's rows in order, with the column headings as
+  // rows.headings (program.bounceRows()).
   update(rows) {
+    if (rows.headings) this.showHeadings(rows.headings);
     if (this.region.contains(document.activeElement)) {
       this.pending = rows;
       return;
@@ -53,5 +58,21 @@ export class BounceLogTable {
         }
       });
     });
+  }
+
+  // The headings row over the table, written when the texts differ from those shown.
+  showHeadings(headings) {
+    if (this.headings && this.headings.join('\n') === headings.join('\n')) return;
+    const table = this.body.closest('table');
+    const head = table.tHead ?? table.createTHead();
+    const row = document.createElement('tr');
+    for (const heading of headings) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = heading;
+      row.append(th);
+    }
+    head.replaceChildren(row);
+    this.headings = [...headings];
   }
 }

@@ -3,7 +3,9 @@
 // takes the focus as a slider over the recorded time: Left and Right move a cursor a second,
 // Page Up and Page Down ten, Home and End to the first and the last tick; the values there are
 // the slider's value text, which the reader says, and the cursor and the readout line under
-// the charts show the same as pointing there does.
+// the charts show the same as pointing there does. The texts are the diagram view's (the
+// window's reader gets the same).
+import { fill } from './texts.js';
 
 const DescribeEveryMs = 3000;
 const Steps = { ArrowLeft: -1, ArrowRight: 1, ArrowDown: -1, ArrowUp: 1, PageDown: -10, PageUp: 10 };
@@ -14,11 +16,13 @@ export class ChartReader {
   // cursor and the readout line at that tick, as pointing does.
   constructor(canvas, { data, diagram, number, bounces, point }) {
     Object.assign(this, { canvas, data, diagram, number, bounces, point });
+    this.texts = diagram.view.reader;
     this.describedAt = -Infinity;
     this.cursor = null; // the cursor's time while the keyboard moves it
     canvas.tabIndex = 0;
     canvas.setAttribute('role', 'slider');
     canvas.setAttribute('aria-orientation', 'horizontal');
+    canvas.setAttribute('aria-label', this.texts.name);
     canvas.addEventListener('keydown', (event) => this.key(event));
     canvas.addEventListener('blur', () => {
       if (this.cursor === null) return;
@@ -32,10 +36,10 @@ export class ChartReader {
 
   // What the charts show at tick i: "12,34 s: höjd 4,560 m, …".
   valuesAt(i) {
-    const n = this.number;
-    const v = (q) => this.data.value(i, q);
-    return `${n(this.data.t(i), 2)} s: höjd ${n(v(1), 3)} m, hastighet ${n(v(2), 3)} m/s, ` +
-      `rörelseenergi ${n(v(3), 2)} J, lägesenergi ${n(v(4), 2)} J, summa ${n(v(5), 2)} J`;
+    const places = this.texts.valuesAtDecimals;
+    // Column 0 of the data is the time, 1 to 5 the quantities.
+    const values = places.map((decimals, column) => this.number(this.data.value(i, column), decimals));
+    return fill(this.texts.valuesAt, ...values);
   }
 
   // The description: the latest values and the bounces, at most every DescribeEveryMs unless
@@ -48,17 +52,18 @@ export class ChartReader {
     if (!now && document.activeElement === this.canvas) return;
     this.describedAt = time;
     const data = this.data;
-    let text = 'Höjden, hastigheten och energierna över tiden.';
+    const texts = this.texts;
+    let text = texts.description;
     if (data.count === 0) {
-      text += ' Inga mätvärden ännu.';
+      text += ` ${texts.noValues}`;
     } else {
       const last = data.count - 1;
       const n = this.number;
-      text += ` Vid tiden ${n(data.t(last), 1)} s: höjd ${n(data.value(last, 1), 2)} m, ` +
-        `hastighet ${n(data.value(last, 2), 2)} m/s, rörelseenergi ${n(data.value(last, 3), 1)} J.`;
+      const places = texts.latestDecimals;
+      text += ` ${fill(texts.latest, n(data.t(last), places[0]), n(data.value(last, 1), places[1]),
+        n(data.value(last, 2), places[2]), n(data.value(last, 3), places[3]))}`;
       const bounces = this.bounces();
-      text += bounces === 1 ? ' 1 studs i det senaste fallet.'
-        : ` ${bounces} studsar i det senaste fallet.`;
+      text += ` ${bounces === 1 ? texts.oneBounce : fill(texts.bounces, bounces)}`;
     }
     if (this.canvas.getAttribute('aria-description') !== text) {
       this.canvas.setAttribute('aria-description', text);
@@ -72,7 +77,7 @@ export class ChartReader {
       c.setAttribute('aria-valuemin', '0');
       c.setAttribute('aria-valuemax', '0');
       c.setAttribute('aria-valuenow', '0');
-      c.setAttribute('aria-valuetext', 'Inga mätvärden ännu.');
+      c.setAttribute('aria-valuetext', this.texts.noValues);
       return;
     }
     const first = this.data.t(0);

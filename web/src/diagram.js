@@ -1,19 +1,21 @@
 // The diagram: height, velocity and the energies of the recording over one time axis, on a
-// canvas of the page's own (a chart library would weigh more than the page itself). Each body
-// has one colour; in the energy chart the kinetic energy is drawn solid, the potential energy
-// dashed and their sum dotted; the bounces of the bounce log are marked on the height curve.
-// "Följ" shows the last 20 s, "Visa allt" the whole recording.
+// canvas of the page's own (a chart library would weigh more than the page itself). What it
+// shows is the model's diagram view (program.diagramView(), src/presentation/DiagramView.h),
+// the same the desktop's window draws: each body's colour, each quantity's dashes (in the
+// energy chart the kinetic energy solid, the potential energy dashed, their sum dotted), the
+// titles, the read-out's parts, which tick the pointer reads and the stretch of time in view.
+// The bounces of the bounce log are marked on the height curve. "Följ" shows the last 20 s,
+// "Visa allt" the whole recording.
 
-// The curves' pen: one pixel wide, which Chromium draws as a hairline; a wider pen is drawn as
-// an outline filled in, several times the cost of a redraw.
-const CurveWidth = 1;
+import { fill } from './texts.js';
+
 const Stride = 6; // t, h, v, kinetic, potential, total
 const LegendFont = '11px Tahoma, "DejaVu Sans", sans-serif';
 const LegendLine = 14; // px, a legend line more where the canvas is narrow
-const BodyColours = [
-  '#8c564b', '#d4a017', '#1f77b4', '#7f7f7f', '#d62728',
-  '#ff7f0e', '#bcbd22', '#17becf', '#3949ab', '#9467bd',
-];
+
+const hex = (v) => v.toString(16).padStart(2, '0');
+// A colour of the view as the canvas writes it back: '#1f5fbf'.
+export const cssColour = ({ r, g, b }) => `#${hex(r)}${hex(g)}${hex(b)}`;
 
 // The recording's plotted values, kept in step with the model's ring a few ticks at a time.
 // Ticks the ring drops at its front are dropped here by moving `start`, and the array is
@@ -92,13 +94,16 @@ function formatTick(value, step, separator) {
 
 export class Diagram {
   // `pace` is the desktop's: followSeconds, the span followed, and followStepSeconds, the
-  // time recorded before the curves move on while following.
+  // time recorded before the curves move on while following. The view is the model's, asked
+  // through the program data reads from.
   constructor(canvas, data, bodies, separator, pace) {
     this.canvas = canvas;
     this.pace = pace;
     this.data = data;
     this.bodies = bodies;
     this.separator = separator;
+    this.view = data.program.diagramView();
+    this.colours = this.view.bodyColours.map(cssColour);
     this.follow = true;
     this.dirty = true;
     this.cursor = null; // s, the time the pointer reads off, or null
@@ -115,15 +120,22 @@ export class Diagram {
     this.only = null;
     // The chart chosen to be drawn alone when there is room for one only.
     this.chosenChart = 0;
-    this.charts = [
-      { title: 'Höjd h (m)', quantities: [[1, []]], marks: true },
-      { title: 'Hastighet v (m/s, positiv nedåt)', quantities: [[2, []]] },
-      {
-        title: 'Energi (J)',
-        quantities: [[3, []], [4, [6, 4]], [5, [1.5, 3]]],
-        styles: [['Rörelseenergi', []], ['Lägesenergi', [6, 4]], ['Summa', [1.5, 3]]],
-      },
-    ];
+    // Each chart: its title, its curves ([column in the data, dashes]), which line is which
+    // where it draws more than one ([name, dashes]), and whether the bounces are marked.
+    this.charts = this.view.charts.map((chart) => ({
+      title: chart.title,
+      quantities: chart.quantities.map((q) => [q.column, q.dashes]),
+      styles: chart.quantities.length > 1 ? chart.quantities.map((q) => [q.name, q.dashes]) : [],
+      marks: chart.marks,
+    }));
+  }
+
+  // The read-out's values at tick `index`, each with its unit ("h = 4,560 m"), written by
+  // number(value, decimals), the page's number format; the view's gap goes between them.
+  readoutParts(index, number) {
+    const data = this.data;
+    return this.view.readout.parts.map((part) =>
+      fill(part.text, number(data.value(index, part.column), part.decimals)));
   }
 
   // Draws chart n alone, or all of them for null.
@@ -142,18 +154,11 @@ export class Diagram {
     }
   }
 
-  // The time range in view, s.
+  // The time range in view, s: the model's rule for the ticks this copy holds.
   range() {
     const data = this.data;
-    const span = this.pace.followSeconds;
-    if (data.count === 0) return [0, span];
-    const last = data.t(data.count - 1);
-    if (this.follow) {
-      const from = Math.max(data.t(0), last - span);
-      return [from, Math.max(from + span, last)];
-    }
-    const first = data.t(0);
-    return [first, Math.max(last, first + 0.01)];
+    const [first, last] = data.count === 0 ? [1, 0] : [data.t(0), data.t(data.count - 1)];
+    return data.program.diagramRange(this.follow, first, last);
   }
 
   // Whether what was recorded since the last drawing changes the picture enough to draw it
@@ -184,15 +189,14 @@ export class Diagram {
     return t0 + f * (t1 - t0);
   }
 
-  // The kept tick nearest time t, or -1 when nothing is recorded.
+  // The kept tick nearest time t (the model says which), or -1 when nothing is recorded.
   nearestIndex(t) {
     const data = this.data;
     if (data.count === 0) return -1;
-    let index = this.indexAt(t);
-    if (index === data.count || (index > 0 && t - data.t(index - 1) < data.t(index) - t)) {
-      index = Math.max(0, index - 1);
-    }
-    return index;
+    const time = data.program.nearestTickTime(t);
+    if (Number.isNaN(time)) return -1;
+    // A tick recorded since the last look is not in the copy yet: its newest stands for it.
+    return Math.min(this.indexAt(time), data.count - 1);
   }
 
   // First index at or after time t (binary search: t never goes back).
@@ -257,6 +261,11 @@ export class Diagram {
     this.dirty = false;
   }
 
+  // A body's colour; a body outside the table takes the nearest end's, as in the window.
+  colour(body) {
+    return this.colours[Math.min(Math.max(body, 0), this.colours.length - 1)];
+  }
+
   // The bodies whose curves lie in the ticks first to last.
   bodiesInView(first, last) {
     const inView = new Set();
@@ -275,7 +284,7 @@ export class Diagram {
       entries.push({ text: name, mark: { dash }, lead: 22, gap: 10 });
     }
     for (const body of inView) {
-      entries.push({ text: this.bodies[body].name, mark: { colour: BodyColours[body % BodyColours.length] },
+      entries.push({ text: this.bodies[body].name, mark: { colour: this.colour(body) },
         lead: 18, gap: 10 });
     }
     let x = 0;
@@ -349,29 +358,36 @@ export class Diagram {
       const from = Math.max(first, segFirst);
       const to = Math.min(last, segLast);
       if (from >= to) continue;
-      g.strokeStyle = BodyColours[body % BodyColours.length];
-      g.lineWidth = CurveWidth;
+      g.strokeStyle = this.colour(body);
+      g.lineWidth = this.view.curveWidth;
       for (const [q, dash] of chart.quantities) {
         g.setLineDash(dash);
         this.polyline(g, q, from, to, x, y);
       }
     }
     g.setLineDash([]);
+    const view = this.view;
     if (this.cursor !== null && this.cursor >= t0 && this.cursor <= t1) {
-      g.strokeStyle = '#808080';
-      g.lineWidth = 1;
+      g.strokeStyle = cssColour(view.cursor.colour);
+      g.lineWidth = view.curveWidth;
+      g.setLineDash(view.cursor.dashes);
       g.beginPath();
       g.moveTo(Math.round(x(this.cursor)) + 0.5, box.y);
       g.lineTo(Math.round(x(this.cursor)) + 0.5, box.y + box.h);
       g.stroke();
+      g.setLineDash([]);
     }
     if (chart.marks) {
-      g.fillStyle = '#000000';
+      const marks = view.bounceMarks;
+      g.fillStyle = cssColour(marks.fill);
+      g.strokeStyle = cssColour(marks.edge);
+      g.lineWidth = 1;
       for (const i of data.marks) {
         if (i < first || i >= last) continue;
         g.beginPath();
-        g.arc(x(data.t(i)), y(data.value(i, 1)), 3, 0, Math.PI * 2);
+        g.arc(x(data.t(i)), y(data.value(i, 1)), marks.diameter / 2 - 0.5, 0, Math.PI * 2);
         g.fill();
+        g.stroke();
       }
     }
     g.restore();
@@ -386,7 +402,7 @@ export class Diagram {
       if (entry.mark?.dash) {
         // Which line is which quantity.
         g.strokeStyle = '#000000';
-        g.lineWidth = CurveWidth;
+        g.lineWidth = this.view.curveWidth;
         g.setLineDash(entry.mark.dash);
         g.beginPath();
         g.moveTo(lx, ly + 6.5);
@@ -402,7 +418,7 @@ export class Diagram {
     }
     if (withTimeAxis) {
       g.textAlign = 'right';
-      g.fillText('Tid t (s)', box.x + box.w, box.y + box.h + 14);
+      g.fillText(this.view.timeAxis, box.x + box.w, box.y + box.h + 14);
     }
   }
 

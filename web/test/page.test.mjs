@@ -641,7 +641,7 @@ for (const engine of engineNames) {
         const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         let count = 0;
         for (let i = 0; i < data.length; i += 4) {
-          if (data[i] === 0x1f && data[i + 1] === 0x77 && data[i + 2] === 0xb4) ++count;
+          if (data[i] === 0x1f && data[i + 1] === 0x5f && data[i + 2] === 0xbf) ++count;
         }
         return count;
       });

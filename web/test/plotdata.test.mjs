@@ -35,6 +35,21 @@ class Ring {
   }
   bodySegments() { return []; }
   bounceMarks() { return []; }
+  // The diagram's view and rules stand in too: one chart, and the stretch of time followed
+  // the last 20 s (the model's own rules are tested against it in tests/presentation and in
+  // the engines, web/test/diagramview.test.mjs).
+  diagramView() {
+    return {
+      bodyColours: [{ r: 0, g: 0, b: 0 }],
+      curveWidth: 1,
+      charts: [{ title: 'h', quantities: [{ column: 1, name: 'h', dashes: [] }], marks: false }],
+      timeAxis: 't',
+    };
+  }
+  diagramRange(follow, first, last) {
+    if (first > last) return [0, 20];
+    return follow ? [Math.max(first, last - 20), Math.max(first + 20, last)] : [first, last];
+  }
 }
 
 function assertSame(ring, data, when) {

@@ -1,7 +1,7 @@
 // How the diagram follows a running lesson: the same on the desktop and in the browser.
 #pragma once
 
-namespace lesson::DiagramPace {
+namespace presentation::DiagramPace {
 
 // The time span followed, s.
 inline constexpr double FollowSeconds = 20.0;
@@ -12,5 +12,7 @@ inline constexpr double FollowStepSeconds = 0.08;
 // The time between two looks at the recording while the run goes on, ms: 25 a second at most,
 // smooth enough to follow the ball, and the ticking simulation keeps most of the processor.
 inline constexpr int LookIntervalMs = 40;
+// "Visa allt" over a recording shorter than this shows this much, s.
+inline constexpr double LeastWholeSeconds = 1.0;
 
-} // namespace lesson::DiagramPace
+} // namespace presentation::DiagramPace

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace lesson {
+namespace presentation {
 
 enum class Quantity : std::size_t {
     Height,          // m
@@ -16,7 +16,7 @@ enum class Quantity : std::size_t {
 };
 inline constexpr std::size_t QuantityCount = 5;
 
-inline double ValueOf(const PlotValues& values, Quantity quantity) {
+inline double ValueOf(const lesson::PlotValues& values, Quantity quantity) {
     switch (quantity) {
     case Quantity::Height:
         return values.h;
@@ -32,4 +32,4 @@ inline double ValueOf(const PlotValues& values, Quantity quantity) {
     return 0;
 }
 
-} // namespace lesson
+} // namespace presentation

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +18,10 @@
 #include <QTimer>
 
 #include <qcustomplot.h>
+
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -176,14 +181,10 @@ TEST_F(DiagramWindowTest, EachBodyHasOneColourAndOneLegendEntry) {
     for (int chart = 0; chart < 3; ++chart) {
         for (QCPGraph* graph : d.curves(chart)) {
             QColor& colour = graph->name().endsWith(mars) ? marsColour : tellusColour;
-            // The sum is drawn darker, in its body's hue.
-            const QColor hue = graph->name().startsWith(QStringLiteral("Summa"))
-                                   ? graph->pen().color().lighter(140)
-                                   : graph->pen().color();
             if (!colour.isValid()) {
-                colour = hue;
+                colour = graph->pen().color();
             }
-            EXPECT_EQ(hue.hue(), colour.hue()) << graph->name().toStdString();
+            EXPECT_EQ(graph->pen().color(), colour) << graph->name().toStdString();
         }
     }
     EXPECT_NE(marsColour.hue(), tellusColour.hue());
@@ -198,6 +199,69 @@ TEST_F(DiagramWindowTest, EachBodyHasOneColourAndOneLegendEntry) {
     d.redraw();
     EXPECT_EQ(d.legendNames(0), QStringList({mars}));
     EXPECT_EQ(d.curves(0).front()->dataCount(), 5);
+}
+
+// The window draws the diagram view: each body in its colour, the page's too (see
+// web/test/diagramview.test.mjs), the energies solid, dashed (6 px, 4 px apart) and dotted
+// (2 px, 3 px apart), every curve one pixel wide.
+TEST_F(DiagramWindowTest, TheCurvesHaveTheirBodysColourAndTheirEnergysLine) {
+    MainWindow& f = startStill();
+    const auto choose = [&](int body) {
+        const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(body));
+        QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
+        ASSERT_EQ(SimState.a, BodyGravity[static_cast<std::size_t>(body)]);
+    };
+    // [body, its colour]: the bodies whose colours the window and the page once disagreed on.
+    const std::vector<std::pair<int, QColor>> bodies = {
+        {0, QColor(0x7a, 0x7a, 0x7a)}, // Merkurius
+        {3, QColor(0x6a, 0x3d, 0x9a)}, // Tellus/Månen
+        {5, QColor(0x8c, 0x56, 0x2b)}, // Jupiter
+        {6, QColor(0x1b, 0x8a, 0x3a)}, // Saturnus
+        {9, QColor(0xd0, 0x3a, 0x90)}, // Pluto
+    };
+    for (const auto& [body, colour] : bodies) {
+        choose(body);
+        ticks(f, 50);
+    }
+    TDiagramWindow& d = openDiagram(f);
+    d.setShowAll(true);
+    // [the curve's name before the body's, the chart, its dashes]
+    const std::vector<std::tuple<QString, int, QList<qreal>>> lines = {
+        {QString(), 0, {}},
+        {QString(), 1, {}},
+        {QStringLiteral("Rörelseenergi – "), 2, {}},
+        {QStringLiteral("Lägesenergi – "), 2, {6, 4}},
+        {QStringLiteral("Summa – "), 2, {2, 3}},
+    };
+    for (const auto& [body, colour] : bodies) {
+        const QString name = f.panel->bodyList->item(body)->text();
+        for (const auto& [before, chart, dashes] : lines) {
+            QCPGraph* graph = curveNamed(d, chart, before + name);
+            ASSERT_NE(graph, nullptr) << (before + name).toStdString();
+            const QPen pen = graph->pen();
+            EXPECT_EQ(pen.color(), colour) << graph->name().toStdString();
+            EXPECT_EQ(pen.widthF(), 1.0);
+            if (dashes.isEmpty()) {
+                EXPECT_EQ(pen.style(), Qt::SolidLine) << graph->name().toStdString();
+            } else {
+                EXPECT_EQ(pen.style(), Qt::CustomDashLine) << graph->name().toStdString();
+                EXPECT_EQ(pen.dashPattern(), dashes) << graph->name().toStdString();
+                // Flat ends: a dash is as long as the pattern says, as on the page's canvas.
+                EXPECT_EQ(pen.capStyle(), Qt::FlatCap);
+            }
+        }
+    }
+    // The bounces orange with a brown edge, 8 px across.
+    const QCPScatterStyle marks = d.bounceMarks()->scatterStyle();
+    EXPECT_EQ(marks.shape(), QCPScatterStyle::ssDisc);
+    EXPECT_EQ(marks.brush().color(), QColor(0xe0, 0x90, 0x10));
+    EXPECT_EQ(marks.pen().color(), QColor(0x80, 0x50, 0x00));
+    EXPECT_EQ(marks.size(), 8);
+    // The read-out's hint before the pointer came, the follow button's tip from the pace.
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("pointerReadout"))->text(),
+              QStringLiteral("Peka i diagrammet för att läsa av värdena."));
+    EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("btnFollow"))->toolTip(),
+              QStringLiteral("Visa de senaste 20 sekunderna medan bollen rör sig"));
 }
 
 TEST_F(DiagramWindowTest, ShowAllShowsTheWholeRunWithItsHighestPoint) {
