@@ -84,14 +84,20 @@ TEST_F(MainWindowTest, CaptionStripsShadeFromTheButtonShadowTowardsTheFace) {
         const QImage& image = s.shown;
         const std::string name = s.caption.toStdString();
         ASSERT_EQ(image.size(), QSize(225, 23)) << name;
-        for (int x = 0; x < image.width(); ++x) {
-            EXPECT_EQ(image.pixelColor(x, 0), shadow) << name << " top frame at " << x;
-            EXPECT_EQ(image.pixelColor(x, 22), shadow) << name << " bottom frame at " << x;
-        }
+        // The frame: every outermost pixel, the first one that differs named.
+        int wrong = 0;
+        QPoint first;
         for (int y = 0; y < image.height(); ++y) {
-            EXPECT_EQ(image.pixelColor(0, y), shadow) << name << " left frame at " << y;
-            EXPECT_EQ(image.pixelColor(224, y), shadow) << name << " right frame at " << y;
+            for (int x = 0; x < image.width(); ++x) {
+                const bool edge =
+                    x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1;
+                if (edge && image.pixelColor(x, y) != shadow && wrong++ == 0) {
+                    first = QPoint(x, y);
+                }
+            }
         }
+        EXPECT_EQ(wrong, 0) << name << ": the frame is not the button shadow, first at "
+                            << first.x() << "," << first.y();
         // Inside the frame, left of the caption and right of it, each row is one colour, a
         // little nearer the face than the row above; no row is the face itself, nor darker
         // than the shadow.
