@@ -8,13 +8,14 @@
 #     scripts/find-view-texts.sh FOLDER     # another tree laid out the same way
 #
 # What counts as a text is a heuristic, and says so: a string literal (C++ or JavaScript, outside
-# comments) that holds å, ä, ö, …, – or ¼, or that starts with a capitalised word ("Paus",
-# "Höjd =", "&Kopiera") or an abbreviation ("OK", "CSV (*.csv)"); in the page's HTML every text
-# between tags and every aria-label, alt, title, placeholder and description that holds a
-# letter. Left out as not user-facing: the names of keys (event.key values like 'Escape' or
-# 'ArrowUp', and key combinations in <kbd>), font families, Qt object names, property names and
-# settings keys, resource paths, colours, a sample of letters whose size is measured, and the
-# English source texts Qt looks its own dialogs' Swedish up by (src/platform/Translations.cpp).
+# comments and regular expressions) that holds å, ä, ö, …, – or ¼, that starts with a
+# capitalised word ("Paus", "Höjd =", "&Kopiera") or an abbreviation ("OK", "CSV (*.csv)"), or
+# that holds three words in a row ("skriv ja eller nej"); in the page's HTML every text between
+# tags and every aria-label, alt, title, placeholder and description that holds a letter.
+# Left out as not user-facing: the names of keys (event.key values like 'Escape' or 'ArrowUp',
+# and key combinations in <kbd>), font families, Qt object names, property names and settings
+# keys, resource paths, colours, a sample of letters whose size is measured, and the English
+# source texts Qt looks its own dialogs' Swedish up by (src/platform/Translations.cpp).
 set -euo pipefail
 
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -34,6 +35,8 @@ SWEDISH = re.compile(r"[åäöÅÄÖ…–¼]")
 # A capitalised word at the start, after an optional mnemonic mark or placeholder, or a
 # placeholder followed by words ("%1 finns redan.").
 CAPITALISED = re.compile(r"^(?:(?:&|%\d\s*)?[A-ZÅÄÖ][a-zåäö]|%\d\s+[a-zåäö]{2,})")
+# Words in a row, as a sentence has them even in lower case: "skriv ja eller nej".
+WORDS = re.compile(r"(?:^|\s)[a-zåäö]{2,}(?:\s+[a-zåäö]{2,}){2,}(?:\s|[.,:;!?]|$)")
 # An abbreviation as a whole text or before more words: "OK", "CSV (*.csv)", "PNG-bild".
 ABBREVIATION = re.compile(r"^[A-ZÅÄÖ]{2,}(?:[\s-].*)?$", re.S)
 
@@ -70,7 +73,8 @@ def is_text(text):
         return False
     if stripped.startswith((":/", "qrc:", "./", "../", "http://", "https://", "file:")):
         return False
-    return bool(CAPITALISED.match(stripped) or ABBREVIATION.match(stripped))
+    return bool(CAPITALISED.match(stripped) or ABBREVIATION.match(stripped) or
+                WORDS.search(stripped))
 
 
 def literals(source, javascript):
@@ -110,6 +114,20 @@ def literals(source, javascript):
             line += source.count("\n", i, close)
             i = close + len(delimiter) + 2
             yield start_line, i, text
+            continue
+        if javascript and c == "/" and re.search(r"(?:^|[(=,:\[!&|?{};+\-*%<>~^]|\breturn)\s*$",
+                                                 source[max(0, i - 20):i]):
+            # A regular expression literal: its quotes are no text.
+            end, in_class = i + 1, False
+            while end < n and source[end] != "\n" and (in_class or source[end] != "/"):
+                if source[end] == "\\":
+                    end += 1
+                elif source[end] == "[":
+                    in_class = True
+                elif source[end] == "]":
+                    in_class = False
+                end += 1
+            i = end + 1
             continue
         if c in "\"'" or (javascript and c == "`"):
             if not javascript and c == "'":

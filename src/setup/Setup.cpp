@@ -341,14 +341,15 @@ ReadSetup ReadSetupText(std::string_view text) {
                 s.tempo = model::Tempo::Tenth;
             } else {
                 read.refusals.push_back(
-                    refusal("tempo", value, "", "skriv normal, sakta eller mycket-sakta"));
+                    refusal("tempo", value, "", texts::Swedish(texts::Text::LinkTempoWords)));
             }
         } else if (key == "paus" || key == "diagram") {
             bool& flag = key == "paus" ? s.paused : s.diagram;
             if (value.empty() || yes(value)) {
                 flag = true;
             } else if (!no(value)) {
-                read.refusals.push_back(refusal(key, value, "", "skriv ja eller nej"));
+                read.refusals.push_back(
+                    refusal(key, value, "", texts::Swedish(texts::Text::LinkYesOrNo)));
             }
         } else { // helskarm
             if (yes(value)) {
@@ -356,7 +357,8 @@ ReadSetup ReadSetupText(std::string_view text) {
             } else if (no(value)) {
                 s.fullScreen = false;
             } else {
-                read.refusals.push_back(refusal("helskarm", value, "", "skriv ja eller nej"));
+                read.refusals.push_back(
+                    refusal("helskarm", value, "", texts::Swedish(texts::Text::LinkYesOrNo)));
             }
         }
     }

@@ -13,6 +13,7 @@ void Planted::build() {
     missing = QStringLiteral("%1 finns inte.");
     bareWord = "Tyngdlek";
     lowerCase = QStringLiteral("meter över marken");
+    sentence = "skriv ja eller nej";
     // Not these: a comment's "Fortsätt", an object name, a font, a settings key, a resource,
     // a character, a lower-case key, the catalogue's own name.
     /* Neither "Stäng" in a block comment. */

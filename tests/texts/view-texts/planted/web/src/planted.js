@@ -8,6 +8,7 @@ export function show(button, t) {
   ask("Ange höjd:");
   ask('Ange skalan:');
   say('höjden är okänd');
+  const found = /const Build = '([^']+)'/.exec(text); say(`${found} är byggd`);
   if (event.key === 'Escape' || event.key === 'ArrowUp') return;
   if (event.code === 'KeyG' || event.key === 'PrintScreen') return;
   g.measureText('Åg');
