@@ -26,8 +26,9 @@ packages=(
     xvfb xauth xdotool x11-utils openbox imagemagick procps
     # the print tests read the printed PDF back: its words' boxes and a picture of the page
     poppler-utils
-    # the clipboard's memory script: another program that pastes and takes the clipboard,
-    # and a faster clock to record an hour in minutes
+    # the clipboard's memory script: another program that pastes and takes the clipboard
+    # (the real window's field test pastes with it too), and a faster clock to record an hour
+    # in minutes
     xclip faketime
     # release checks: Windows resources, desktop entry, AppStream metadata, the Debian
     # package (lintian) and the manual pages (man-db renders them)

@@ -124,6 +124,7 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
         QLabel* unit = unitLabel(motionGroup, partName(row.key, "Unit"), qText(row.unit),
                                  Panel::ReadoutUnitLeft, top);
         m_readouts[static_cast<std::size_t>(row.reading)] = shown;
+        // The window and its tests also reach each row's parts by name.
         using presentation::Reading;
         switch (row.reading) {
         case Reading::Time:
