@@ -148,10 +148,10 @@ TEST(DiagramView, TheBounceLogsHeadingsAndCells) {
               (std::vector<std::string>{"n", "Tid (s)", "hₙ (m)", "h₀·kⁿ (m)", "Kvot (%)"}));
     lesson::BounceRow row;
     row.n = 3;
-    row.t = 2.345L;
-    row.hTop = 1.23456L;
-    row.hIdeal = 1.5L;
-    row.ratio = 82.304L;
+    row.t = 2.345_ext;
+    row.hTop = 1.23456_ext;
+    row.hIdeal = 1.5_ext;
+    row.ratio = 82.304_ext;
     // [turned after the bounce, separator, the cells]
     const std::vector<std::tuple<bool, std::string, std::array<std::string, 5>>> cases = {
         {true, ",", {"3", "2,35", "1,235", "1,500", "82,3"}},
