@@ -14,11 +14,11 @@ over the same SECONDS (default 10) of wall time:
 With --orca the listener is Orca itself, a real screen reader (Debian's orca, speaking in
 Swedish through speech-dispatcher's silent dummy output, with the settings and the launcher of
 tests/system/orca-test.sh, in a home of its own), and the second program is named "orca".
-For each: ticks per second (from the simulated time SimState.t, read from /proc/PID/mem without
-stopping the program) and CPU time of all its threads. Prints a table and the ratio of the CPU
+For each: ticks per second (from the simulated time t, read from the state file the program keeps
+when started with TYNGDLEK_STATE_PROBE=FILE, without stopping it) and CPU time of all its threads. Prints a table and the ratio of the CPU
 times; the goal is a ratio of at most 1.5 and at least 99 ticks per second with accessibility
-on. Needs Xvfb, xdotool, xwininfo, nm, dbus-daemon, at-spi2-core and python3-pyatspi; builds
-nothing (the binary must keep its symbols, as the build tree's does).
+on. Needs Xvfb, xdotool, xwininfo, dbus-daemon, at-spi2-core and python3-pyatspi; builds
+nothing.
 """
 import os
 import shutil
@@ -35,7 +35,7 @@ SECONDS = float(ARGS[1]) if len(ARGS) > 1 else 10.0
 SYSTEM_TESTS = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "tests", "system")
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
-for tool in ("Xvfb", "xdotool", "xwininfo", "nm", "dbus-daemon"):
+for tool in ("Xvfb", "xdotool", "xwininfo", "dbus-daemon"):
     if shutil.which(tool) is None:
         sys.exit(f"missing tool: {tool}")
 if not os.access(BUS_LAUNCHER, os.X_OK):
@@ -80,33 +80,18 @@ def xvfb():
     return ":" + number.decode().strip()
 
 
-# --- SimState.t from the running program's memory ------------------------------------------
-def symbol_offset(exe, name):
-    out = subprocess.run(["nm", exe], capture_output=True, text=True, check=True).stdout
-    for line in out.splitlines():
-        parts = line.split()
-        if len(parts) == 3 and parts[2] == name:
-            return int(parts[0], 16)
-    sys.exit(f"no symbol {name} in {exe} (a stripped binary?)")
+# --- The simulated time t from the program's state file -----------------------------------
+T_OFFSET = 16  # the state file: y, t, ... as 16-byte long doubles (src/platform/StateProbe.h)
 
 
-T_OFFSET = 16  # SimState: y, t, ... as 16-byte long doubles
-SIMSTATE = symbol_offset(APP, "SimState")
+def state_file(name):
+    return os.path.join(work, name + ".state")
 
 
-def base_of(pid):
-    with open(f"/proc/{pid}/maps") as maps:
-        for line in maps:
-            parts = line.split()
-            if len(parts) >= 6 and parts[5] == APP and int(parts[2], 16) == 0:
-                return int(parts[0].split("-")[0], 16)
-    return 0
-
-
-def read_t(pid, base):
-    with open(f"/proc/{pid}/mem", "rb") as mem:
-        mem.seek(base + SIMSTATE + T_OFFSET)
-        raw = mem.read(10)
+def read_t(name):
+    with open(state_file(name), "rb") as f:
+        f.seek(T_OFFSET)
+        raw = f.read(10)
     mantissa = int.from_bytes(raw[:8], "little")
     exponent = int.from_bytes(raw[8:], "little") & 0x7FFF
     return mantissa * 2.0 ** (exponent - 16383 - 63) if exponent else 0.0
@@ -137,8 +122,9 @@ def cpu_by_thread(pid):
     return threads
 
 
-def launch(display, env):
-    env = dict(env, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="sv_SE.UTF-8")
+def launch(display, env, name):
+    env = dict(env, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="sv_SE.UTF-8",
+               TYNGDLEK_STATE_PROBE=state_file(name))
     app = start([APP], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 cwd=work)
     xenv = dict(os.environ, DISPLAY=display)
@@ -247,9 +233,9 @@ try:
     plain_env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(work, "no-bus")
     plain_env["XDG_RUNTIME_DIR"] = runtime
 
-    plain = launch(xvfb(), plain_env)
+    plain = launch(xvfb(), plain_env, "plain")
     a11y_display = xvfb()
-    a11y = launch(a11y_display, a11y_env)
+    a11y = launch(a11y_display, a11y_env, "orca" if ORCA else "a11y")
     if ORCA:
         # Orca on the same display as the program it reads (its mouse review needs one).
         orca_log = start_orca(dict(a11y_env, DISPLAY=a11y_display))
@@ -274,13 +260,12 @@ try:
 
     programs = {"plain": plain, ("orca" if ORCA else "a11y"): a11y}
     listening = "orca" if ORCA else "a11y"
-    bases = {name: base_of(p.pid) for name, p in programs.items()}
     heard_before = events_heard() or 0
     threads_before = {name: cpu_by_thread(p.pid) for name, p in programs.items()}
-    before = {name: (cpu_seconds(p.pid), read_t(p.pid, bases[name]), time.monotonic())
+    before = {name: (cpu_seconds(p.pid), read_t(name), time.monotonic())
               for name, p in programs.items()}
     time.sleep(SECONDS)
-    after = {name: (cpu_seconds(p.pid), read_t(p.pid, bases[name]), time.monotonic())
+    after = {name: (cpu_seconds(p.pid), read_t(name), time.monotonic())
              for name, p in programs.items()}
     threads_after = {name: cpu_by_thread(p.pid) for name, p in programs.items()}
     time.sleep(0.3)

@@ -13,11 +13,12 @@
 #
 # Usage: bench/lesson-perf.sh PATH/TO/tyngdlek PATH/TO/minimal_ticker [PATH/TO/baseline-tyngdlek]
 # Both programs are built with -DTYNGDLEK_BENCH=ON (minimal_ticker is in build/bench/minimal).
-# The script builds nothing. Needs Xvfb, xdotool, xwininfo, nm and python3. Takes about
+# The script builds nothing. Needs Xvfb, xdotool, xwininfo and python3. Takes about
 # 4 × INTERVAL + 30 s.
 #
-# Methods as in bench/window-perf.sh: the simulated time is read from /proc/PID/mem without
-# stopping the program, CPU time is the sum of the threads' schedstat.
+# Methods as in bench/window-perf.sh: the simulated time is read from the state file each window
+# keeps when started with TYNGDLEK_STATE_PROBE=FILE (bench/read-state.py), which does not stop
+# it (a baseline build must have that hook too), CPU time is the sum of the threads' schedstat.
 set -euo pipefail
 BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [[ -n ${LESSON_PERF_TRACE:-} ]] && set -x
@@ -32,7 +33,7 @@ BASELINE=${3:+$(realpath "$3")}
 for f in "$APP" "$MINIMAL" ${BASELINE:+"$BASELINE"}; do
     [[ -f $f ]] || { echo "missing: $f" >&2; exit 2; }
 done
-for tool in Xvfb xdotool xwininfo nm python3; do
+for tool in Xvfb xdotool xwininfo python3; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 2; }
 done
 
@@ -82,11 +83,13 @@ windows_of() {
 
 RECORDED_SECONDS=${RECORDED_SECONDS:-3600}
 
-# Starts a window program, answers the start-up question with Nej and prints its pid; the
-# main window's id is written to $WORK/main.PID, so that it is not searched for again later
-# (a search by size can miss a window that is being moved or repainted).
+# Starts the window program $1 keeping its state in the file $2, answers the start-up question
+# with Nej and prints its pid; the main window's id is written to $WORK/main.PID, so that it is
+# not searched for again later (a search by size can miss a window that is being moved or
+# repainted).
 launch_window() {
-    TYNGDLEK_BENCH_RECORDED_SECONDS=$RECORDED_SECONDS "$1" >"$WORK/$(basename "$1").$RANDOM.out" 2>&1 &
+    TYNGDLEK_STATE_PROBE=$2 TYNGDLEK_BENCH_RECORDED_SECONDS=$RECORDED_SECONDS "$1" \
+        >"$WORK/$(basename "$1").$RANDOM.out" 2>&1 &
     local pid=$! box= win= i
     for i in $(seq 1500); do
         box=$(windows_of "$pid" | head -n 1)
@@ -121,38 +124,38 @@ cpu_ns() {
     echo "$ns"
 }
 
-# A global read from a running program's memory without stopping it: "VALUE WALL_NS".
-read_global() { # PID EXE SYMBOL BYTE_OFFSET KIND
-    python3 "$BENCH_DIR/read-global.py" "$@"
+# A value of a running program's state file, read without stopping it: "VALUE WALL_NS".
+read_state() { # FILE BYTE_OFFSET KIND
+    python3 "$BENCH_DIR/read-state.py" "$@"
 }
 
 # Measures window programs beside the ticker for INTERVAL seconds, all at the same time, and
 # appends "LABEL TICKS_PER_S APP_CPU_S TICKER_CPU_S WALL_S TICKER_TICKS_PER_S SIM_START_S" per
-# program to $WORK/results. Arguments: MIN_PID, then LABEL PID EXE for each program.
+# program to $WORK/results. Arguments: MIN_PID, then LABEL PID STATE_FILE for each program.
 measure() {
     local min_pid=$1
     shift
-    local -a labels=() pids=() exes=() sim0=() t0=() a0=()
+    local -a labels=() pids=() states=() sim0=() t0=() a0=()
     while (($#)); do
         labels+=("$1")
         pids+=("$2")
-        exes+=("$3")
+        states+=("$3")
         shift 3
     done
     local i m0 mt0 m1 mt1 b0 b1 sim t a
     for i in "${!pids[@]}"; do
-        read -r sim t < <(read_global "${pids[$i]}" "${exes[$i]}" SimState 16 ld)
+        read -r sim t < <(read_state "${states[$i]}" 16 ld)
         sim0+=("$sim")
         t0+=("$t")
         a0+=("$(cpu_ns "${pids[$i]}")")
     done
-    read -r m0 mt0 < <(read_global "$min_pid" "$MINIMAL" MinimalTicks 0 i64)
+    read -r m0 mt0 < <(read_state "$MIN_STATE" 0 i64)
     b0=$(cpu_ns "$min_pid")
     sleep "$INTERVAL"
-    read -r m1 mt1 < <(read_global "$min_pid" "$MINIMAL" MinimalTicks 0 i64)
+    read -r m1 mt1 < <(read_state "$MIN_STATE" 0 i64)
     b1=$(cpu_ns "$min_pid")
     for i in "${!pids[@]}"; do
-        read -r sim t < <(read_global "${pids[$i]}" "${exes[$i]}" SimState 16 ld)
+        read -r sim t < <(read_state "${states[$i]}" 16 ld)
         a=$(cpu_ns "${pids[$i]}")
         python3 -c "
 wall = ($t - ${t0[$i]}) / 1e9
@@ -190,15 +193,18 @@ drop_ball() {
 
 LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)
 MIN_PID=
-"$MINIMAL" >"$WORK/minimal.out" 2>&1 &
+MIN_STATE="$WORK/minimal.state"
+TYNGDLEK_STATE_PROBE=$MIN_STATE "$MINIMAL" >"$WORK/minimal.out" 2>&1 &
 MIN_PID=$!
 PIDS+=("$MIN_PID")
 
-APP_PID=$(launch_window "$APP")
+APP_STATE="$WORK/app.state"
+APP_PID=$(launch_window "$APP" "$APP_STATE")
 PIDS+=("$APP_PID")
 if [[ -n $BASELINE ]]; then
     sleep 1
-    BASE_PID=$(launch_window "$BASELINE")
+    BASE_STATE="$WORK/baseline.state"
+    BASE_PID=$(launch_window "$BASELINE" "$BASE_STATE")
     PIDS+=("$BASE_PID")
 fi
 MAIN=$(cat "$WORK/main.$APP_PID")
@@ -208,10 +214,10 @@ drop_ball "$APP_PID" "$MAIN"
 sleep 1
 # 1 and 3: the window with the diagram closed and the baseline, side by side with the ticker.
 if [[ -n $BASELINE ]]; then
-    measure "$MIN_PID" closed "$APP_PID" "$APP" baseline "$BASE_PID" "$BASELINE"
+    measure "$MIN_PID" closed "$APP_PID" "$APP_STATE" baseline "$BASE_PID" "$BASE_STATE"
     stop_pid "$BASE_PID"
 else
-    measure "$MIN_PID" closed "$APP_PID" "$APP"
+    measure "$MIN_PID" closed "$APP_PID" "$APP_STATE"
 fi
 
 # 2: Ctrl+G in the main window opens the diagram, which then follows the run.
@@ -226,7 +232,7 @@ DIAGRAM=$(visible_window 'Tyngdlek – diagram')
 sleep 1
 drop_ball "$APP_PID" "$DIAGRAM"
 sleep 1
-measure "$MIN_PID" open "$APP_PID" "$APP"
+measure "$MIN_PID" open "$APP_PID" "$APP_STATE"
 
 # 3: "Visa allt" (Alt+V in the diagram): the whole recorded hour.
 xdotool windowactivate --sync "$DIAGRAM" 2>/dev/null || xdotool windowfocus --sync "$DIAGRAM"
@@ -234,7 +240,7 @@ xdotool key alt+v
 sleep 1
 drop_ball "$APP_PID" "$DIAGRAM"
 sleep 1
-measure "$MIN_PID" all "$APP_PID" "$APP"
+measure "$MIN_PID" all "$APP_PID" "$APP_STATE"
 
 # 4: zoomed with the wheel over the top chart, to about a sixteenth of the hour.
 eval "$(xdotool getwindowgeometry --shell "$DIAGRAM")"
@@ -243,7 +249,7 @@ for _ in 1 2 3 4 5 6 7 8; do xdotool click 4; sleep 0.1; done
 sleep 1
 drop_ball "$APP_PID" "$DIAGRAM"
 sleep 1
-measure "$MIN_PID" zoomed "$APP_PID" "$APP"
+measure "$MIN_PID" zoomed "$APP_PID" "$APP_STATE"
 stop_pid "$APP_PID"
 LOAD_END=$(cut -d' ' -f1-3 /proc/loadavg)
 

@@ -8,10 +8,9 @@
 # use and the timer's rate in ticks per second.
 #
 # Ticks per second: the program has no counter for them, but its simulated time advances by
-# exactly dt = 0.01 s per tick. The script reads SimState.t (an 80-bit long double, the second
-# field of SimState) straight from the process's memory (/proc/PID/mem, at the symbol's
-# address from `nm` plus the load address from /proc/PID/maps), which does not stop the
-# program, and takes ticks/s = delta t / 0.01 / delta wall time over a quiet 3-second window
+# exactly dt = 0.01 s per tick. The script starts it with TYNGDLEK_STATE_PROBE=FILE, so that it
+# keeps a copy of its simulation state in FILE (src/platform/StateProbe.h), reads t there (an
+# 80-bit long double, the second field), which does not stop the program, and takes ticks/s = delta t / 0.01 / delta wall time over a quiet 3-second window
 # with the simulation running and nobody touching it. The window falls outside the drags,
 # which stop the timer on purpose.
 #
@@ -40,7 +39,7 @@ EXE=$(readlink -f "$EXE")
 [[ -x $EXE ]] || { echo "no program at $EXE (build it or pass --exe)" >&2; exit 2; }
 # shellcheck source=../tests/system/xsession.sh
 source "$HERE/../tests/system/xsession.sh"
-xs_need_tools nm dd od || exit 2
+xs_need_tools dd od || exit 2
 RANDOM=$SEED
 
 trap 'xs_cleanup' EXIT
@@ -58,14 +57,12 @@ EM_X=$EK_X
 EM_Y=$((16 + 424 + 72 + 12))
 OFF_GROUND_LEFT=700 # the ground strip ends at 695
 
-SYMBOL=$(nm "$EXE" 2>/dev/null | awk '$3 == "SimState" {print $1; exit}')
-[[ -n $SYMBOL ]] || { echo "no symbol SimState in $EXE (stripped?)" >&2; exit 2; }
-
-# Reads SimState's field number $1 (0 y, 1 t, 2 a, 3 v; 16 bytes each) as a decimal number.
-STATE_ADDR=""
+# Reads the state's field number $1 (0 y, 1 t, 2 a, 3 v, 4 m, 5 k; 16 bytes each) from the
+# program's state file as a decimal number.
+STATE_FILE=""
 read_field() {
     local offset=$(($1 * 16))
-    dd if="/proc/$XS_APP_PID/mem" iflag=skip_bytes,count_bytes skip=$((STATE_ADDR + offset)) \
+    dd if="$STATE_FILE" iflag=skip_bytes,count_bytes skip="$offset" \
         count=10 status=none 2>/dev/null | od -An -v -tu1 | awk '
         { for (i = 1; i <= NF; i++) b[n++] = $i }
         END {
@@ -172,15 +169,13 @@ act() {
 
 # ---------------------------------------------------------------------------------------
 xs_start_x || exit 1
-xs_start_app "$EXE"
+STATE_FILE="$XS_TMP/state"
+TYNGDLEK_STATE_PROBE=$STATE_FILE xs_start_app "$EXE"
 box=$(xs_wait_window box 60) || { echo "no full-screen question" >&2; exit 1; }
 xs_focus "$box"
 timeout 5 xdotool key --delay 150 Tab Return # "Nej": a framed window
 MAIN=$(xs_wait_window main 60) || { echo "no main window" >&2; exit 1; }
 xs_read_geometry "$MAIN" || exit 1
-base=$(awk -v exe="$EXE" '$6 == exe && $3 == "00000000" {split($1, r, "-"); print r[1]; exit}' \
-    "/proc/$XS_APP_PID/maps")
-STATE_ADDR=$((0x$base + 0x$SYMBOL))
 
 echo "soak: $MINUTES min, program $EXE (pid $XS_APP_PID) on $DISPLAY, seed $SEED, $(date -Is)"
 echo "      load $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores at the start"

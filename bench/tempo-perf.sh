@@ -5,9 +5,10 @@
 # comparison. One table; the figures are measured, nothing here passes or fails a test.
 #
 # Usage: bench/tempo-perf.sh PATH/TO/tyngdlek PATH/TO/minimal_ticker
-# The window's simulated time SimState.t and the ticker's count are read from /proc/PID/mem
-# (bench/read-global.py), which does not stop the programs. The tempo is chosen with the key
-# "<" as a user would. Needs Xvfb, xdotool, xwininfo, nm and python3. About 45 s.
+# The window's simulated time t and the ticker's count are read from the state files the two
+# keep when started with TYNGDLEK_STATE_PROBE=FILE (bench/read-state.py), which does not stop
+# them. The tempo is chosen with the key "<" as a user would. Needs Xvfb, xdotool, xwininfo and
+# python3. About 45 s.
 set -euo pipefail
 BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 if [[ $# -ne 2 ]]; then
@@ -16,7 +17,7 @@ if [[ $# -ne 2 ]]; then
 fi
 APP=$(realpath "$1")
 MINIMAL=$(realpath "$2")
-for tool in Xvfb xdotool xwininfo nm python3; do
+for tool in Xvfb xdotool xwininfo python3; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 2; }
 done
 INTERVAL=${INTERVAL:-10} # seconds measured at each tempo
@@ -51,12 +52,13 @@ cpu_ns() {
     done
     echo "$ns"
 }
-read_global() { python3 "$BENCH_DIR/read-global.py" "$@"; }
+read_state() { python3 "$BENCH_DIR/read-state.py" "$@"; }
 
 # One tempo: the window started and answered Nej, "<" pressed `slower` times, the ticker beside
 # it at `interval` ms. Prints "TICKS_PER_S TICKER_TICKS_PER_S APP_CPU_NS TICKER_CPU_NS".
 measure() { # SLOWER INTERVAL_MS
-    "$APP" >"$WORK/app.out" 2>&1 &
+    rm -f "$WORK/app.state" "$WORK/minimal.state"
+    TYNGDLEK_STATE_PROBE="$WORK/app.state" "$APP" >"$WORK/app.out" 2>&1 &
     local app=$! box= win=
     PIDS+=("$app")
     for _ in $(seq 500); do
@@ -72,18 +74,18 @@ measure() { # SLOWER INTERVAL_MS
     win=$(visible_window Tyngdlek)
     xdotool windowfocus --sync "$win" 2>/dev/null || true
     for ((i = 0; i < $1; ++i)); do timeout 5 xdotool key --delay 150 less 2>/dev/null || true; done
-    "$MINIMAL" --interval "$2" >"$WORK/minimal.out" 2>&1 &
+    TYNGDLEK_STATE_PROBE="$WORK/minimal.state" "$MINIMAL" --interval "$2" >"$WORK/minimal.out" 2>&1 &
     local ticker=$!
     PIDS+=("$ticker")
     sleep 2
     local s0 w0 m0 mw0 c0 d0 s1 w1 m1 mw1 c1 d1
-    read -r s0 w0 < <(read_global "$app" "$APP" SimState 16 ld)
-    read -r m0 mw0 < <(read_global "$ticker" "$MINIMAL" MinimalTicks 0 i64)
+    read -r s0 w0 < <(read_state "$WORK/app.state" 16 ld)
+    read -r m0 mw0 < <(read_state "$WORK/minimal.state" 0 i64)
     c0=$(cpu_ns "$app")
     d0=$(cpu_ns "$ticker")
     sleep "$INTERVAL"
-    read -r s1 w1 < <(read_global "$app" "$APP" SimState 16 ld)
-    read -r m1 mw1 < <(read_global "$ticker" "$MINIMAL" MinimalTicks 0 i64)
+    read -r s1 w1 < <(read_state "$WORK/app.state" 16 ld)
+    read -r m1 mw1 < <(read_state "$WORK/minimal.state" 0 i64)
     c1=$(cpu_ns "$app")
     d1=$(cpu_ns "$ticker")
     kill "$app" "$ticker" 2>/dev/null || true

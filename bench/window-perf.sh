@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the running window under a private Xvfb and prints one table:
-#   1. ticks per wall second over 10 s (from the simulated time SimState.t),
+#   1. ticks per wall second over 10 s (from the simulated time t),
 #   2. CPU time over the same 10 s, beside a minimal Qt program doing the same work per tick,
 #   3. the area put on screen per tick (no full-window repaint per tick),
 #   4. resident memory from 1 s to 60 s of running,
@@ -9,11 +9,11 @@
 # Usage: bench/window-perf.sh PATH/TO/tyngdlek PATH/TO/minimal_ticker
 # Both are built with -DTYNGDLEK_BENCH=ON; the probe flush_probe.so is taken from the folder of
 # minimal_ticker (or from $FLUSH_PROBE). The script builds nothing. Needs Xvfb, xdotool,
-# xwininfo, xev, gdb, nm and python3. Takes about 80 s.
+# xwininfo, xev and python3. Takes about 80 s.
 #
-# Methods: the simulated time and the minimal program's tick count are read from
-# /proc/PID/mem, which does not stop the program (gdb, used once as a cross-check, stops it
-# for about a second and would cost ticks). CPU time is the sum over all threads. The area
+# Methods: the simulated time and the minimal program's tick count are read from the state
+# files the two programs keep when started with TYNGDLEK_STATE_PROBE=FILE (bench/read-state.py),
+# which does not stop them. CPU time is the sum over all threads. The area
 # repainted is what Qt's xcb backing store puts on screen, logged by the preloaded
 # flush_probe.so. Start-up is timed to the MapNotify of the question's window, seen by a
 # watcher that stays connected to the X server.
@@ -30,7 +30,7 @@ PROBE=${FLUSH_PROBE:-$(dirname "$MINIMAL")/flush_probe.so}
 for f in "$APP" "$MINIMAL" "$PROBE"; do
     [[ -f $f ]] || { echo "missing: $f" >&2; exit 2; }
 done
-for tool in Xvfb xdotool xwininfo xev stdbuf gdb nm python3; do
+for tool in Xvfb xdotool xwininfo xev stdbuf python3; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 2; }
 done
 
@@ -120,24 +120,18 @@ cpu_of() {
 
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
-# A global of a running program read from its memory without stopping it, with the wall clock
-# taken right at the read: "VALUE WALL_NS". KIND is ld (x87 80-bit long double) or i64.
-read_global() { # PID EXE SYMBOL BYTE_OFFSET KIND
-    python3 "$BENCH_DIR/read-global.py" "$@"
+# A value of a running program's state file, with the wall clock taken right at the read:
+# "VALUE WALL_NS". KIND is ld (x87 80-bit long double) or i64.
+read_state() { # FILE BYTE_OFFSET KIND
+    python3 "$BENCH_DIR/read-state.py" "$@"
 }
 
-# SimState.t: 16 bytes into the global TSimState SimState.
-sim_time() { read_global "$1" "$APP" SimState 16 ld; }
+# The window's simulated time t: 16 bytes into its state file.
+APP_STATE="$WORK/app.state"
+sim_time() { read_state "$APP_STATE" 16 ld; }
 # The minimal program's count of ticks.
-minimal_ticks() { read_global "$1" "$MINIMAL" MinimalTicks 0 i64; }
-
-# The same value through gdb, as a cross-check of the reading above (gdb stops the process
-# for about a second, so it is used once, after the measurement).
-sim_time_gdb() {
-    gdb -nx -batch -iex 'set auto-solib-add off' -iex 'set debuginfod enabled off' -p "$1" \
-        -ex 'printf "T=%.20Lg\n", *(long double*)((char*)&SimState+16)' 2>/dev/null |
-        sed -n 's/^T=//p'
-}
+MIN_STATE="$WORK/minimal.state"
+minimal_ticks() { read_state "$MIN_STATE" 0 i64; }
 
 # Rectangles put on screen between two line numbers of a probe log: count, area, largest
 # rectangle, rectangles as large as the window, and flushes (groups within 1 ms).
@@ -154,12 +148,13 @@ LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)
 # --- 1 to 4: the two programs side by side --------------------------------------------------
 APP_LOG="$WORK/app-flush.log"
 MIN_LOG="$WORK/minimal-flush.log"
-FLUSH_PROBE_LOG="$APP_LOG" LD_PRELOAD="$PROBE" "$APP" >"$WORK/app.out" 2>&1 &
+TYNGDLEK_STATE_PROBE="$APP_STATE" FLUSH_PROBE_LOG="$APP_LOG" LD_PRELOAD="$PROBE" "$APP" >"$WORK/app.out" 2>&1 &
 APP_PID=$!
 PIDS+=("$APP_PID")
 answer_no
 RUN_START=$(now_ns)
-FLUSH_PROBE_LOG="$MIN_LOG" LD_PRELOAD="$PROBE" "$MINIMAL" >"$WORK/minimal.out" 2>&1 &
+TYNGDLEK_STATE_PROBE="$MIN_STATE" FLUSH_PROBE_LOG="$MIN_LOG" LD_PRELOAD="$PROBE" "$MINIMAL" \
+    >"$WORK/minimal.out" 2>&1 &
 MIN_PID=$!
 PIDS+=("$MIN_PID")
 
@@ -176,8 +171,8 @@ sleep_until 1
 RSS[1]=$(rss_kb "$APP_PID")
 
 sleep_until 2
-read -r SIM0 T0_NS < <(sim_time "$APP_PID")
-read -r MT0 MT0_NS < <(minimal_ticks "$MIN_PID")
+read -r SIM0 T0_NS < <(sim_time)
+read -r MT0 MT0_NS < <(minimal_ticks)
 read -r APP_TICKS0 APP_NS0 < <(cpu_of "$APP_PID")
 read -r MIN_TICKS0 MIN_NS0 < <(cpu_of "$MIN_PID")
 APP_L0=$(wc -l <"$APP_LOG")
@@ -187,14 +182,13 @@ RSS[2]=$(rss_kb "$APP_PID")
 sleep_until 5
 RSS[5]=$(rss_kb "$APP_PID")
 sleep_until $((2 + INTERVAL))
-read -r SIM1 T1_NS < <(sim_time "$APP_PID")
-read -r MT1 MT1_NS < <(minimal_ticks "$MIN_PID")
+read -r SIM1 T1_NS < <(sim_time)
+read -r MT1 MT1_NS < <(minimal_ticks)
 read -r APP_TICKS1 APP_NS1 < <(cpu_of "$APP_PID")
 read -r MIN_TICKS1 MIN_NS1 < <(cpu_of "$MIN_PID")
 APP_L1=$(wc -l <"$APP_LOG")
 MIN_L1=$(wc -l <"$MIN_LOG")
-read -r SIM_CHECK _ < <(sim_time "$APP_PID")
-SIM_GDB=$(sim_time_gdb "$APP_PID")
+read -r SIM_CHECK _ < <(sim_time)
 stop_pid "$MIN_PID"
 
 for s in "${RSS_TIMES[@]}"; do
@@ -309,8 +303,8 @@ print()
 print(f"{'measure':<44}{'tyngdlek':>14}{'minimal':>14}{'limit':>12}{'met':>6}")
 print("-" * 90)
 print(f"{'ticks per wall second':<44}{rate:>14.2f}{min_rate:>14.2f}{'>= 99':>12}{ok(rate >= 99):>6}")
-print(f"{'  tyngdlek: SimState.t start / end':<44}{'%.2f / %.2f' % ($SIM0, $SIM1):>14}")
-print(f"{'  tyngdlek: SimState.t end, again / by gdb':<44}{'%.2f / %.2f' % ($SIM_CHECK, float('$SIM_GDB' or 'nan')):>14}")
+print(f"{'  tyngdlek: t start / end, s':<44}{'%.2f / %.2f' % ($SIM0, $SIM1):>14}")
+print(f"{'  tyngdlek: t end, read again, s':<44}{'%.2f' % $SIM_CHECK:>14}")
 print(f"{'CPU s in interval (schedstat, all threads)':<44}{app_cpu:>14.3f}{min_cpu:>14.3f}")
 print(f"{'CPU s in interval (stat utime+stime)':<44}{app_ticks:>14.2f}{min_ticks:>14.2f}")
 print(f"{'CPU per wall second, %':<44}{100 * app_cpu / wall:>14.1f}{100 * min_cpu / wall:>14.1f}")

@@ -2,6 +2,9 @@
 // timer moves a 31×31 child one pixel and writes four labels. The window script runs it beside
 // the real program to have a yardstick for the CPU time a tick may cost on this machine.
 //
+// Started with TYNGDLEK_STATE_PROBE=FILE in its environment, as the window is by the measuring
+// scripts, it keeps its count of ticks in FILE: 8 bytes, a 64-bit signed little-endian number,
+// stored through a shared mapping of the file after every tick (bench/read-state.py reads it).
 // With --print-ticks it also prints "TICKS MILLISECONDS" on standard output every half second
 // (its ticks so far, and the time since its first tick), for a host that cannot read its
 // memory: the Windows test runs it under Wine beside the program and compares tick rates.
@@ -11,6 +14,7 @@
 // costs before it is on screen, beside the program's start question).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -20,11 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-
-// Ticks so far, read from outside by the window script to compare tick rates.
-extern "C" {
-volatile std::int64_t MinimalTicks = 0;
-}
+#include <cstring>
 
 namespace {
 
@@ -77,7 +77,21 @@ int main(int argc, char** argv) {
         labels[i] = label;
     }
 
-    long long tick = 0;
+    // The ticks so far, for the measuring scripts.
+    QFile probe(qEnvironmentVariable("TYNGDLEK_STATE_PROBE"));
+    uchar* probeBytes = nullptr;
+    if (!probe.fileName().isEmpty()) {
+        if (probe.open(QIODevice::ReadWrite | QIODevice::Truncate) &&
+            probe.resize(sizeof(std::int64_t))) {
+            probeBytes = probe.map(0, sizeof(std::int64_t));
+        }
+        if (probeBytes == nullptr) {
+            std::fprintf(stderr, "TYNGDLEK_STATE_PROBE: cannot map %s\n",
+                         qPrintable(probe.fileName()));
+        }
+    }
+
+    std::int64_t tick = 0;
     int step = 1;
     QTimer timer;
     int intervalMs = 10;
@@ -90,7 +104,9 @@ int main(int argc, char** argv) {
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++tick;
-        MinimalTicks = tick;
+        if (probeBytes != nullptr) {
+            std::memcpy(probeBytes, &tick, sizeof tick);
+        }
         int top = disc.y() + step;
         if (top < Top || top > Floor) {
             step = -step;
@@ -108,7 +124,7 @@ int main(int argc, char** argv) {
     if (app.arguments().contains(QStringLiteral("--print-ticks"))) {
         report.setInterval(500);
         QObject::connect(&report, &QTimer::timeout, [&] {
-            std::printf("%lld %lld\n", tick, clock.elapsed());
+            std::printf("%lld %lld\n", static_cast<long long>(tick), clock.elapsed());
             std::fflush(stdout);
         });
     }

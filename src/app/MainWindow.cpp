@@ -20,6 +20,7 @@
 #include "Setup.h"
 #include "ShareWindow.h"
 #include "SidePanel.h"
+#include "StateProbe.h"
 #include "StdControls.h"
 #include "TempoActions.h"
 #include "TextOf.h"
@@ -57,7 +58,8 @@ const QString& caption() {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_model(SimState) {
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), m_model(m_state), m_probe(StateProbe::FromEnvironment()) {
     initPictures();
     setObjectName(QStringLiteral("mainWindow"));
     m_backgroundDir = QCoreApplication::applicationDirPath();
@@ -183,10 +185,6 @@ int MainWindow::outerHeight() const {
     return frameGeometry().height();
 }
 
-QString MainWindow::decimalSeparator() const {
-    return fromUtf8(m_model.decimalSeparator());
-}
-
 QString MainWindow::readoutText(Extended value) const {
     return QString::fromStdString(FormatReadout(value, m_model.decimalSeparator()));
 }
@@ -259,6 +257,7 @@ void MainWindow::ballMoved() {
     if (ball->x() != m_model.ballLeft() || ball->y() != m_model.ballTop()) {
         ball->move(m_model.ballLeft(), m_model.ballTop());
     }
+    reportState();
 }
 
 void MainWindow::readoutsChanged(unsigned which) {
@@ -269,6 +268,7 @@ void MainWindow::readoutsChanged(unsigned which) {
                 ->setText(QString::fromStdString(m_model.readoutText(i)));
         }
     }
+    reportState();
 }
 
 void MainWindow::runningChanged() {
@@ -303,6 +303,13 @@ void MainWindow::settingsChanged() {
     if (readAloud) {
         readAloud->modelChanged();
     }
+    reportState();
+}
+
+void MainWindow::reportState() {
+    if (m_probe) {
+        m_probe->write(m_state);
+    }
 }
 
 // --- Commands -----------------------------------------------------------------------------
@@ -328,8 +335,8 @@ void MainWindow::startUp() {
     const TMsgResult answer =
         link.setup.fullScreen
             ? (*link.setup.fullScreen ? TMsgResult::Yes : TMsgResult::No)
-            : Dialogs().MessageBox(qText(texts::Text::FullScreenQuestion), windowTitle(),
-                                   TMsgButtons::YesNo, TMsgIcon::None);
+            : Dialogs().message(qText(texts::Text::FullScreenQuestion), windowTitle(),
+                                TMsgButtons::YesNo, TMsgIcon::None);
     if (answer == TMsgResult::Yes) {
         setWindowFlag(Qt::FramelessWindowHint, true);
         m_placeWhenFramed = false;
@@ -347,8 +354,8 @@ void MainWindow::startUp() {
     }
     const std::string message = setup::SetupMessage(link, refused);
     if (!message.empty()) {
-        Dialogs().MessageBox(QString::fromStdString(message), windowTitle(), TMsgButtons::Ok,
-                             TMsgIcon::Warning);
+        Dialogs().message(QString::fromStdString(message), windowTitle(), TMsgButtons::Ok,
+                          TMsgIcon::Warning);
     }
     m_model.start();
     if (link.setup.paused) {
@@ -376,8 +383,8 @@ void MainWindow::applySetup(const QString& text) {
     ballMoved();
     const std::string message = setup::SetupMessage(link, refused);
     if (!message.empty()) {
-        Dialogs().MessageBox(QString::fromStdString(message), windowTitle(), TMsgButtons::Ok,
-                             TMsgIcon::Warning);
+        Dialogs().message(QString::fromStdString(message), windowTitle(), TMsgButtons::Ok,
+                          TMsgIcon::Warning);
     }
     if (link.setup.paused && m_model.running()) {
         togglePause();
@@ -398,7 +405,7 @@ void MainWindow::openSetupFile() {
     QString error;
     const QString text = ReadSetupFile(path, &error);
     if (!error.isEmpty()) {
-        Dialogs().MessageBox(error, windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
+        Dialogs().message(error, windowTitle(), TMsgButtons::Ok, TMsgIcon::Error);
         return;
     }
     applySetup(text);
@@ -441,13 +448,13 @@ void MainWindow::loadBackground(const QString& fileName) {
         return;
     }
     m_refusedPictures.insert(path, version);
-    Dialogs().MessageBox(
+    Dialogs().message(
         qText(texts::Text::BackgroundNotShown).arg(QDir::toNativeSeparators(path), reason),
         windowTitle(), TMsgButtons::Ok, TMsgIcon::Warning);
 }
 
 void MainWindow::chooseListedBody() {
-    chooseBody(panel->bodyList->ItemIndex());
+    chooseBody(panel->bodyList->selectedRow());
 }
 
 void MainWindow::chooseBody(int index) {
@@ -462,8 +469,8 @@ void MainWindow::chooseBody(int index) {
 
 void MainWindow::showSettingAnswer(const model::SettingAnswer& answer, TIntegerEdit* field) {
     if (!answer.message.empty()) {
-        Dialogs().MessageBox(QString::fromStdString(answer.message), windowTitle(), TMsgButtons::Ok,
-                             TMsgIcon::None);
+        Dialogs().message(QString::fromStdString(answer.message), windowTitle(), TMsgButtons::Ok,
+                          TMsgIcon::None);
     }
     if (field && !answer.fieldText.empty()) {
         field->setText(QString::fromStdString(answer.fieldText));
@@ -472,13 +479,17 @@ void MainWindow::showSettingAnswer(const model::SettingAnswer& answer, TIntegerE
 
 void MainWindow::bounceFieldChanged() {
     measureScene();
-    showSettingAnswer(m_model.setBouncePercent(StrToInt(panel->bounceField->text())),
-                      panel->bounceField);
+    // The field reports only a settled text, always a whole number.
+    if (const std::optional<std::int32_t> percent = ReadInteger(panel->bounceField->text())) {
+        showSettingAnswer(m_model.setBouncePercent(*percent), panel->bounceField);
+    }
 }
 
 void MainWindow::massFieldChanged() {
     measureScene();
-    showSettingAnswer(m_model.setMass(StrToInt(panel->massField->text())), panel->massField);
+    if (const std::optional<std::int32_t> kg = ReadInteger(panel->massField->text())) {
+        showSettingAnswer(m_model.setMass(*kg), panel->massField);
+    }
 }
 
 void MainWindow::bounceFieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -489,9 +500,16 @@ void MainWindow::bounceFieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void MainWindow::askForScale() {
-    const QString answer = Dialogs().InputBox(windowTitle(), qText(texts::Text::ScalePrompt),
-                                              QString::number(m_model.scalePpm()));
-    const int value = StrToInt(answer);
+    // Cancel keeps the scale as it is.
+    const QString current = QString::number(m_model.scalePpm());
+    const QString answer = Dialogs()
+                               .getText(windowTitle(), qText(texts::Text::ScalePrompt), current)
+                               .value_or(current);
+    const std::optional<std::int32_t> ppm = ReadInteger(answer);
+    if (!ppm) {
+        TApplication::ShowException(NotAnIntegerText(answer));
+        return;
+    }
     measureScene();
-    showSettingAnswer(m_model.setScale(value), nullptr);
+    showSettingAnswer(m_model.setScale(*ppm), nullptr);
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -18,6 +19,7 @@ class TImage;
 class TIntegerEdit;
 class TLessonTools;
 class TReadAloudCommand;
+class StateProbe;
 class TSidePanel;
 class TTempoActions;
 
@@ -48,6 +50,8 @@ public:
 
     model::ProgramModel& model() { return m_model; }
     const model::ProgramModel& model() const { return m_model; }
+    // The simulation state the model runs, kept by the window (tests set up situations in it).
+    TSimState& simState() { return m_state; }
 
     // A lesson's set-up (a link's query, or the whole link) taken at start-up, e.g. from the
     // command line: what it names replaces the start settings, its answer to the full-screen
@@ -78,8 +82,6 @@ public:
     // cannot be shown is reported (once for each version of the file) and passed over.
     void loadBackground(const QString& fileName);
 
-    // The decimal separator of the readouts, from the user's locale.
-    QString decimalSeparator() const;
     // The readout text of a value, with the current decimal separator.
     QString readoutText(Extended value) const;
 
@@ -117,8 +119,13 @@ private:
     void showSettingAnswer(const model::SettingAnswer& answer, TIntegerEdit* field);
     // The body list, background and fields as the model has them after a set-up.
     void showSetupSettings();
+    // Hands the state to the measuring scripts' probe, when there is one.
+    void reportState();
 
+    TSimState m_state;
     model::ProgramModel m_model;
+    // Only when the program is started with TYNGDLEK_STATE_PROBE (StateProbe.h).
+    std::unique_ptr<StateProbe> m_probe;
     QString m_backgroundDir;
     QString m_startSetup;
     // The pictures reported as unfit to show: path -> size and time of change of the file.

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         QString error;
         setupText = ReadSetupFile(setupText, &error);
         if (!error.isEmpty()) {
-            Dialogs().MessageBox(error, TApplication::Title(), TMsgButtons::Ok, TMsgIcon::Error);
+            Dialogs().message(error, TApplication::Title(), TMsgButtons::Ok, TMsgIcon::Error);
         }
     }
     window.setStartSetup(setupText);

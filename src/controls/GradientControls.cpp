@@ -7,11 +7,6 @@
 
 namespace {
 
-// The colour as plain red, green and blue, system colours resolved; the top byte is 0.
-TColor RGBColor(TColor color) {
-    return ColorToRGB(color) & 0x00FFFFFFu;
-}
-
 int ChannelAt(int start, long double step, int i) {
     // nearbyintl keeps the default rounding mode: to nearest, ties to even.
     const long double value = std::nearbyintl(static_cast<long double>(i) * step + start);
@@ -20,12 +15,12 @@ int ChannelAt(int start, long double step, int i) {
 
 } // namespace
 
-TColor GradientLineColor(TColor rgb1, TColor rgb2, int i, int n) {
-    const long double dR = static_cast<long double>(GetRValue(rgb2) - GetRValue(rgb1)) / n;
-    const long double dG = static_cast<long double>(GetGValue(rgb2) - GetGValue(rgb1)) / n;
-    const long double dB = static_cast<long double>(GetBValue(rgb2) - GetBValue(rgb1)) / n;
-    return RGBToColor(ChannelAt(GetRValue(rgb1), dR, i), ChannelAt(GetGValue(rgb1), dG, i),
-                      ChannelAt(GetBValue(rgb1), dB, i));
+QColor GradientLineColor(const QColor& start, const QColor& end, int i, int n) {
+    const long double dR = static_cast<long double>(end.red() - start.red()) / n;
+    const long double dG = static_cast<long double>(end.green() - start.green()) / n;
+    const long double dB = static_cast<long double>(end.blue() - start.blue()) / n;
+    return QColor(ChannelAt(start.red(), dR, i), ChannelAt(start.green(), dG, i),
+                  ChannelAt(start.blue(), dB, i));
 }
 
 TGradientControl::TGradientControl(QWidget* parent) : QWidget(parent) {}
@@ -38,7 +33,7 @@ void TGradientControl::setGradientDirection(TGradientDirection value) {
     repaint();
 }
 
-void TGradientControl::setColor1(TColor value) {
+void TGradientControl::setColor1(const ControlColor& value) {
     if (value == m_color1) {
         return;
     }
@@ -46,7 +41,7 @@ void TGradientControl::setColor1(TColor value) {
     repaint();
 }
 
-void TGradientControl::setColor2(TColor value) {
+void TGradientControl::setColor2(const ControlColor& value) {
     if (value == m_color2) {
         return;
     }
@@ -54,7 +49,7 @@ void TGradientControl::setColor2(TColor value) {
     repaint();
 }
 
-void TGradientControl::setBorderColor(TColor value) {
+void TGradientControl::setBorderColor(const ControlColor& value) {
     if (value == m_borderColor) {
         return;
     }
@@ -78,7 +73,7 @@ void TGradientControl::setCaption(const QString& value) {
     repaint();
 }
 
-void TGradientControl::setFontColor(TColor value) {
+void TGradientControl::setFontColor(const ControlColor& value) {
     if (value == m_fontColor) {
         return;
     }
@@ -103,12 +98,12 @@ void TGradientControl::paintStrip(QPainter& painter, int width, int height) cons
     // negative extent draws none either.
     const int n = m_direction == gdHorizontal ? width : height;
     if (n > 0) {
-        const TColor rgb1 = RGBColor(m_color1);
-        const TColor rgb2 = RGBColor(m_color2);
+        const QColor start = Resolved(m_color1);
+        const QColor end = Resolved(m_color2);
         painter.save();
         painter.setClipRect(QRect(0, 0, std::max(width, 0), std::max(height, 0)));
         for (int i = 0; i <= n; ++i) {
-            const QColor color = ToQColor(GradientLineColor(rgb1, rgb2, i, n));
+            const QColor color = GradientLineColor(start, end, i, n);
             if (m_direction == gdHorizontal) {
                 painter.fillRect(QRect(i, 0, 1, height), color);
             } else {
@@ -121,7 +116,7 @@ void TGradientControl::paintStrip(QPainter& painter, int width, int height) cons
     // The frame on the outermost pixels. With no area there is nothing for it or for the
     // caption to show.
     if (m_borderWidth == 1 && width > 0 && height > 0) {
-        const QColor color = ToQColor(m_borderColor);
+        const QColor color = Resolved(m_borderColor);
         painter.fillRect(QRect(0, 0, width, 1), color);
         painter.fillRect(QRect(0, height - 1, width, 1), color);
         painter.fillRect(QRect(0, 0, 1, height), color);
@@ -136,7 +131,7 @@ void TGradientControl::paintStrip(QPainter& painter, int width, int height) cons
         const int th = metrics.height();
         const int y = height / 2 - th / 2;
         painter.setFont(captionFont);
-        painter.setPen(ToQColor(m_fontColor));
+        painter.setPen(Resolved(m_fontColor));
         painter.setClipRect(QRect(0, 0, width, height));
         painter.drawText(QPoint(10, y + metrics.ascent()), m_caption);
     }

@@ -13,13 +13,9 @@ enum TGradientDirection : std::uint8_t { gdHorizontal, gdVertical };
 class TGradientControl : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(uint Color1 READ Color1 WRITE setColor1)
-    Q_PROPERTY(uint Color2 READ Color2 WRITE setColor2)
     Q_PROPERTY(
         TGradientDirection GradientDirection READ GradientDirection WRITE setGradientDirection)
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE setBorderWidth)
-    Q_PROPERTY(uint BorderColor READ BorderColor WRITE setBorderColor)
-    Q_PROPERTY(uint FontColor READ FontColor WRITE setFontColor)
 
 public:
     explicit TGradientControl(QWidget* parent = nullptr);
@@ -27,12 +23,13 @@ public:
     // Every setter does nothing when the value is unchanged and otherwise repaints at once.
     TGradientDirection GradientDirection() const { return m_direction; }
     void setGradientDirection(TGradientDirection value);
-    TColor Color1() const { return m_color1; }
-    void setColor1(TColor value);
-    TColor Color2() const { return m_color2; }
-    void setColor2(TColor value);
-    TColor BorderColor() const { return m_borderColor; }
-    void setBorderColor(TColor value);
+    // The colours are fixed or palette roles; a role is looked up at each paint.
+    const ControlColor& Color1() const { return m_color1; }
+    void setColor1(const ControlColor& value);
+    const ControlColor& Color2() const { return m_color2; }
+    void setColor2(const ControlColor& value);
+    const ControlColor& BorderColor() const { return m_borderColor; }
+    void setBorderColor(const ControlColor& value);
     // 1 draws the frame, 0 none. The stored value is compared before it is clamped into 0..1,
     // so assigning 5 while the width is 1 stores 1 again and still repaints.
     int BorderWidth() const { return m_borderWidth; }
@@ -41,11 +38,11 @@ public:
     QString Caption() const { return m_caption; }
     void setCaption(const QString& value);
     // Colour of the caption (the widget's font carries no colour in Qt).
-    TColor FontColor() const { return m_fontColor; }
-    void setFontColor(TColor value);
+    const ControlColor& FontColor() const { return m_fontColor; }
+    void setFontColor(const ControlColor& value);
 
     // Draws the strip as it would be for a rectangle of width x height at the painter's origin.
-    // The extents may be zero or negative. System colours are resolved now.
+    // The extents may be zero or negative. Palette roles are looked up now.
     void paintStrip(QPainter& painter, int width, int height) const;
 
 protected:
@@ -53,14 +50,14 @@ protected:
 
 private:
     TGradientDirection m_direction = gdHorizontal;
-    TColor m_color1 = clBlack;
-    TColor m_color2 = clBlack;
-    TColor m_borderColor = clBlack;
+    ControlColor m_color1 = colors::Black;
+    ControlColor m_color2 = colors::Black;
+    ControlColor m_borderColor = colors::Black;
     int m_borderWidth = 0;
     QString m_caption;
-    TColor m_fontColor = clBlack;
+    ControlColor m_fontColor = colors::Black;
 };
 
-// The colour of line i of n between two plain colours: each channel i * (end - start) / n +
-// start in 80-bit long double, rounded to nearest with ties to even. n must be positive.
-TColor GradientLineColor(TColor rgb1, TColor rgb2, int i, int n);
+// The colour of line i of n between two colours: each channel i * (end - start) / n + start in
+// 80-bit long double, rounded to nearest with ties to even. n must be positive.
+QColor GradientLineColor(const QColor& start, const QColor& end, int i, int n);

@@ -323,7 +323,6 @@ void TIntegerEdit::keyReleaseEvent(QKeyEvent* event) {
                 selectAll();
             }
             EndStepping();
-            emit keyUp(event->key(), event->modifiers());
         }
         QLineEdit::keyReleaseEvent(event);
     });

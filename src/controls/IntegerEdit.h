@@ -73,8 +73,6 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     // Every typed character before the filter; a direct-connected slot may replace it.
     void keyPressed(QChar& key);
-    // Every key release (auto-repeat releases excepted), after the select-all of a step.
-    void keyUp(int key, Qt::KeyboardModifiers modifiers);
     // A typed key the field refused, or an edit of the user's that emptied it; boundMessage()
     // has been announced.
     void refused();

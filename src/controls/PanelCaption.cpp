@@ -10,7 +10,7 @@ TPanelCaption::TPanelCaption(QWidget* parent) : QWidget(parent) {
     m_bevelInner = bvNone;
     m_bevelOuter = bvNone;
     m_borderStyle = bsNone;
-    m_color = clBtnShadow;
+    m_color = colors::ButtonShadow;
     m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QFont captionFont(QStringLiteral("Tahoma"));
     captionFont.setPointSize(8);
@@ -20,8 +20,8 @@ TPanelCaption::TPanelCaption(QWidget* parent) : QWidget(parent) {
 
     // Child of the panel: Qt frees it with the panel. It takes the panel's font.
     m_gradient = new TGradientControl(this);
-    m_gradient->setColor1(clBtnShadow);
-    m_gradient->setColor2(clBtnFace);
+    m_gradient->setColor1(colors::ButtonShadow);
+    m_gradient->setColor2(colors::ButtonFace);
     QFont family;
     family.setFamilies({QStringLiteral("Tahoma")});
     m_gradient->setFont(family);
@@ -35,14 +35,14 @@ TPanelCaption::TPanelCaption(QWidget* parent) : QWidget(parent) {
     m_gradient->setCaption(m_captionText);
 }
 
-TColor TPanelCaption::CaptionColorFor(TColor color1, TColor color2) {
-    const TColor rgb1 = ColorToRGB(color1);
-    const TColor rgb2 = ColorToRGB(color2);
-    const int red = (GetRValue(rgb1) + GetRValue(rgb2)) >> 1;
-    const int green = (GetGValue(rgb1) + GetGValue(rgb2)) >> 1;
-    const int blue = (GetBValue(rgb1) + GetBValue(rgb2)) >> 1;
+QColor TPanelCaption::CaptionColorFor(const ControlColor& color1, const ControlColor& color2) {
+    const QColor rgb1 = Resolved(color1);
+    const QColor rgb2 = Resolved(color2);
+    const int red = (rgb1.red() + rgb2.red()) >> 1;
+    const int green = (rgb1.green() + rgb2.green()) >> 1;
+    const int blue = (rgb1.blue() + rgb2.blue()) >> 1;
     const int brightness = (red + green + blue) / 3;
-    return brightness > 127 ? clBlack : clWhite;
+    return brightness > 127 ? colors::Black : colors::White;
 }
 
 void TPanelCaption::setCaptionText(const QString& text) {
@@ -58,7 +58,7 @@ void TPanelCaption::setAlignment(Qt::Alignment value) {
     update();
 }
 
-void TPanelCaption::setColor(TColor value) {
+void TPanelCaption::setColor(const ControlColor& value) {
     if (value == m_color) {
         return;
     }
@@ -118,18 +118,19 @@ void TPanelCaption::resizeEvent(QResizeEvent* event) {
 
 namespace {
 
-void DrawBevel(QPainter& painter, QRect& r, TPanelCaption::TBevelCut cut, TColor face) {
+void DrawBevel(QPainter& painter, QRect& r, TPanelCaption::TBevelCut cut,
+               const ControlColor& face) {
     if (cut == TPanelCaption::bvNone || r.width() <= 0 || r.height() <= 0) {
         return;
     }
-    QColor topLeft = ToQColor(face);
+    QColor topLeft = Resolved(face);
     QColor bottomRight = topLeft;
     if (cut == TPanelCaption::bvRaised) {
-        topLeft = ToQColor(clBtnHighlight);
-        bottomRight = ToQColor(clBtnShadow);
+        topLeft = Resolved(colors::ButtonHighlight);
+        bottomRight = Resolved(colors::ButtonShadow);
     } else if (cut == TPanelCaption::bvLowered) {
-        topLeft = ToQColor(clBtnShadow);
-        bottomRight = ToQColor(clBtnHighlight);
+        topLeft = Resolved(colors::ButtonShadow);
+        bottomRight = Resolved(colors::ButtonHighlight);
     }
     painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
     painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
@@ -145,7 +146,7 @@ void TPanelCaption::paintEvent(QPaintEvent* /*event*/) {
         QPainter painter(this);
         QRect r = rect();
         if (m_borderStyle == bsSingle && r.width() > 0 && r.height() > 0) {
-            const QColor frame = ToQColor(clWindowText);
+            const QColor frame = Resolved(colors::WindowText);
             painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), frame);
             painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), frame);
             painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), frame);
@@ -154,9 +155,9 @@ void TPanelCaption::paintEvent(QPaintEvent* /*event*/) {
         }
         DrawBevel(painter, r, m_bevelOuter, m_color);
         DrawBevel(painter, r, m_bevelInner, m_color);
-        painter.fillRect(r, ToQColor(m_color));
+        painter.fillRect(r, Resolved(m_color));
         if (!m_caption.isEmpty()) {
-            painter.setPen(ToQColor(clWhite));
+            painter.setPen(colors::White);
             painter.drawText(r, static_cast<int>(m_alignment) | Qt::TextSingleLine, m_caption);
         }
     }

@@ -12,7 +12,6 @@ class TGradientControl;
 class TPanelCaption : public QWidget {
     Q_OBJECT
     Q_PROPERTY(Qt::Alignment Alignment READ Alignment WRITE setAlignment)
-    Q_PROPERTY(uint Color READ Color WRITE setColor)
     Q_PROPERTY(TBevelCut BevelInner READ BevelInner WRITE setBevelInner)
     Q_PROPERTY(TBevelCut BevelOuter READ BevelOuter WRITE setBevelOuter)
     Q_PROPERTY(TBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
@@ -34,8 +33,8 @@ public:
 
     Qt::Alignment Alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment value);
-    TColor Color() const { return m_color; }
-    void setColor(TColor value);
+    const ControlColor& Color() const { return m_color; }
+    void setColor(const ControlColor& value);
     TBevelCut BevelInner() const { return m_bevelInner; }
     void setBevelInner(TBevelCut value);
     TBevelCut BevelOuter() const { return m_bevelOuter; }
@@ -55,8 +54,8 @@ public:
 
     // Black or white, whichever stands out better on a gradient between the two colours: the
     // mean brightness of the midpoint (each channel (a + b) >> 1, the brightness the sum of the
-    // three div 3) above 127 gives black, otherwise white. System colours are resolved now.
-    static TColor CaptionColorFor(TColor color1, TColor color2);
+    // three div 3) above 127 gives black, otherwise white. Palette roles are looked up now.
+    static QColor CaptionColorFor(const ControlColor& color1, const ControlColor& color2);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,7 +69,7 @@ private:
     QString m_captionText;
     TGradientControl* m_gradient = nullptr;
     Qt::Alignment m_alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    TColor m_color = clBtnFace;
+    ControlColor m_color = colors::ButtonFace;
     TBevelCut m_bevelInner = bvNone;
     TBevelCut m_bevelOuter = bvRaised;
     TBorderStyle m_borderStyle = bsNone;

@@ -99,16 +99,16 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
     setAutoFillBackground(true);
     {
         QPalette face = palette();
-        face.setColor(QPalette::Window, ToQColor(clBtnFace));
-        face.setColor(QPalette::WindowText, ToQColor(clWindowText));
+        face.setColor(QPalette::Window, Resolved(colors::ButtonFace));
+        face.setColor(QPalette::WindowText, Resolved(colors::WindowText));
         setPalette(face);
     }
 
     panelFrame = new TShape(this);
     panelFrame->setObjectName(QStringLiteral("panelFrame"));
     panelFrame->setGeometry(0, 0, DesignedWidth, DesignedHeight);
-    panelFrame->setBrushColor(ToQColor(clBtnFace));
-    panelFrame->setPenColor(ToQColor(clWhite));
+    panelFrame->setBrushColor(Resolved(colors::ButtonFace));
+    panelFrame->setPenColor(colors::White);
     panelFrame->setPenWidth(2);
 
     motionGroup = new TCaptionGroup(this);

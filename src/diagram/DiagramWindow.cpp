@@ -829,8 +829,8 @@ bool TDiagramWindow::printTo(QPrinter& printer) {
     redraw();
     TDiagramPrint page(*m_plot, setupHeading(), printedLog(), font());
     if (!page.print(printer)) {
-        Dialogs().MessageBox(qText(Text::DiagramPrintFailed), qText(Text::DiagramWindowTitle),
-                             TMsgButtons::Ok, TMsgIcon::Error);
+        Dialogs().message(qText(Text::DiagramPrintFailed), qText(Text::DiagramWindowTitle),
+                          TMsgButtons::Ok, TMsgIcon::Error);
         return false;
     }
     m_printedPlotAreas = page.plotAreas();

@@ -309,6 +309,6 @@ void TLessonTools::ClearMeasurements() {
 }
 
 void TLessonTools::ShowAbout() {
-    Dialogs().MessageBox(TLessonActions::aboutText(), qText(texts::Text::AboutCommand),
-                         TMsgButtons::Ok, TMsgIcon::Information);
+    Dialogs().message(TLessonActions::aboutText(), qText(texts::Text::AboutCommand),
+                      TMsgButtons::Ok, TMsgIcon::Information);
 }

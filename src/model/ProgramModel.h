@@ -85,9 +85,8 @@ protected:
 
 class ProgramModel final {
 public:
-    // The simulation state lives where the front end keeps it: the window runs the process's
-    // one SimState (measuring scripts read it from the running program's memory), the table
-    // tool a state of its own. record = false leaves the recording out, for a front end that
+    // The simulation state lives where the front end keeps it: the window and the table tool
+    // each keep one of their own. record = false leaves the recording out, for a front end that
     // prints its own rows. Nothing is set until applyStartSettings().
     explicit ProgramModel(TSimState& state, bool record = true);
     ProgramModel(const ProgramModel&) = delete;

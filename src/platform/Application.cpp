@@ -76,7 +76,7 @@ void TApplication::ShowException(const std::exception& error) {
 }
 
 void TApplication::ShowException(const QString& message) {
-    Dialogs().MessageBox(ErrorReportText(message), Title(), TMsgButtons::Ok, TMsgIcon::Error);
+    Dialogs().message(ErrorReportText(message), Title(), TMsgButtons::Ok, TMsgIcon::Error);
 }
 
 void RunGuarded(QObject* context, const std::function<void()>& handler) {

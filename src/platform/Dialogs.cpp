@@ -185,27 +185,22 @@ void SetDialogs(TDialogs* dialogs) {
     installed = dialogs;
 }
 
-TMsgResult QtDialogs::MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
-                                 TMsgIcon icon) {
+TMsgResult QtDialogs::message(const QString& text, const QString& caption, TMsgButtons buttons,
+                              TMsgIcon icon) {
     MessageDialog box(text, caption, buttons, icon);
     box.exec();
     return box.answer();
 }
 
-QString TDialogs::InputBox(const QString& caption, const QString& prompt,
-                           const QString& defaultText) {
-    QString value = defaultText;
-    return InputQuery(caption, prompt, value) ? value : defaultText;
-}
-
-bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value) {
+std::optional<QString> QtDialogs::getText(const QString& caption, const QString& prompt,
+                                          const QString& text) {
     QDialog dialog;
     dialog.setWindowTitle(caption);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(prompt, &dialog);
     auto* edit = new QLineEdit(&dialog);
     edit->setMaxLength(InputMaxLength);
-    edit->setText(value);
+    edit->setText(text);
     edit->selectAll();
     label->setBuddy(edit);
     auto* buttons = new QDialogButtonBox(&dialog);
@@ -220,10 +215,9 @@ bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QStrin
     layout->addWidget(buttons);
     edit->setFocus();
     if (dialog.exec() != QDialog::Accepted) {
-        return false;
+        return std::nullopt;
     }
-    value = edit->text();
-    return true;
+    return edit->text();
 }
 
 namespace {
@@ -321,8 +315,8 @@ ScriptedDialogs::~ScriptedDialogs() {
     }
 }
 
-TMsgResult ScriptedDialogs::MessageBox(const QString& text, const QString& caption,
-                                       TMsgButtons buttons, TMsgIcon icon) {
+TMsgResult ScriptedDialogs::message(const QString& text, const QString& caption,
+                                    TMsgButtons buttons, TMsgIcon icon) {
     messages.push_back({text, caption, buttons, icon});
     if (whileOpen) {
         whileOpen();
@@ -335,21 +329,21 @@ TMsgResult ScriptedDialogs::MessageBox(const QString& text, const QString& capti
     return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Ok;
 }
 
-bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value) {
-    inputs.push_back({caption, prompt, value});
+std::optional<QString> ScriptedDialogs::getText(const QString& caption, const QString& prompt,
+                                                const QString& text) {
+    inputs.push_back({caption, prompt, text});
     if (whileOpen) {
         whileOpen();
     }
     if (inputAnswers.empty()) {
-        return false;
+        return std::nullopt;
     }
     const std::optional<QString> answer = inputAnswers.front();
     inputAnswers.erase(inputAnswers.begin());
     if (!answer) {
-        return false;
+        return std::nullopt;
     }
-    value = answer->left(QtDialogs::InputMaxLength);
-    return true;
+    return answer->left(QtDialogs::InputMaxLength);
 }
 
 TSaveAnswer ScriptedDialogs::SaveFile(const QString& caption, const QString& suggestedPath,

@@ -27,14 +27,12 @@ public:
     virtual ~TDialogs() = default;
 
     // A modal message box; returns the button that closed it (Ok for an OK-only box).
-    virtual TMsgResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
-                                  TMsgIcon icon) = 0;
-    // A modal input box starting with `value`: true and the edited text in `value` after OK;
-    // false, `value` untouched, after Cancel or close. An empty OK is an answer of its own.
-    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
-    // The same box for questions where Cancel means "keep it as it is": the edited text after
-    // OK, the default text after Cancel or close.
-    QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText);
+    virtual TMsgResult message(const QString& text, const QString& caption, TMsgButtons buttons,
+                               TMsgIcon icon) = 0;
+    // A modal input box starting with `text`, as QInputDialog::getText: the edited text after
+    // OK, nothing after Cancel or close. An empty OK is an answer of its own.
+    virtual std::optional<QString> getText(const QString& caption, const QString& prompt,
+                                           const QString& text) = 0;
     // A modal save-file question offering the file types `filters` ("CSV (*.csv)"), the first
     // one chosen, starting at `suggestedPath`. A path without an extension gets the one of the
     // chosen type. The question itself asks before an existing file is replaced.
@@ -61,9 +59,10 @@ void SetDialogs(TDialogs* dialogs);
 // The real dialogs, with Swedish button texts.
 class QtDialogs final : public TDialogs {
 public:
-    TMsgResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
-                          TMsgIcon icon) override;
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    TMsgResult message(const QString& text, const QString& caption, TMsgButtons buttons,
+                       TMsgIcon icon) override;
+    std::optional<QString> getText(const QString& caption, const QString& prompt,
+                                   const QString& text) override;
     TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
                          const QStringList& filters) override;
     QString OpenFile(const QString& caption, const QString& folder,
@@ -100,9 +99,10 @@ public:
     ScriptedDialogs(const ScriptedDialogs&) = delete;
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
-    TMsgResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
-                          TMsgIcon icon) override;
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    TMsgResult message(const QString& text, const QString& caption, TMsgButtons buttons,
+                       TMsgIcon icon) override;
+    std::optional<QString> getText(const QString& caption, const QString& prompt,
+                                   const QString& text) override;
     TSaveAnswer SaveFile(const QString& caption, const QString& suggestedPath,
                          const QStringList& filters) override;
     QString OpenFile(const QString& caption, const QString& folder,

@@ -90,14 +90,14 @@ QString SaveThroughQuestion(const TSaveRequest& request) {
     }
     const TSaveTarget target = SaveTargetFor(answer, request.formats);
     if (const QString refusal = nameRefusal(target.path); !refusal.isEmpty()) {
-        Dialogs().MessageBox(request.failureText.arg(target.path, refusal), request.failureCaption,
-                             TMsgButtons::Ok, TMsgIcon::Error);
+        Dialogs().message(request.failureText.arg(target.path, refusal), request.failureCaption,
+                          TMsgButtons::Ok, TMsgIcon::Error);
         return {};
     }
     // The question asked about replacing the name as typed, not about the name with its
     // extension added.
     if (target.path != answer.path && QFileInfo::exists(target.path) &&
-        Dialogs().MessageBox(
+        Dialogs().message(
             qText(texts::Text::ReplaceFileQuestion).arg(QFileInfo(target.path).fileName()),
             request.caption, TMsgButtons::YesNo, TMsgIcon::Warning) != TMsgResult::Yes) {
         return {};
@@ -116,8 +116,8 @@ QString SaveThroughQuestion(const TSaveRequest& request) {
         error = contents.failure.isEmpty() ? writeInPlace(target.path, contents) : contents.failure;
     }
     if (!error.isEmpty()) {
-        Dialogs().MessageBox(request.failureText.arg(target.path, error), request.failureCaption,
-                             TMsgButtons::Ok, TMsgIcon::Error);
+        Dialogs().message(request.failureText.arg(target.path, error), request.failureCaption,
+                          TMsgButtons::Ok, TMsgIcon::Error);
         return {};
     }
     RememberSaveFolder(target.path);

@@ -217,7 +217,7 @@ void TListBox::setItemHeight(int height) {
     doItemsLayout();
 }
 
-int TListBox::ItemIndex() const {
+int TListBox::selectedRow() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
 }

@@ -101,8 +101,9 @@ public:
     void setItemHeight(int height);
     int itemHeight() const { return m_itemHeight; }
 
-    // The selected row, -1 while none is.
-    int ItemIndex() const;
+    // The selected row, -1 while none is (the row the list applies, as QListWidget's
+    // selectedItems() gives it).
+    int selectedRow() const;
 
 signals:
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);

@@ -23,8 +23,8 @@ QString TReadAloudCommand::noVoiceMessage() {
 void TReadAloudCommand::readNow() {
     if (!Speaker().hasSwedishVoice()) {
         stopReading();
-        Dialogs().MessageBox(noVoiceMessage(), qText(texts::Text::ReadAloudCommand),
-                             TMsgButtons::Ok, TMsgIcon::Information);
+        Dialogs().message(noVoiceMessage(), qText(texts::Text::ReadAloudCommand), TMsgButtons::Ok,
+                          TMsgIcon::Information);
         return;
     }
     Speaker().say(QString::fromStdString(m_readAloud.readNow(m_program)));

@@ -130,14 +130,15 @@ void TShareWindow::askPageAddressOnce() {
 }
 
 void TShareWindow::askPageAddress() {
-    QString address = pageAddress();
-    if (!Dialogs().InputQuery(Caption, qText(texts::Text::PageAddressPrompt), address)) {
+    const std::optional<QString> typed =
+        Dialogs().getText(Caption, qText(texts::Text::PageAddressPrompt), pageAddress());
+    if (!typed) {
         return;
     }
-    address = address.trimmed();
+    const QString address = typed->trimmed();
     if (!isPageAddress(address)) {
-        Dialogs().MessageBox(qText(texts::Text::PageAddressRefused), Caption, TMsgButtons::Ok,
-                             TMsgIcon::Warning);
+        Dialogs().message(qText(texts::Text::PageAddressRefused), Caption, TMsgButtons::Ok,
+                          TMsgIcon::Warning);
         return;
     }
     setPageAddress(address);
@@ -155,7 +156,7 @@ void TShareWindow::saveSetup() {
     const QString failure =
         WriteWholeFile(answer.path, (m_link->text() + QLatin1Char('\n')).toUtf8());
     if (!failure.isEmpty()) {
-        Dialogs().MessageBox(failure, Caption, TMsgButtons::Ok, TMsgIcon::Error);
+        Dialogs().message(failure, Caption, TMsgButtons::Ok, TMsgIcon::Error);
         return;
     }
     RememberSaveFolder(answer.path);

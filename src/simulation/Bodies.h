@@ -17,7 +17,7 @@ struct TBody {
 
 // In the order of the window's body list; the index is the list index. A background file
 // name follows from the list text: "/" becomes "-", " (hypotetiskt)" is left out, ".bmp" is
-// added (the window's LoadBk applies the same rules to any name it is given).
+// added (the window's loadBackground applies the same rules to any name it is given).
 inline constexpr std::array<TBody, 10> Bodies = {{
     {"Merkurius", 3.701_ext, "Merkurius.bmp"},
     {"Venus", 8.87_ext, "Venus.bmp"},

@@ -8,22 +8,12 @@
 
 #include <algorithm>
 
-TSimState SimState;
-
 Extended PTM(const TSimState& state, Extended px) {
     return px / static_cast<Extended>(state.ppm);
 }
 
 Extended MTP(const TSimState& state, Extended metres) {
     return metres * static_cast<Extended>(state.ppm);
-}
-
-Extended PTM(Extended px) {
-    return PTM(SimState, px);
-}
-
-Extended MTP(Extended metres) {
-    return MTP(SimState, metres);
 }
 
 std::int64_t Round(Extended x) {

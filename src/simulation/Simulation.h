@@ -14,7 +14,8 @@
 static_assert(std::numeric_limits<Extended>::digits == 64,
               "Tyngdlek needs the 80-bit extended type (64-bit significand)");
 
-// The one simulation state of the process. Positions and velocities point downward.
+// The simulation state: one for each run (the window keeps one, the table tool one of its own).
+// Positions and velocities point downward.
 struct TSimState {
     Extended y = 0;       // m, top edge of the ball below the top of the client area
     Extended t = 0;       // s, simulated time
@@ -26,18 +27,12 @@ struct TSimState {
     std::int32_t ppm = 0; // px/m, scale
 };
 
-// Shared by the step and the window's handlers; all zero until start-up gives it values.
-extern TSimState SimState;
-
 inline constexpr std::int32_t GroundMargin = 30; // px, ground line above the client bottom
 inline constexpr std::int32_t RespawnTop = 72;   // px, where a ball that fell out comes back
 
 // Pixels to metres and back, with the scale of the given state (one rounding each).
 Extended PTM(const TSimState& state, Extended px);
 Extended MTP(const TSimState& state, Extended metres);
-// The same on the process-wide SimState.
-Extended PTM(Extended px);
-Extended MTP(Extended metres);
 
 // Nearest integer, ties to even, saturated to the 64-bit range (NaN gives 0).
 std::int64_t Round(Extended x);

@@ -153,8 +153,8 @@ TEST_F(AccessibilityTest, TheFieldCaptionsLabelTheFields) {
 TEST_F(AccessibilityTest, ReadoutsGiveTheirReadingWithTheUnitWhenAsked) {
     MainWindow& f = start();
     holdTimer(f);
-    SimState.t = 2.07L;
-    SimState.v = -0.25L;
+    state().t = 2.07L;
+    state().v = -0.25L;
     f.onTick();
     struct Case {
         QLabel* label;
@@ -411,7 +411,7 @@ TEST_F(AccessibilityTest, TheBallsDescriptionIsItsCurrentHeight) {
     MainWindow& f = start();
     holdTimer(f);
     f.model().placeBall(240, 190); // (576 - 221) / 20 = 17.75 m above the ground
-    SimState.y = PTM(190);
+    state().y = PTM(state(), 190);
     EXPECT_EQ(accessible(f.ball)->text(QAccessible::Description),
               QStringLiteral("Höjd över marken 17,8 m"));
     for (int i = 0; i < 30; ++i) {

@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, ABitmapCutOffAnywhereIsReportedAndTheOldPictureStays) {
                 EXPECT_EQ(shownPixels(f), expectedPixels()) << what;
                 f.background->setPicture(QPixmap::fromImage(before));
             }
-            EXPECT_EQ(SimState.a, 8.87L) << what;
+            EXPECT_EQ(state().a, 8.87L) << what;
         }
     }
 }
@@ -309,7 +309,6 @@ TEST_F(MainWindowTest, ABrokenStartPictureIsReportedAndTheStartGoesOn) {
     };
     const QString path = backgrounds.filePath(QStringLiteral("Tellus.bmp"));
     for (const auto& c : cases) {
-        SimState = TSimState{};
         dialogs.messages.clear();
         writeFile(QStringLiteral("Tellus.bmp"), c.file);
         MainWindow& f = start();
@@ -334,7 +333,7 @@ TEST_F(MainWindowTest, ABrokenStartPictureIsReportedAndTheStartGoesOn) {
         for (int i = 1; i < 50; ++i) {
             f.onTick();
         }
-        EXPECT_GT(SimState.t, 0.49L) << c.what;
+        EXPECT_GT(state().t, 0.49L) << c.what;
         EXPECT_EQ(f.panel->timeReadout->text(), QStringLiteral(",5")) << c.what;
         EXPECT_GT(f.ball->y(), topBefore) << c.what;
     }
@@ -354,13 +353,13 @@ TEST_F(MainWindowTest, ABrokenPictureChosenAgainIsReportedOnce) {
     clickRow(f, 1);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, refusal(venus, NotABitmap));
-    EXPECT_EQ(SimState.a, 8.87L);
+    EXPECT_EQ(state().a, 8.87L);
     EXPECT_EQ(shownPixels(f), tellus);
     for (const int row : {2, 1, 1, 2, 1}) {
         clickRow(f, row);
     }
     EXPECT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(SimState.a, 8.87L);
+    EXPECT_EQ(state().a, 8.87L);
     EXPECT_EQ(shownPixels(f), tellus);
     EXPECT_TRUE(f.tickTimer->isActive());
 

@@ -38,20 +38,20 @@ TEST_P(BodySelectionTest, AMouseReleaseAppliesGravityReadoutAndBackground) {
     writeBackground(QString::fromUtf8(GetParam().file), QColor(10, 20, 30));
     MainWindow& f = start();
     f.togglePause();
-    const TSimState before = SimState;
+    const TSimState before = state();
 
     clickRow(f, GetParam().row);
 
-    EXPECT_EQ(SimState.a, GetParam().gravity);
+    EXPECT_EQ(state().a, GetParam().gravity);
     EXPECT_EQ(f.panel->accelerationReadout->text(), QString::fromUtf8(GetParam().readout));
     EXPECT_EQ(backgroundPixel(f), qRgb(10, 20, 30));
     // Nothing else of the state changes.
-    EXPECT_EQ(SimState.y, before.y);
-    EXPECT_EQ(SimState.v, before.v);
-    EXPECT_EQ(SimState.t, before.t);
-    EXPECT_EQ(SimState.k, before.k);
-    EXPECT_EQ(SimState.m, before.m);
-    EXPECT_EQ(SimState.ppm, before.ppm);
+    EXPECT_EQ(state().y, before.y);
+    EXPECT_EQ(state().v, before.v);
+    EXPECT_EQ(state().t, before.t);
+    EXPECT_EQ(state().k, before.k);
+    EXPECT_EQ(state().m, before.m);
+    EXPECT_EQ(state().ppm, before.ppm);
     EXPECT_FALSE(f.tickTimer->isActive());
 }
 
@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, AMissingFileKeepsTheBackgroundOfTheBodyBefore) {
     EXPECT_EQ(backgroundPixel(f), qRgb(1, 2, 3));
 
     clickRow(f, 4); // Mars, which has no file here
-    EXPECT_EQ(SimState.a, 3.69L);
+    EXPECT_EQ(state().a, 3.69L);
     EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("3,7"));
     EXPECT_EQ(backgroundPixel(f), qRgb(1, 2, 3));
     EXPECT_EQ(dialogs.messages.size(), 1u); // only the start-up question
@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, ABrokenFileIsReportedAndTheOldBackgroundStays) {
         << dialogs.messages[1].text.toStdString();
     EXPECT_EQ(dialogs.messages[1].icon, TMsgIcon::Warning);
     EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Tyngdlek"));
-    EXPECT_EQ(SimState.a, 8.87L);
+    EXPECT_EQ(state().a, 8.87L);
     EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("8,9"));
     EXPECT_EQ(backgroundPixel(f), qRgb(1, 2, 3));
     EXPECT_TRUE(f.tickTimer->isActive());
@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, ADirectoryWithTheNameIsPassedOver) {
     ASSERT_TRUE(QDir(backgrounds.path()).mkdir(QStringLiteral("Mars.bmp")));
     MainWindow& f = start();
     clickRow(f, 4);
-    EXPECT_EQ(SimState.a, 3.69L);
+    EXPECT_EQ(state().a, 3.69L);
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, ClickingTheSelectedEntryReadsItsFileAgain) {
     MainWindow& f = start();
     writeBackground(QStringLiteral("Tellus.bmp"), QColor(4, 5, 6));
     clickRow(f, 2);
-    EXPECT_EQ(SimState.a, 9.78L);
+    EXPECT_EQ(state().a, 9.78L);
     EXPECT_EQ(backgroundPixel(f), qRgb(4, 5, 6));
 }
 
@@ -117,13 +117,13 @@ TEST_F(MainWindowTest, KeyboardSelectionAppliesNothingUntilAMouseRelease) {
     f.panel->bodyList->setFocus();
     QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
     EXPECT_EQ(f.panel->bodyList->currentRow(), 3);
-    EXPECT_EQ(SimState.a, 9.78L);
+    EXPECT_EQ(state().a, 9.78L);
     EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("9,8"));
     EXPECT_NE(backgroundPixel(f), qRgb(7, 8, 9));
 
     // The next mouse release over the list applies the entry then selected.
     clickRow(f, 3);
-    EXPECT_EQ(SimState.a, 1.622L);
+    EXPECT_EQ(state().a, 1.622L);
     EXPECT_EQ(backgroundPixel(f), qRgb(7, 8, 9));
 }
 
@@ -138,11 +138,11 @@ TEST_P(BodyKeyTest, AppliesTheSelectedEntry) {
     QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
     QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
     ASSERT_EQ(f.panel->bodyList->currentRow(), 4);
-    EXPECT_EQ(SimState.a, 9.78L);
+    EXPECT_EQ(state().a, 9.78L);
 
     QTest::keyClick(f.panel->bodyList, GetParam());
     EXPECT_EQ(f.model().body(), 4);
-    EXPECT_EQ(SimState.a, 3.69L);
+    EXPECT_EQ(state().a, 3.69L);
     EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("3,7"));
     EXPECT_EQ(backgroundPixel(f), qRgb(11, 12, 13));
     EXPECT_EQ(f.panel->bodyList->currentRow(), 4);
@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, AReadersActionOnAListEntryAppliesIt) {
     QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
     QTest::keyClick(f.panel->bodyList, Qt::Key_Down);
     ASSERT_EQ(f.panel->bodyList->currentRow(), 4);
-    ASSERT_EQ(SimState.a, 9.78L);
+    ASSERT_EQ(state().a, 9.78L);
     struct Case {
         int row;
         long double acceleration;
@@ -181,9 +181,9 @@ TEST_F(MainWindowTest, AReadersActionOnAListEntryAppliesIt) {
         ASSERT_EQ(action->actionNames().size(), 1);
         action->doAction(action->actionNames().first());
         EXPECT_EQ(f.model().body(), c.row);
-        EXPECT_EQ(SimState.a, c.acceleration);
+        EXPECT_EQ(state().a, c.acceleration);
         EXPECT_EQ(f.panel->accelerationReadout->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(f.panel->bodyList->ItemIndex(), c.row);
+        EXPECT_EQ(f.panel->bodyList->selectedRow(), c.row);
         EXPECT_TRUE(entry->state().selected);
     }
 }
@@ -193,14 +193,14 @@ TEST_F(MainWindowTest, ABodyChangeDuringAFallKeepsHeightAndVelocity) {
     for (int i = 0; i < 50; ++i) {
         f.onTick();
     }
-    const TSimState before = SimState;
+    const TSimState before = state();
     const QString velocity = f.panel->velocityReadout->text();
     f.chooseBody(9);
-    EXPECT_EQ(SimState.y, before.y);
-    EXPECT_EQ(SimState.v, before.v);
+    EXPECT_EQ(state().y, before.y);
+    EXPECT_EQ(state().v, before.v);
     EXPECT_EQ(f.panel->velocityReadout->text(), velocity);
     f.onTick();
-    EXPECT_EQ(SimState.v, 0.58L * 0.01L + before.v);
+    EXPECT_EQ(state().v, 0.58L * 0.01L + before.v);
 }
 
 TEST_F(MainWindowTest, ABackgroundLargerThanTheWindowIsShownAtItsOwnSize) {
@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, ClickingBelowTheLastEntryKeepsTheSelection) {
 
     QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, belowTheLastRow(f));
     EXPECT_EQ(selectedRows(f), std::vector<int>{4});
-    EXPECT_EQ(SimState.a, 3.69L);
+    EXPECT_EQ(state().a, 3.69L);
     EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("3,7"));
 }
 
@@ -279,7 +279,7 @@ TEST_P(ListClickTest, TheSelectionStays) {
     }
     EXPECT_EQ(selectedRows(f), std::vector<int>{2});
     EXPECT_EQ(f.panel->bodyList->currentRow(), 2);
-    EXPECT_EQ(SimState.a, 9.78L);
+    EXPECT_EQ(state().a, 9.78L);
     EXPECT_EQ(f.panel->accelerationReadout->text(), QStringLiteral("9,8"));
 }
 

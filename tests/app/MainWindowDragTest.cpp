@@ -39,16 +39,16 @@ TEST_F(DragTest, ADragWhileRunningPausesMovesAndResumes) {
     EXPECT_FALSE(f.tickTimer->isActive());
     EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Fortsätt"));
 
-    SimState.v = 5;
+    state().v = 5;
     f.panel->timeReadout->setText(QStringLiteral("9,9"));
     moveTo(f, QPoint(300, 200));
     EXPECT_EQ(f.ball->pos(), QPoint(290, 190));
-    EXPECT_EQ(SimState.v, 0.0L);
-    EXPECT_EQ(SimState.y, PTM(190));
+    EXPECT_EQ(state().v, 0.0L);
+    EXPECT_EQ(state().y, PTM(state(), 190));
     EXPECT_EQ(f.panel->velocityReadout->text(), QStringLiteral(",0"));
     EXPECT_EQ(f.panel->energyReadout->text(), QStringLiteral(",0"));
     EXPECT_EQ(f.panel->heightReadout->text(),
-              f.readoutText(HeightAboveGround(SimState, f.height(), 31)));
+              f.readoutText(HeightAboveGround(state(), f.height(), 31)));
     EXPECT_EQ(f.panel->heightReadout->text(), QStringLiteral("17,8")); // (576 - 221) / 20 = 17.75
     EXPECT_EQ(f.panel->timeReadout->text(), QStringLiteral("9,9"));
 
@@ -75,7 +75,7 @@ TEST_F(DragTest, TheLowerLimitComesFromTheOuterHeight) {
     press(f, QPoint(250, 110));
     moveTo(f, QPoint(250, 590)); // far below the floor, still inside the window
     EXPECT_EQ(f.ball->y(), lowest);
-    EXPECT_EQ(SimState.y, PTM(lowest));
+    EXPECT_EQ(state().y, PTM(state(), lowest));
     // With a frame the limit lies below the resting place on the ground line.
     const int frame = f.outerHeight() - f.height();
     EXPECT_EQ(lowest, 545 + frame);
@@ -92,7 +92,7 @@ TEST_F(DragTest, AboveTheTopAndPastTheGroundThenFallingOff) {
     moveTo(f, QPoint(250, 5));
     moveTo(f, QPoint(250, -40)); // above the window: the left button keeps the mouse
     EXPECT_EQ(f.ball->y(), -50);
-    EXPECT_LT(SimState.y, 0.0L);
+    EXPECT_LT(state().y, 0.0L);
     moveTo(f, QPoint(720, -40)); // past the right end of the ground
     EXPECT_EQ(f.ball->x(), 710);
     release(f, QPoint(720, -40));
@@ -106,7 +106,7 @@ TEST_F(DragTest, AboveTheTopAndPastTheGroundThenFallingOff) {
     EXPECT_FALSE(f.tickTimer->isActive());
     EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Fortsätt"));
     EXPECT_EQ(f.ball->pos(), QPoint(710, 72));
-    EXPECT_EQ(SimState.v, 0.0L);
+    EXPECT_EQ(state().v, 0.0L);
 }
 
 TEST_F(DragTest, ASecondPressDuringADragKeepsTheSimulationPausedAfterwards) {
@@ -165,11 +165,11 @@ TEST_F(DragTest, ARightButtonDragOnlyFollowsThePointerOverTheBall) {
 
 TEST_F(DragTest, AMoveWithoutADragChangesNothing) {
     MainWindow& f = startStill(false);
-    SimState.v = 3;
+    state().v = 3;
     moveTo(f, QPoint(250, 110));
     moveTo(f, QPoint(255, 112));
     EXPECT_EQ(f.ball->pos(), QPoint(240, 100));
-    EXPECT_EQ(SimState.v, 3.0L);
+    EXPECT_EQ(state().v, 3.0L);
 }
 
 TEST_F(DragTest, ThePressWorksOnTheTransparentCorners) {
@@ -233,13 +233,12 @@ TEST_F(DragTest, ADialogOrAnotherWindowDuringADragEndsIt) {
         release(f, QPoint(250, 160)); // the button, let go behind the question
         f.onTick();
         const QPoint fell = f.ball->pos();
-        const Extended v = SimState.v;
+        const Extended v = state().v;
         EXPECT_GT(v, 0.0L);
         moveTo(f, QPoint(300, 300));
         EXPECT_EQ(f.ball->pos(), fell);
-        EXPECT_EQ(SimState.v, v);
+        EXPECT_EQ(state().v, v);
         EXPECT_TRUE(f.tickTimer->isActive());
         mainWindow.reset();
-        SimState = TSimState{};
     }
 }

@@ -20,12 +20,12 @@ struct Placement {
 
     static Placement of(const MainWindow& f) {
         return {f.ball->pos(),
-                SimState.y,
-                SimState.v,
-                SimState.t,
-                SimState.a,
-                SimState.m,
-                SimState.k,
+                f.model().state().y,
+                f.model().state().v,
+                f.model().state().t,
+                f.model().state().a,
+                f.model().state().m,
+                f.model().state().k,
                 f.panel->timeReadout->text(),
                 f.panel->velocityReadout->text(),
                 f.panel->energyReadout->text(),
@@ -57,8 +57,8 @@ protected:
     // Moves the ball away and spoils the values a placement sets.
     void scramble(MainWindow& f) {
         f.model().placeBall(f.ball->x(), 100);
-        SimState.y = PTM(100);
-        SimState.v = 3;
+        state().y = PTM(state(), 100);
+        state().v = 3;
         f.panel->velocityReadout->setText(QStringLiteral("x"));
         f.panel->energyReadout->setText(QStringLiteral("x"));
         f.panel->heightReadout->setText(QStringLiteral("x"));
@@ -129,7 +129,6 @@ TEST_F(DropTest, ADropLeavesWhatADragReleasedAtThatHeightLeaves) {
         mainWindow.reset();
         dialogs.messages.clear();
         dialogs.inputs.clear();
-        SimState = TSimState{};
     }
 }
 
@@ -155,8 +154,8 @@ TEST_F(DropTest, HeightsOutsideTheSceneAreRefusedAndTheBallStays) {
             SCOPED_TRACE(typed.toStdString() + (running ? " running" : " paused"));
             MainWindow& f = startStill(running);
             f.model().placeBall(240, 200);
-            SimState.y = PTM(200);
-            SimState.v = 1.5L;
+            state().y = PTM(state(), 200);
+            state().v = 1.5L;
             f.onTick(); // readouts as the running program shows them
             const Placement before = Placement::of(f);
             dialogs.messages.clear();
@@ -169,7 +168,6 @@ TEST_F(DropTest, HeightsOutsideTheSceneAreRefusedAndTheBallStays) {
             EXPECT_EQ(dialogs.messages[0].buttons, TMsgButtons::Ok);
             EXPECT_EQ(Placement::of(f), before);
             mainWindow.reset();
-            SimState = TSimState{};
         }
     }
 }
@@ -190,7 +188,7 @@ TEST_F(DropTest, CancelChangesNothingAndAnEmptyAnswerSaysWhatIsExpected) {
         for (const bool running : {true, false}) {
             SCOPED_TRACE(c.answer ? "OK '" + c.answer->toStdString() + "'" : "Cancel");
             MainWindow& f = startStill(running);
-            SimState.v = 2;
+            state().v = 2;
             const Placement before = Placement::of(f);
             dialogs.messages.clear();
             dialogs.inputAnswers = {c.answer};
@@ -202,7 +200,7 @@ TEST_F(DropTest, CancelChangesNothingAndAnEmptyAnswerSaysWhatIsExpected) {
                 EXPECT_TRUE(dialogs.messages.empty());
             }
             EXPECT_EQ(Placement::of(f), before);
-            EXPECT_EQ(SimState.v, 2.0L);
+            EXPECT_EQ(state().v, 2.0L);
             EXPECT_EQ(f.tickTimer->isActive(), running);
             mainWindow.reset();
         }
@@ -211,7 +209,7 @@ TEST_F(DropTest, CancelChangesNothingAndAnEmptyAnswerSaysWhatIsExpected) {
 
 TEST_F(DropTest, TheLimitFollowsTheScaleAndTheWindow) {
     MainWindow& f = startStill(false);
-    SimState.ppm = 7; // 545 / 7 = 77.857 m; a typed height goes to the nearest pixel row
+    state().ppm = 7; // 545 / 7 = 77.857 m; a typed height goes to the nearest pixel row
     dialogs.inputAnswers = {QStringLiteral("78"), QStringLiteral("77,8")};
     f.dropFromHeightAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 2u);
@@ -227,7 +225,7 @@ TEST_F(DropTest, TheLimitFollowsTheScaleAndTheWindow) {
     EXPECT_EQ(f.panel->heightReadout->text(), QStringLiteral("77,9"));
 
     // A window too low for any height above the ground refuses every height.
-    SimState.ppm = 20;
+    state().ppm = 20;
     f.resize(f.width(), 50);
     dialogs.inputAnswers = {QStringLiteral("0")};
     f.dropFromHeightAction->trigger();

@@ -47,12 +47,12 @@ protected:
 TEST_F(FieldsTest, DownArrowBelowZeroIsRefusedOnceAndResetsTheBounceFactor) {
     MainWindow& f = startStill();
     replaceText(f.panel->bounceField, QStringLiteral("0"));
-    ASSERT_EQ(SimState.k, 0.0L);
+    ASSERT_EQ(state().k, 0.0L);
     QTest::keyClick(f.panel->bounceField, Qt::Key_Down);
     EXPECT_EQ(boxesWith(kMessage), 1);
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("0"));
-    EXPECT_EQ(SimState.k, 0.0L);
+    EXPECT_EQ(state().k, 0.0L);
 }
 
 TEST_F(FieldsTest, APastedNegativeBounceFactorIsRefused) {
@@ -62,7 +62,7 @@ TEST_F(FieldsTest, APastedNegativeBounceFactorIsRefused) {
     f.panel->bounceField->paste();
     EXPECT_EQ(boxesWith(kMessage), 1);
     EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("0"));
-    EXPECT_EQ(SimState.k, 0.0L);
+    EXPECT_EQ(state().k, 0.0L);
 }
 
 // Shift+Insert pastes into the field through the window; the pasted value is checked like a
@@ -77,14 +77,14 @@ TEST_F(FieldsTest, ShiftInsertPastesIntoTheField) {
     QApplication::clipboard()->setText(QStringLiteral("42"));
     QTest::keyClick(f.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("42"));
-    EXPECT_EQ(SimState.k, 42 * 0.01L);
+    EXPECT_EQ(state().k, 42 * 0.01L);
 
     f.panel->bounceField->selectAll();
     QApplication::clipboard()->setText(QStringLiteral("-5"));
     QTest::keyClick(f.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(boxesWith(kMessage), 1);
     EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("0"));
-    EXPECT_EQ(SimState.k, 0.0L);
+    EXPECT_EQ(state().k, 0.0L);
 }
 
 // The field's context menu shows beside an entry only a shortcut that does that in the field:
@@ -151,8 +151,8 @@ TEST_P(TypedFieldTest, TypedTextSetsTheValueOrIsRefused) {
     ASSERT_NE(field, nullptr);
     replaceText(field, QString::fromUtf8(GetParam().typed));
     EXPECT_EQ(field->text(), QString::fromUtf8(GetParam().shown));
-    EXPECT_EQ(SimState.k, GetParam().k);
-    EXPECT_EQ(SimState.m, GetParam().m);
+    EXPECT_EQ(state().k, GetParam().k);
+    EXPECT_EQ(state().m, GetParam().m);
     EXPECT_EQ(static_cast<int>(dialogs.messages.size()), GetParam().boxes);
     if (GetParam().boxes > 0) {
         EXPECT_EQ(boxesWith(field == f.panel->bounceField ? kMessage : mMessage), GetParam().boxes);
@@ -208,7 +208,7 @@ TEST_F(FieldsTest, MassDownToZeroIsRefusedAndReset) {
     QTest::keyClick(f.panel->massField, Qt::Key_Down);
     EXPECT_EQ(boxesWith(mMessage), 1);
     EXPECT_EQ(f.panel->massField->text(), QStringLiteral("10"));
-    EXPECT_EQ(SimState.m, 10.0L);
+    EXPECT_EQ(state().m, 10.0L);
 }
 
 TEST_F(FieldsTest, AnEmptiedFieldKeepsTheLastValue) {
@@ -219,8 +219,8 @@ TEST_F(FieldsTest, AnEmptiedFieldKeepsTheLastValue) {
         QTest::keyClick(field, Qt::Key_Backspace);
         EXPECT_TRUE(field->text().isEmpty());
     }
-    EXPECT_EQ(SimState.k, 0.81L);
-    EXPECT_EQ(SimState.m, 10.0L);
+    EXPECT_EQ(state().k, 0.81L);
+    EXPECT_EQ(state().m, 10.0L);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -242,7 +242,7 @@ TEST_P(ScaleDialogTest, TheAnswerSetsTheScaleOrIsRefused) {
     EXPECT_EQ(dialogs.inputs[0].caption, QStringLiteral("Tyngdlek"));
     EXPECT_EQ(dialogs.inputs[0].prompt, QStringLiteral("Ange antalet bildpunkter per meter:"));
     EXPECT_EQ(dialogs.inputs[0].defaultText, QStringLiteral("20"));
-    EXPECT_EQ(SimState.ppm, GetParam().ppm);
+    EXPECT_EQ(state().ppm, GetParam().ppm);
     if (GetParam().report == nullptr) {
         EXPECT_TRUE(dialogs.messages.empty());
     } else {
@@ -273,15 +273,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FieldsTest, ANewScaleDrawsTheBallAtTheSameHeightInMetres) {
     MainWindow& f = startStill();
-    SimState.a = 0;
-    SimState.v = 0;
-    SimState.y = 5;
+    state().a = 0;
+    state().v = 0;
+    state().y = 5;
     f.onTick();
     EXPECT_EQ(f.ball->y(), 100);
 
     dialogs.inputAnswers = {QStringLiteral("40")};
     QTest::keyClick(f.panel->bounceField, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(SimState.y, 5.0L);
+    EXPECT_EQ(state().y, 5.0L);
     f.onTick();
     EXPECT_EQ(f.ball->y(), 200);
 }
@@ -321,11 +321,11 @@ TEST_F(FieldsTest, TheSimulationGoesOnBehindABoxWhileItRuns) {
     Extended whileOpen = 0;
     Extended before = 0;
     dialogs.whileOpen = [&] {
-        before = SimState.t;
+        before = state().t;
         QTest::qWait(100);
-        whileOpen = SimState.t;
+        whileOpen = state().t;
     };
     replaceText(f.panel->massField, QStringLiteral("0"));
     EXPECT_GT(whileOpen, before);
-    EXPECT_EQ(SimState.m, 10.0L);
+    EXPECT_EQ(state().m, 10.0L);
 }

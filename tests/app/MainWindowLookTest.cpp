@@ -4,81 +4,158 @@
 #include "CaptionGroup.h"
 #include "GradientControls.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
-// The strip's gradient and frame with `caption` written as the caption strip writes it, in
-// Tahoma 8 points of the given weight.
-QImage drawnStrip(const TGradientControl& strip, const QString& caption, bool bold) {
-    QImage image(strip.size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    TGradientControl plain;
-    plain.setColor1(strip.Color1());
-    plain.setColor2(strip.Color2());
-    plain.setBorderColor(strip.BorderColor());
-    plain.setBorderWidth(strip.BorderWidth());
-    plain.setGradientDirection(strip.GradientDirection());
-    plain.paintStrip(painter, image.width(), image.height());
+// The three caption strips across the tops of the panel's groups, as they are on screen.
+struct Strip {
+    QString caption;
+    QImage shown;
+};
+std::vector<Strip> stripsOf(const MainWindow& f) {
+    std::vector<Strip> strips;
+    for (const TCaptionGroup* group :
+         {f.panel->bodyGroup, f.panel->motionGroup, f.panel->ballGroup}) {
+        TGradientControl* strip = group->captionPanel()->gradient();
+        strips.push_back(
+            {group->CaptionText(), strip->grab().toImage().convertToFormat(QImage::Format_RGB32)});
+    }
+    return strips;
+}
+
+// The button shadow and the button face of the palette, in the 8 bits a channel has on screen:
+// the strip's two ends.
+QColor buttonShadow() {
+    return QColor(QApplication::palette().color(QPalette::Dark).rgb());
+}
+QColor buttonFace() {
+    return QColor(QApplication::palette().color(QPalette::Button).rgb());
+}
+
+// How much of a pixel black ink covers, against the bare strip of that row: 0 for none, 1 for
+// black. Column 4, inside the frame and left of every caption, is the bare strip.
+double coverage(const QImage& strip, int x, int y) {
+    const int bare = qGray(strip.pixel(4, y));
+    return bare > 0 ? std::max(0, bare - qGray(strip.pixel(x, y))) / double(bare) : 0;
+}
+
+// The area of ink, in pixels, of a text written in black on white in Tahoma 8 points.
+double inkOfPlainText(const QString& text, bool bold, const QPaintDevice& like) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     font.setBold(bold);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &image);
-    painter.setPen(ToQColor(strip.FontColor()));
-    painter.drawText(QPoint(10, image.height() / 2 - metrics.height() / 2 + metrics.ascent()),
-                     caption);
-    return image;
-}
-
-// How much ink the caption leaves: the pixels clearly darker than the bare strip beneath them.
-int inkOf(const QImage& written, const QImage& bare) {
-    int inked = 0;
-    for (int y = 0; y < written.height(); ++y) {
-        for (int x = 0; x < written.width(); ++x) {
-            inked += qGray(written.pixel(x, y)) + 60 < qGray(bare.pixel(x, y)) ? 1 : 0;
+    const QFontMetrics metrics(font, &like);
+    QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(4, 4 + metrics.ascent()), text);
+    }
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ink += (255 - qGray(image.pixel(x, y))) / 255.0;
         }
     }
-    return inked;
+    return ink;
 }
 
 } // namespace
 
-// The captions' strokes are those of a bold face, wider than the regular weight's: the same
-// text leaves clearly more ink. (A bold face that only spaces the regular strokes wider, as
-// one Tahoma-compatible face does, would not do.)
-TEST_F(MainWindowTest, CaptionStrokesAreBold) {
+// Each strip is 23 pixels high and as wide as its group, framed in the button shadow, and shades
+// down from the button shadow towards the button face, one step a row.
+TEST_F(MainWindowTest, CaptionStripsShadeFromTheButtonShadowTowardsTheFace) {
     MainWindow& f = start();
     holdTimer(f);
-    for (const TCaptionGroup* group :
-         {f.panel->bodyGroup, f.panel->motionGroup, f.panel->ballGroup}) {
-        TGradientControl* strip = group->captionPanel()->gradient();
-        const QImage shown = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage bare = drawnStrip(*strip, QString(), false);
-        const int bold = inkOf(shown, bare);
-        const int regular = inkOf(drawnStrip(*strip, group->CaptionText(), false), bare);
-        EXPECT_GE(bold * 10, regular * 13)
-            << group->CaptionText().toStdString() << ": " << bold << " inked pixels against "
-            << regular << " in the regular weight";
+    const QColor shadow = buttonShadow();
+    const QColor face = buttonFace();
+    ASSERT_LT(shadow.value(), face.value());
+    for (const Strip& s : stripsOf(f)) {
+        const QImage& image = s.shown;
+        const std::string name = s.caption.toStdString();
+        ASSERT_EQ(image.size(), QSize(225, 23)) << name;
+        // The frame: every outermost pixel, the first one that differs named.
+        int wrong = 0;
+        QPoint first;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool edge =
+                    x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1;
+                if (edge && image.pixelColor(x, y) != shadow && wrong++ == 0) {
+                    first = QPoint(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << name << ": the frame is not the button shadow, first at "
+                            << first.x() << "," << first.y();
+        // Inside the frame, left of the caption and right of it, each row is one colour, a
+        // little nearer the face than the row above; no row is the face itself, nor darker
+        // than the shadow.
+        const int step = (face.green() - shadow.green() + 22) / 23; // rounded up
+        int above = shadow.green();
+        for (int y = 1; y < 22; ++y) {
+            const QColor row = image.pixelColor(4, y);
+            EXPECT_EQ(image.pixelColor(220, y), row) << name << " row " << y;
+            EXPECT_TRUE(row.red() == row.green() && row.green() == row.blue())
+                << name << " row " << y << " is grey like both ends";
+            EXPECT_GT(row.green(), above) << name << " row " << y;
+            EXPECT_LE(row.green() - above, step) << name << " row " << y;
+            EXPECT_LT(row.green(), face.green()) << name << " row " << y;
+            above = row.green();
+        }
+        EXPECT_GE(above, face.green() - 2 * step) << name << ": the last row is near the face";
     }
 }
 
-// The three caption strips write their captions in Tahoma 8 points bold: on screen each is the
-// same as its text drawn so, and not as it would be in the regular weight.
-TEST_F(MainWindowTest, CaptionStripsAreWrittenInBoldTahoma) {
+// The captions are written in black (on the light strip black stands out, white would not)
+// from 10 pixels in, in the middle of the strip's height, in Tahoma 8 points bold: as much ink
+// as the bold weight of that text leaves, clearly more than the regular weight's. (A bold face
+// that only spaces the regular strokes wider, as one Tahoma-compatible face does, would not do.)
+TEST_F(MainWindowTest, CaptionsAreWrittenInBoldBlackTenPixelsIn) {
     MainWindow& f = start();
     holdTimer(f);
-    for (const TCaptionGroup* group :
-         {f.panel->bodyGroup, f.panel->motionGroup, f.panel->ballGroup}) {
-        TGradientControl* strip = group->captionPanel()->gradient();
-        const QImage shown = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage bold = drawnStrip(*strip, group->CaptionText(), true);
-        const QImage regular = drawnStrip(*strip, group->CaptionText(), false);
-        ASSERT_NE(bold, regular) << "the two weights look the same";
-        EXPECT_EQ(shown, bold) << group->CaptionText().toStdString();
+    for (const Strip& s : stripsOf(f)) {
+        const QImage& image = s.shown;
+        const std::string name = s.caption.toStdString();
+        int left = image.width(), top = image.height(), bottom = -1, darkest = 255;
+        double ink = 0;
+        for (int y = 1; y < image.height() - 1; ++y) {
+            for (int x = 1; x < image.width() - 1; ++x) {
+                const double c = coverage(image, x, y);
+                ink += c;
+                if (c > 0.25) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            }
+        }
+        ASSERT_GE(bottom, 0) << name << ": no ink on the strip";
+        EXPECT_GE(left, 10) << name;
+        EXPECT_LE(left, 11) << name << ": the first letter starts 10 pixels in";
+        // Capitals and descenders together, centred on row 11 within two rows.
+        EXPECT_LE(std::abs(top + bottom - 22), 4)
+            << name << ": ink from row " << top << " to " << bottom;
+        EXPECT_LE(darkest, 40) << name << ": the letters are black";
+
+        const double bold = inkOfPlainText(s.caption, true, image);
+        const double regular = inkOfPlainText(s.caption, false, image);
+        ASSERT_GE(bold, regular * 1.15) << "the bold face leaves no more ink than the regular";
+        EXPECT_GE(ink, bold * 0.85)
+            << name << ": " << ink << " against " << bold << " bold, " << regular << " regular";
+        EXPECT_LE(ink, bold * 1.15)
+            << name << ": " << ink << " against " << bold << " bold, " << regular << " regular";
     }
 }
 

@@ -28,7 +28,6 @@ protected:
     // A fresh window, then ticks through its timer handler; with `spoil`, the precision is
     // set to 53 bits before every tick, as a library running between the ticks could.
     Outcome fall(bool spoil) {
-        SimState = TSimState{};
         MainWindow& f = start(TMsgResult::No, /*show=*/false);
         holdTimer(f);
         for (int tick = 0; tick < 500; ++tick) {
@@ -37,7 +36,7 @@ protected:
             }
             f.onTick();
         }
-        return {SimState,
+        return {state(),
                 {f.panel->timeReadout->text(), f.panel->velocityReadout->text(),
                  f.panel->energyReadout->text(), f.panel->heightReadout->text()}};
     }

@@ -72,7 +72,7 @@ TEST_P(BadBackgroundTest, ThroughTheListIsReportedAndTheOldPictureStays) {
         << dialogs.messages[1].text.toStdString();
     EXPECT_EQ(dialogs.messages[1].icon, TMsgIcon::Warning);
     EXPECT_EQ(f.background->picture().toImage(), before);
-    EXPECT_EQ(SimState.a, 8.87L);
+    EXPECT_EQ(state().a, 8.87L);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, APipeWithTheNameIsPassedOverWithoutWaiting) {
     ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
     MainWindow& f = start();
     f.chooseBody(4);
-    EXPECT_EQ(SimState.a, 3.69L);
+    EXPECT_EQ(state().a, 3.69L);
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
@@ -127,8 +127,8 @@ TEST_F(MainWindowTest, ATickRepaintsOnlyWhatMoved) {
 
     // A ball at rest with unchanged readouts repaints nothing of the scene.
     holdTimer(f);
-    SimState.a = 0;
-    SimState.v = 0;
+    state().a = 0;
+    state().v = 0;
     f.onTick();
     QTest::qWait(30);
     scene.painted = QRegion();

@@ -71,10 +71,10 @@ TEST_F(MainWindowTest, HidingThePanelKeepsTheSimulationAndTheReadoutsGoing) {
     f.togglePanel();
     EXPECT_TRUE(f.panel->isHidden());
     EXPECT_TRUE(f.tickTimer->isActive());
-    const Extended before = SimState.t;
-    QTRY_VERIFY_WITH_TIMEOUT(SimState.t > before + 0.1L, 5000);
+    const Extended before = state().t;
+    QTRY_VERIFY_WITH_TIMEOUT(state().t > before + 0.1L, 5000);
     holdTimer(f);
-    EXPECT_EQ(f.panel->timeReadout->text(), f.readoutText(SimState.t));
+    EXPECT_EQ(f.panel->timeReadout->text(), f.readoutText(state().t));
     // Hidden controls take no focus.
     EXPECT_FALSE(f.panel->bounceField->isVisible());
     f.togglePanel();
@@ -109,7 +109,7 @@ TEST_P(HiddenPanelKeyTest, NoKeyReachesAHiddenControl) {
     QTest::mouseDClick(&f, Qt::LeftButton, {}, scene);
     ASSERT_TRUE(f.panel->isHidden());
     const QString fieldText = f.panel->bounceField->text();
-    const Extended gravity = SimState.a;
+    const Extended gravity = state().a;
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(f.windowHandle(), GetParam().key);
         QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
@@ -121,7 +121,7 @@ TEST_P(HiddenPanelKeyTest, NoKeyReachesAHiddenControl) {
     EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Paus"));
     EXPECT_EQ(f.panel->bounceField->text(), fieldText);
     EXPECT_EQ(f.panel->bodyList->currentRow(), 2);
-    EXPECT_EQ(SimState.a, gravity);
+    EXPECT_EQ(state().a, gravity);
 
     QTest::mouseDClick(&f, Qt::LeftButton, {}, scene);
     ASSERT_FALSE(f.panel->isHidden());

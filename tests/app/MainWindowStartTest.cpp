@@ -9,14 +9,14 @@ TEST_F(MainWindowTest, StartUpGivesTheStartingValuesAndRuns) {
     // Not shown: showing lets the running timer tick before the values are read.
     MainWindow& f = start(TMsgResult::No, /*show=*/false);
 
-    EXPECT_EQ(SimState.ppm, 20);
-    EXPECT_EQ(SimState.a, 9.78L);
-    EXPECT_EQ(SimState.k, 0.81L);
-    EXPECT_EQ(SimState.m, 10.0L);
-    EXPECT_EQ(SimState.t, 0.0L);
-    EXPECT_EQ(SimState.y, 0.0L);
-    EXPECT_EQ(SimState.v, 0.0L);
-    EXPECT_EQ(SimState.dt, 0.01L);
+    EXPECT_EQ(state().ppm, 20);
+    EXPECT_EQ(state().a, 9.78L);
+    EXPECT_EQ(state().k, 0.81L);
+    EXPECT_EQ(state().m, 10.0L);
+    EXPECT_EQ(state().t, 0.0L);
+    EXPECT_EQ(state().y, 0.0L);
+    EXPECT_EQ(state().v, 0.0L);
+    EXPECT_EQ(state().dt, 0.01L);
     EXPECT_EQ(f.panel->bodyList->currentRow(), 2);
     EXPECT_EQ(f.panel->bodyList->currentItem()->text(), QStringLiteral("Tellus"));
     EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("81"));
@@ -60,35 +60,35 @@ TEST_F(MainWindowTest, TheWindowRunsOnTheBodyTableAndSceneTheToolUses) {
 
     SceneGeometry scene = Layout::DesignedScene();
     scene.OuterHeight = f.outerHeight(); // the frame is the platform's
-    TSimState state = SimState;
-    EXPECT_EQ(state.dt, DtFromInterval(Layout::TimerIntervalMs));
-    EXPECT_EQ(state.a, Bodies[2].Gravity);
+    TSimState toolState = state();
+    EXPECT_EQ(toolState.dt, DtFromInterval(Layout::TimerIntervalMs));
+    EXPECT_EQ(toolState.a, Bodies[2].Gravity);
     const auto text = [](Extended x) { return QString::fromStdString(FormatReadout(x, ",")); };
     bool bounced = false;
     for (int tick = 1; tick <= 400; ++tick) {
         f.onTick();
-        const StepReadings tool = SimStep(state, scene);
+        const StepReadings tool = SimStep(toolState, scene);
         scene.BallTop = tool.top;
         ASSERT_EQ(f.ball->y(), tool.top) << "tick " << tick;
         ASSERT_EQ(f.panel->timeReadout->text(), text(tool.t)) << "tick " << tick;
         ASSERT_EQ(f.panel->velocityReadout->text(), text(tool.v)) << "tick " << tick;
         ASSERT_EQ(f.panel->energyReadout->text(), text(tool.E)) << "tick " << tick;
         ASSERT_EQ(f.panel->heightReadout->text(), text(tool.h)) << "tick " << tick;
-        bounced = bounced || state.v < 0.0L;
+        bounced = bounced || toolState.v < 0.0L;
     }
-    EXPECT_EQ(SimState.y, state.y);
-    EXPECT_EQ(SimState.v, state.v);
+    EXPECT_EQ(state().y, toolState.y);
+    EXPECT_EQ(state().v, toolState.v);
     EXPECT_TRUE(bounced);
 }
 
 TEST_F(MainWindowTest, NoStepRunsBeforeTheLoopAndTheFirstTickPutsTheBallAtTheTop) {
     MainWindow& f = start(TMsgResult::No, /*show=*/false);
     EXPECT_EQ(f.ball->pos(), QPoint(240, 72));
-    EXPECT_EQ(SimState.t, 0.0L);
+    EXPECT_EQ(state().t, 0.0L);
 
     f.onTick();
     EXPECT_EQ(f.ball->pos(), QPoint(240, 0));
-    EXPECT_EQ(SimState.t, 0.01L);
+    EXPECT_EQ(state().t, 0.01L);
     EXPECT_EQ(f.panel->timeReadout->text(), QStringLiteral(",0"));
     EXPECT_EQ(f.panel->velocityReadout->text(), QStringLiteral(",1"));
     EXPECT_EQ(f.panel->energyReadout->text(), QStringLiteral(",0"));
@@ -97,9 +97,9 @@ TEST_F(MainWindowTest, NoStepRunsBeforeTheLoopAndTheFirstTickPutsTheBallAtTheTop
 
 TEST_F(MainWindowTest, TheTimerDrivesTheBallOnceTheLoopRuns) {
     MainWindow& f = start();
-    QTRY_VERIFY_WITH_TIMEOUT(SimState.t > 0.05L, 5000);
-    EXPECT_GT(SimState.y, 0.0L);
-    EXPECT_EQ(f.ball->y(), static_cast<int>(Round(MTP(SimState.y))));
+    QTRY_VERIFY_WITH_TIMEOUT(state().t > 0.05L, 5000);
+    EXPECT_GT(state().y, 0.0L);
+    EXPECT_EQ(f.ball->y(), static_cast<int>(Round(MTP(state(), state().y))));
 }
 
 TEST_F(MainWindowTest, TwoPauseClicksReturnToRunningWithoutTouchingTheState) {
@@ -109,15 +109,15 @@ TEST_F(MainWindowTest, TwoPauseClicksReturnToRunningWithoutTouchingTheState) {
     QTest::mouseClick(f.panel->pauseButton, Qt::LeftButton);
     EXPECT_FALSE(f.tickTimer->isActive());
     EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Fortsätt"));
-    const TSimState paused = SimState;
+    const TSimState paused = state();
     const QString time = f.panel->timeReadout->text();
     const QPoint ball = f.ball->pos();
 
     // While paused nothing moves and nothing is rewritten.
     QTest::qWait(60);
-    EXPECT_EQ(SimState.t, paused.t);
-    EXPECT_EQ(SimState.y, paused.y);
-    EXPECT_EQ(SimState.v, paused.v);
+    EXPECT_EQ(state().t, paused.t);
+    EXPECT_EQ(state().y, paused.y);
+    EXPECT_EQ(state().v, paused.v);
     EXPECT_EQ(f.panel->timeReadout->text(), time);
     EXPECT_EQ(f.ball->pos(), ball);
 
@@ -125,8 +125,8 @@ TEST_F(MainWindowTest, TwoPauseClicksReturnToRunningWithoutTouchingTheState) {
     EXPECT_TRUE(f.tickTimer->isActive());
     EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Paus"));
     // Resuming goes on from the same time.
-    QTRY_VERIFY_WITH_TIMEOUT(SimState.t > paused.t, 5000);
-    EXPECT_LT(SimState.t, paused.t + 1.0L);
+    QTRY_VERIFY_WITH_TIMEOUT(state().t > paused.t, 5000);
+    EXPECT_LT(state().t, paused.t + 1.0L);
 }
 
 TEST_F(MainWindowTest, FullScreenAnswerGivesAFramelessWindowOverTheScreen) {
@@ -157,8 +157,8 @@ TEST_F(MainWindowTest, FallOffPastTheGroundPausesAndPutsTheBallBack) {
     EXPECT_FALSE(f.tickTimer->isActive());
     EXPECT_EQ(f.panel->pauseButton->text(), QStringLiteral("Fortsätt"));
     EXPECT_EQ(f.ball->pos(), QPoint(695, 72));
-    EXPECT_EQ(SimState.v, 0.0L);
-    EXPECT_EQ(SimState.y, PTM(72));
+    EXPECT_EQ(state().v, 0.0L);
+    EXPECT_EQ(state().y, PTM(state(), 72));
     EXPECT_LT(ticks, 1000);
 }
 
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("'abc' is not a valid integer value."));
     EXPECT_EQ(dialogs.messages[1].icon, TMsgIcon::Error);
     EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Tyngdlek"));
-    EXPECT_EQ(SimState.ppm, 20);
+    EXPECT_EQ(state().ppm, 20);
     // Still running and still answering input.
     EXPECT_TRUE(f.tickTimer->isActive());
     QTest::mouseClick(f.panel->pauseButton, Qt::LeftButton);
@@ -188,6 +188,8 @@ TEST_F(MainWindowTest, ClosingIsAlwaysAllowed) {
 
 TEST_F(MainWindowTest, TheDecimalSeparatorFollowsTheLocale) {
     MainWindow& f = start();
-    EXPECT_EQ(f.decimalSeparator(), QLocale::system().decimalPoint());
-    EXPECT_EQ(f.readoutText(0.25L), f.decimalSeparator() + QStringLiteral("3"));
+    EXPECT_EQ(QString::fromStdString(f.model().decimalSeparator()),
+              QLocale::system().decimalPoint());
+    EXPECT_EQ(f.readoutText(0.25L),
+              QString::fromStdString(f.model().decimalSeparator()) + QStringLiteral("3"));
 }

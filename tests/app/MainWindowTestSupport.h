@@ -1,4 +1,4 @@
-// A started main window for tests: fresh simulation state, scripted dialogs answering the
+// A started main window for tests: its own simulation state, scripted dialogs answering the
 // full-screen question, and a background directory of the test's own.
 #pragma once
 
@@ -30,10 +30,7 @@
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SimState = TSimState{};
-        ASSERT_TRUE(backgrounds.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(backgrounds.isValid()); }
 
     void TearDown() override {
         if (mainWindow) {
@@ -68,6 +65,9 @@ protected:
         }
         return f;
     }
+
+    // The simulation state of the started window.
+    TSimState& state() { return mainWindow->simState(); }
 
     // Keeps the timer from ticking on its own, whether the program runs or not: the test ticks
     // with onTick().

@@ -29,24 +29,24 @@ private:
 
 TEST(PanelCaption, CaptionColourByBrightnessOfTheMidpoint) {
     const struct {
-        TColor color1;
-        TColor color2;
-        TColor caption;
+        QColor color1;
+        QColor color2;
+        QColor caption;
     } cases[] = {
         // Midpoint (170, 168, 164), brightness 167.
-        {RGBToColor(128, 128, 128), RGBToColor(212, 208, 200), clBlack},
+        {QColor(128, 128, 128), QColor(212, 208, 200), colors::Black},
         // Brightness exactly 127 and 128.
-        {RGBToColor(127, 127, 127), RGBToColor(127, 127, 127), clWhite},
-        {RGBToColor(128, 128, 128), RGBToColor(128, 128, 128), clBlack},
+        {QColor(127, 127, 127), QColor(127, 127, 127), colors::White},
+        {QColor(128, 128, 128), QColor(128, 128, 128), colors::Black},
         // Each channel's sum is halved with truncation: (255 + 0) >> 1 = 127.
-        {RGBToColor(255, 255, 255), RGBToColor(0, 0, 0), clWhite},
+        {QColor(255, 255, 255), QColor(0, 0, 0), colors::White},
         // The mean of the three truncates: (128 + 128 + 127) / 3 = 127.
-        {RGBToColor(128, 128, 127), RGBToColor(128, 128, 127), clWhite},
-        {RGBToColor(128, 128, 129), RGBToColor(128, 128, 129), clBlack},
+        {QColor(128, 128, 127), QColor(128, 128, 127), colors::White},
+        {QColor(128, 128, 129), QColor(128, 128, 129), colors::Black},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TPanelCaption::CaptionColorFor(c.color1, c.color2), c.caption)
-            << std::hex << c.color1 << " " << c.color2;
+            << c.color1.name().toStdString() << " " << c.color2.name().toStdString();
     }
 }
 
@@ -54,19 +54,19 @@ TEST(PanelCaption, BuiltAsAVerticalShadowToFaceStrip) {
     ClassicPalette palette;
     TPanelCaption panel;
     EXPECT_EQ(panel.height(), 23);
-    EXPECT_EQ(panel.Color(), clBtnShadow);
+    EXPECT_EQ(panel.Color(), ControlColor(colors::ButtonShadow));
     EXPECT_EQ(panel.Alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(panel.BevelInner(), TPanelCaption::bvNone);
     EXPECT_EQ(panel.BevelOuter(), TPanelCaption::bvNone);
     EXPECT_EQ(panel.BorderStyle(), TPanelCaption::bsNone);
     EXPECT_TRUE(panel.CaptionText().isEmpty());
     TGradientControl* strip = panel.gradient();
-    EXPECT_EQ(strip->Color1(), clBtnShadow);
-    EXPECT_EQ(strip->Color2(), clBtnFace);
-    EXPECT_EQ(strip->BorderColor(), clBtnShadow);
+    EXPECT_EQ(strip->Color1(), ControlColor(colors::ButtonShadow));
+    EXPECT_EQ(strip->Color2(), ControlColor(colors::ButtonFace));
+    EXPECT_EQ(strip->BorderColor(), ControlColor(colors::ButtonShadow));
     EXPECT_EQ(strip->BorderWidth(), 1);
     EXPECT_EQ(strip->GradientDirection(), gdVertical);
-    EXPECT_EQ(strip->FontColor(), clBlack);
+    EXPECT_EQ(strip->FontColor(), ControlColor(colors::Black));
     EXPECT_TRUE(strip->font().bold());
     EXPECT_EQ(strip->font().pointSize(), 8);
     EXPECT_EQ(strip->font().family(), QStringLiteral("Tahoma"));
@@ -80,7 +80,7 @@ TEST(PanelCaption, BuiltAsAVerticalShadowToFaceStrip) {
     EXPECT_EQ(image.pixelColor(25, 0), QColor(128, 128, 128));
     EXPECT_EQ(image.pixelColor(25, 22), QColor(128, 128, 128));
     const QColor lastInner =
-        ToQColor(GradientLineColor(RGBToColor(128, 128, 128), RGBToColor(212, 208, 200), 21, 23));
+        GradientLineColor(QColor(128, 128, 128), QColor(212, 208, 200), 21, 23);
     EXPECT_EQ(image.pixelColor(25, 21), lastInner);
 }
 
@@ -91,10 +91,10 @@ TEST(PanelCaption, CaptionColourIsChosenOnceAtConstruction) {
     dark.setColor(QPalette::Button, QColor(40, 40, 40));
     QApplication::setPalette(dark);
     TPanelCaption panel;
-    EXPECT_EQ(panel.gradient()->FontColor(), clWhite);
+    EXPECT_EQ(panel.gradient()->FontColor(), ControlColor(colors::White));
     {
         ClassicPalette classic;
-        EXPECT_EQ(panel.gradient()->FontColor(), clWhite);
+        EXPECT_EQ(panel.gradient()->FontColor(), ControlColor(colors::White));
     }
     QApplication::setPalette(saved);
 }

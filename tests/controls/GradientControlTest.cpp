@@ -21,9 +21,9 @@ QColor Pixel(const QImage& image, int x, int y) {
 }
 
 TEST(GradientLineColor, TiesGoToEven) {
-    const TColor zero = RGBToColor(0, 0, 0);
-    const TColor one = RGBToColor(1, 1, 1);
-    const TColor two = RGBToColor(2, 2, 2);
+    const QColor zero = QColor(0, 0, 0);
+    const QColor one = QColor(1, 1, 1);
+    const QColor two = QColor(2, 2, 2);
     EXPECT_EQ(GradientLineColor(zero, one, 0, 2), zero);
     EXPECT_EQ(GradientLineColor(zero, one, 1, 2), zero);
     EXPECT_EQ(GradientLineColor(zero, one, 2, 2), one);
@@ -31,15 +31,15 @@ TEST(GradientLineColor, TiesGoToEven) {
     EXPECT_EQ(GradientLineColor(one, two, 1, 2), two);
     EXPECT_EQ(GradientLineColor(one, two, 2, 2), two);
     // Channels run independently, downwards too.
-    EXPECT_EQ(GradientLineColor(RGBToColor(255, 0, 10), RGBToColor(0, 255, 10), 1, 2),
-              RGBToColor(128, 128, 10));
+    EXPECT_EQ(GradientLineColor(QColor(255, 0, 10), QColor(0, 255, 10), 1, 2),
+              QColor(128, 128, 10));
 }
 
 TEST(GradientControl, TiesToEvenOnScreen) {
     TGradientControl strip;
     strip.resize(2, 3);
-    strip.setColor1(RGBToColor(0, 1, 0));
-    strip.setColor2(RGBToColor(1, 2, 0));
+    strip.setColor1(QColor(0, 1, 0));
+    strip.setColor2(QColor(1, 2, 0));
     const QImage image = Render(strip);
     EXPECT_EQ(Pixel(image, 0, 0), QColor(0, 1, 0));
     EXPECT_EQ(Pixel(image, 1, 2), QColor(0, 2, 0));
@@ -48,11 +48,12 @@ TEST(GradientControl, TiesToEvenOnScreen) {
 TEST(GradientControl, HorizontalStripOfHundredColumns) {
     TGradientControl strip;
     strip.resize(100, 4);
-    strip.setColor1(RGBToColor(0, 200, 7));
-    strip.setColor2(RGBToColor(200, 0, 7));
+    strip.setColor1(QColor(0, 200, 7));
+    strip.setColor2(QColor(200, 0, 7));
     const QImage image = Render(strip);
     for (int x : {0, 1, 50, 98, 99}) {
-        const QColor expected = ToQColor(GradientLineColor(strip.Color1(), strip.Color2(), x, 100));
+        const QColor expected =
+            GradientLineColor(Resolved(strip.Color1()), Resolved(strip.Color2()), x, 100);
         for (int y = 0; y < 4; ++y) {
             EXPECT_EQ(Pixel(image, x, y), expected) << x << "," << y;
         }
@@ -65,8 +66,8 @@ TEST(GradientControl, VerticalStripRunsTopToBottom) {
     TGradientControl strip;
     strip.resize(5, 10);
     strip.setGradientDirection(gdVertical);
-    strip.setColor1(RGBToColor(0, 0, 0));
-    strip.setColor2(RGBToColor(100, 100, 100));
+    strip.setColor1(QColor(0, 0, 0));
+    strip.setColor2(QColor(100, 100, 100));
     const QImage image = Render(strip);
     for (int y = 0; y < 10; ++y) {
         EXPECT_EQ(Pixel(image, 0, y), QColor(10 * y, 10 * y, 10 * y));
@@ -77,8 +78,8 @@ TEST(GradientControl, VerticalStripRunsTopToBottom) {
 TEST(GradientControl, EqualColoursPaintOneColour) {
     TGradientControl strip;
     strip.resize(37, 5);
-    strip.setColor1(RGBToColor(9, 8, 7));
-    strip.setColor2(RGBToColor(9, 8, 7));
+    strip.setColor1(QColor(9, 8, 7));
+    strip.setColor2(QColor(9, 8, 7));
     const QImage image = Render(strip);
     for (int x = 0; x < 37; ++x) {
         ASSERT_EQ(Pixel(image, x, 4), QColor(9, 8, 7));
@@ -88,9 +89,9 @@ TEST(GradientControl, EqualColoursPaintOneColour) {
 TEST(GradientControl, FrameOnTheOutermostPixels) {
     TGradientControl strip;
     strip.resize(20, 10);
-    strip.setColor1(clWhite);
-    strip.setColor2(clWhite);
-    strip.setBorderColor(RGBToColor(255, 0, 0));
+    strip.setColor1(colors::White);
+    strip.setColor2(colors::White);
+    strip.setBorderColor(QColor(255, 0, 0));
     strip.setBorderWidth(1);
     const QImage image = Render(strip);
     const QColor red(255, 0, 0);
@@ -106,12 +107,12 @@ TEST(GradientControl, FrameOnTheOutermostPixels) {
     EXPECT_EQ(Pixel(image, 18, 8), QColor(255, 255, 255));
 }
 
-TEST(GradientControl, SystemColoursResolvedAtEachPaint) {
+TEST(GradientControl, PaletteRolesLookedUpAtEachPaint) {
     const QPalette saved = QApplication::palette();
     TGradientControl strip;
     strip.resize(4, 4);
-    strip.setColor1(clBtnFace);
-    strip.setColor2(clBtnFace);
+    strip.setColor1(colors::ButtonFace);
+    strip.setColor2(colors::ButtonFace);
     QPalette palette = saved;
     palette.setColor(QPalette::Button, QColor(10, 20, 30));
     QApplication::setPalette(palette);
@@ -135,8 +136,8 @@ TEST(GradientControl, NoExtentPaintsWithoutFailing) {
     for (const auto& c : cases) {
         TGradientControl strip;
         strip.setGradientDirection(c.direction);
-        strip.setColor1(clWhite);
-        strip.setColor2(clWhite);
+        strip.setColor1(colors::White);
+        strip.setColor2(colors::White);
         strip.setBorderWidth(1);
         strip.setCaption("Text");
         QImage image(12, 12, QImage::Format_RGB32);
@@ -186,15 +187,15 @@ TEST(GradientControl, SettersRepaintAtOnceOnlyWhenChanged) {
     strip.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
     PaintCounter paints(&strip);
-    strip.setColor1(clBlack);
-    strip.setColor2(clBlack);
-    strip.setBorderColor(clBlack);
+    strip.setColor1(colors::Black);
+    strip.setColor2(colors::Black);
+    strip.setBorderColor(colors::Black);
     strip.setGradientDirection(gdHorizontal);
     strip.setCaption(QString());
     EXPECT_EQ(paints.count, 0);
-    strip.setColor1(clWhite);
-    strip.setColor2(clWhite);
-    strip.setBorderColor(clWhite);
+    strip.setColor1(colors::White);
+    strip.setColor2(colors::White);
+    strip.setBorderColor(colors::White);
     strip.setGradientDirection(gdVertical);
     strip.setCaption("a");
     EXPECT_EQ(paints.count, 5);
@@ -211,9 +212,9 @@ TEST(GradientControl, CaptionPositionAndClipping) {
     strip.setFont(font);
     const int th = QFontMetrics(font).height();
     strip.resize(40, 23);
-    strip.setColor1(clWhite);
-    strip.setColor2(clWhite);
-    strip.setFontColor(clBlack);
+    strip.setColor1(colors::White);
+    strip.setColor2(colors::White);
+    strip.setFontColor(colors::Black);
     strip.setCaption(QStringLiteral("MMMMMMMMMMMM"));
     const QImage image = Render(strip);
     const int top = 23 / 2 - th / 2;
@@ -263,9 +264,9 @@ TEST(GradientControl, CaptionAtYFiveInTwentyThreePixels) {
     TGradientControl strip;
     strip.setFont(font);
     strip.resize(60, 23);
-    strip.setColor1(clWhite);
-    strip.setColor2(clWhite);
-    strip.setFontColor(clBlack);
+    strip.setColor1(colors::White);
+    strip.setColor2(colors::White);
+    strip.setFontColor(colors::Black);
     // A full-height glyph box: '|' in most fonts runs from above the cap height to below the
     // baseline, within [y, y + 13).
     strip.setCaption(QStringLiteral("|"));
@@ -298,8 +299,8 @@ TEST(GradientControl, CaptionAtYFiveInTwentyThreePixels) {
 TEST(GradientControl, EmptyCaptionWritesNothing) {
     TGradientControl strip;
     strip.resize(30, 23);
-    strip.setColor1(clWhite);
-    strip.setColor2(clWhite);
+    strip.setColor1(colors::White);
+    strip.setColor2(colors::White);
     const QImage image = Render(strip);
     for (int y = 0; y < 23; ++y) {
         for (int x = 0; x < 30; ++x) {

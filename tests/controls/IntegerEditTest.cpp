@@ -346,7 +346,7 @@ TEST_F(IntegerEditTest, OwnerAssignmentNestsAnotherLevel) {
     Texts left;
     QObject::connect(&edit, &TIntegerEdit::changed, [&] {
         entered.push_back(edit.text());
-        if (StrToInt(edit.text()) > 50) {
+        if (ReadInteger(edit.text()).value_or(0) > 50) {
             edit.setText("10");
         }
         left.push_back(edit.text());
@@ -483,7 +483,7 @@ TEST(IntegerEditFuzz, RandomInputKeepsTheTextWithinMax) {
             });
             const QString text = edit.text();
             if (!text.isEmpty()) {
-                const auto value = TryStrToInt(text);
+                const auto value = ReadInteger(text);
                 ASSERT_TRUE(value.has_value()) << text.toStdString();
                 ASSERT_LE(*value, edit.maximum()) << text.toStdString();
             }

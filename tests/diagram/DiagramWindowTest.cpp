@@ -156,7 +156,7 @@ TEST_F(DiagramWindowTest, EachBodyHasOneColourAndOneLegendEntry) {
     const auto choose = [&](int body) {
         const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(body));
         QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
-        ASSERT_EQ(SimState.a, BodyGravity[static_cast<std::size_t>(body)]);
+        ASSERT_EQ(state().a, BodyGravity[static_cast<std::size_t>(body)]);
     };
     ticks(f, 100);
     choose(4); // Mars
@@ -209,7 +209,7 @@ TEST_F(DiagramWindowTest, TheCurvesHaveTheirBodysColourAndTheirEnergysLine) {
     const auto choose = [&](int body) {
         const QRect row = f.panel->bodyList->visualItemRect(f.panel->bodyList->item(body));
         QTest::mouseClick(f.panel->bodyList->viewport(), Qt::LeftButton, {}, row.center());
-        ASSERT_EQ(SimState.a, BodyGravity[static_cast<std::size_t>(body)]);
+        ASSERT_EQ(state().a, BodyGravity[static_cast<std::size_t>(body)]);
     };
     // [body, its colour]: the bodies whose colours the window and the page once disagreed on.
     const std::vector<std::pair<int, QColor>> bodies = {

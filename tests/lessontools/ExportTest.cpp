@@ -78,7 +78,8 @@ TEST_F(ExportTest, TheSpreadsheetTextUsesTabsAndTheUsersSeparatorAsDoesTheClipbo
     EXPECT_EQ(last[3], f.panel->energyReadout->text());
     EXPECT_EQ(last[4], f.panel->heightReadout->text());
     EXPECT_EQ(last[lesson::ColumnIndex(lesson::Column::BounceFactor)],
-              QStringLiteral("0") + f.decimalSeparator() + QStringLiteral("81"));
+              QStringLiteral("0") + QString::fromStdString(f.model().decimalSeparator()) +
+                  QStringLiteral("81"));
 
     QApplication::clipboard()->clear();
     f.lessonTools->actions()->actCopyData->trigger();

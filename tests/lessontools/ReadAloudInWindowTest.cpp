@@ -63,7 +63,7 @@ TEST_F(ReadAloudInWindowTest, TheKeyReadsThePanelThenChangesAreSaidOnceUntilAske
     f.panel->massField->setFocus(); // the key works in a field too
     key(f, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     // The panel shows 1,5 s, 14,7 m/s, 1076,0 J, 9,8 m/s² and 16,2 m under Swedish settings.
-    const QString separator = f.decimalSeparator();
+    const QString separator = QString::fromStdString(f.model().decimalSeparator());
     QString readings = QStringLiteral("Tid 1,5 sekunder, hastighet 14,7 meter per sekund, "
                                       "rörelseenergi 1076,0 joule, acceleration 9,8 meter per "
                                       "sekund i kvadrat, höjd 16,2 meter");

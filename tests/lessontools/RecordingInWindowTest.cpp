@@ -74,7 +74,7 @@ TEST_F(RecordingInWindowTest, AfterADragTheTicksAgreeWithTheToolDroppedFromThere
     ASSERT_TRUE(f.tickTimer->isActive()); // resumed after the drag, as it was running
     const int dropTop = f.ball->y();
     const QString released = QString::fromStdString(
-        FormatReadout(HeightAboveGround(SimState, f.height(), f.ball->height()), "."));
+        FormatReadout(HeightAboveGround(state(), f.height(), f.ball->height()), "."));
     constexpr int after = 300;
     ticks(f, after);
 

@@ -44,18 +44,27 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         EXPECT_TRUE(action->isSeparator() || !action->objectName().isEmpty());
     }
-    EXPECT_EQ(texts,
-              QStringList({QStringLiteral("Släpp bollen från höjd…"), QStringLiteral("-"),
-                           QStringLiteral("Diagram…"), QStringLiteral("Spara mätvärden…"),
-                           QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
-                           QStringLiteral("-"), QStringLiteral("Dela uppställning…"),
-                           QStringLiteral("Öppna uppställning…"), QStringLiteral("-"),
-                           QStringLiteral("Steg framåt"), QStringLiteral("-"),
-                           QStringLiteral("Normal"), QStringLiteral("Sakta (¼)"),
-                           QStringLiteral("Mycket sakta (1/10)"), QStringLiteral("-"),
-                           QStringLiteral("Läs upp"), QStringLiteral("Sluta läsa upp"),
-                           QStringLiteral("-"), QStringLiteral("Dölj panelen"),
-                           QStringLiteral("Om Tyngdlek")}));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Släpp bollen från höjd…"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Diagram…"),
+                                  QStringLiteral("Spara mätvärden…"),
+                                  QStringLiteral("Kopiera mätvärden"),
+                                  QStringLiteral("Rensa mätvärden"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Dela uppställning…"),
+                                  QStringLiteral("Öppna uppställning…"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Steg framåt"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Normal"),
+                                  QStringLiteral("Sakta (¼)"),
+                                  QStringLiteral("Mycket sakta (1/10)"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Läs upp"),
+                                  QStringLiteral("Sluta läsa upp"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Dölj panelen"),
+                                  QStringLiteral("Om Tyngdlek")}));
     const TLessonActions* a = f.lessonTools->actions();
     EXPECT_EQ(a->actDiagram->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     EXPECT_EQ(a->actSaveData->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -236,15 +245,15 @@ TEST_F(SceneMenuTest, TheFieldsKeepTheirOwnKeys) {
         }
         EXPECT_EQ(c.field->text(), c.text);
     }
-    EXPECT_EQ(SimState.m, 42.0L);
-    EXPECT_EQ(SimState.k, 86 * 0.01L);
+    EXPECT_EQ(state().m, 42.0L);
+    EXPECT_EQ(state().k, 86 * 0.01L);
 
     // The hidden scale question still opens from the bounce-factor field.
     f.panel->bounceField->setFocus();
     dialogs.inputAnswers = {QStringLiteral("40")};
     key(f, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(dialogs.inputs.size(), 1u);
-    EXPECT_EQ(SimState.ppm, 40);
+    EXPECT_EQ(state().ppm, 40);
     EXPECT_TRUE(dialogs.saves.empty());
     EXPECT_FALSE(menu(f)->isVisible());
     // Each change is an event of the recording.

@@ -119,7 +119,7 @@ TEST_F(TempoInWindowTest, StepsFromTheMenuAndTheKeyAreTheTicksOfTheTool) {
     const QStringList last = tool.back().split(QLatin1Char(','));
     const auto shown = [&f](const QString& tenth) {
         QString text = tenth;
-        return text.replace(QLatin1Char('.'), f.decimalSeparator());
+        return text.replace(QLatin1Char('.'), QString::fromStdString(f.model().decimalSeparator()));
     };
     EXPECT_EQ(f.panel->timeReadout->text(), shown(last[1]));
     EXPECT_EQ(f.panel->velocityReadout->text(), shown(last[2]));

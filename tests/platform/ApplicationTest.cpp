@@ -81,13 +81,14 @@ TEST(ScriptedDialogsTest, AnswersInOrderThenLikeCancel) {
     ScriptedDialogs dialogs;
     dialogs.messageAnswers = {TMsgResult::Yes};
     dialogs.inputAnswers = {QStringLiteral("40")};
-    EXPECT_EQ(Dialogs().MessageBox("a", "T", TMsgButtons::YesNo, TMsgIcon::None), TMsgResult::Yes);
-    EXPECT_EQ(Dialogs().MessageBox("b", "T", TMsgButtons::YesNo, TMsgIcon::None), TMsgResult::No);
-    EXPECT_EQ(Dialogs().InputBox("T", "p", "20"), QStringLiteral("40"));
-    EXPECT_EQ(Dialogs().InputBox("T", "p", "20"), QStringLiteral("20"));
+    EXPECT_EQ(Dialogs().message("a", "T", TMsgButtons::YesNo, TMsgIcon::None), TMsgResult::Yes);
+    EXPECT_EQ(Dialogs().message("b", "T", TMsgButtons::YesNo, TMsgIcon::None), TMsgResult::No);
+    EXPECT_EQ(Dialogs().getText("T", "p", "20"), QStringLiteral("40"));
+    EXPECT_EQ(Dialogs().getText("T", "p", "20"), std::nullopt);
     // The answer is cut at the input box's length, as the real box would.
     dialogs.inputAnswers = {QString(300, QLatin1Char('7'))};
-    EXPECT_EQ(Dialogs().InputBox("T", "p", "20").size(), QtDialogs::InputMaxLength);
+    EXPECT_EQ(Dialogs().getText("T", "p", "20").value_or(QString()).size(),
+              QtDialogs::InputMaxLength);
 }
 
 TEST(TranslationsTest, QtsOwnTextsBecomeSwedish) {

@@ -114,8 +114,8 @@ TEST_P(QuestionTest, OnlyJaOrNejEndsIt) {
         });
     });
     const TMsgResult result =
-        dialogs.MessageBox(QStringLiteral("Skall helskärmsläge inträdas?"),
-                           QStringLiteral("Tyngdlek"), TMsgButtons::YesNo, TMsgIcon::None);
+        dialogs.message(QStringLiteral("Skall helskärmsläge inträdas?"), QStringLiteral("Tyngdlek"),
+                        TMsgButtons::YesNo, TMsgIcon::None);
     EXPECT_TRUE(openAfterEscapeAndClose);
     EXPECT_EQ(result, GetParam().result);
 }
@@ -145,8 +145,8 @@ TEST(MessageBoxTest, AnOkBoxEndsWithEscapeOrItsCloseButton) {
                 QTest::mouseClick(buttonNamed(box, QStringLiteral("OK")), Qt::LeftButton);
             }
         });
-        EXPECT_EQ(dialogs.MessageBox(QStringLiteral("Orimligt värde."), QStringLiteral("Tyngdlek"),
-                                     TMsgButtons::Ok, TMsgIcon::None),
+        EXPECT_EQ(dialogs.message(QStringLiteral("Orimligt värde."), QStringLiteral("Tyngdlek"),
+                                  TMsgButtons::Ok, TMsgIcon::None),
                   TMsgResult::Ok);
         EXPECT_TRUE(ended) << (escape ? "Escape" : "close button");
     }
@@ -162,8 +162,8 @@ TEST(MessageBoxTest, TheFrameHasNoMinimiseOrMaximiseButton) {
             flags = box->windowHandle()->flags();
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         });
-        dialogs.MessageBox(QStringLiteral("Text"), QStringLiteral("Tyngdlek"), buttons,
-                           TMsgIcon::Error);
+        dialogs.message(QStringLiteral("Text"), QStringLiteral("Tyngdlek"), buttons,
+                        TMsgIcon::Error);
         const bool ok = buttons == TMsgButtons::Ok;
         // Without CustomizeWindowHint the window system adds its default buttons.
         EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << ok;
@@ -203,7 +203,7 @@ TEST_P(MessageLayoutTest, OneLineWhenItFits) {
         }
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     });
-    dialogs.MessageBox(text, QStringLiteral("Tyngdlek"), TMsgButtons::Ok, TMsgIcon::None);
+    dialogs.message(text, QStringLiteral("Tyngdlek"), TMsgButtons::Ok, TMsgIcon::None);
     ASSERT_GT(lineHeight, 0) << "no label with the text";
     const int limit = QGuiApplication::primaryScreen()->availableGeometry().width() * 3 / 4;
     EXPECT_LE(labelRect.width(), limit);

@@ -15,16 +15,15 @@ struct ReadCase {
     std::optional<std::int32_t> value;
 };
 
-class TryStrToIntTable : public ::testing::TestWithParam<ReadCase> {};
+class ReadIntegerTable : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(TryStrToIntTable, ReadsOrRefuses) {
+TEST_P(ReadIntegerTable, ReadsOrRefuses) {
     const ReadCase& c = GetParam();
-    EXPECT_EQ(TryStrToInt(std::string_view(c.text)), c.value) << "text: '" << c.text << "'";
-    EXPECT_EQ(TryStrToInt(QString::fromUtf8(c.text)), c.value) << "text: '" << c.text << "'";
+    EXPECT_EQ(ReadInteger(QString::fromUtf8(c.text)), c.value) << "text: '" << c.text << "'";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Decimal, TryStrToIntTable,
+    Decimal, ReadIntegerTable,
     ::testing::Values(ReadCase{"0", 0}, ReadCase{"5", 5}, ReadCase{"007", 7}, ReadCase{"-5", -5},
                       ReadCase{"+5", 5}, ReadCase{"-0", 0}, ReadCase{"   42", 42},
                       ReadCase{" -42", -42}, ReadCase{"2147483647", kMax},
@@ -33,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"99999999999999999999999999", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Hexadecimal, TryStrToIntTable,
+    Hexadecimal, ReadIntegerTable,
     ::testing::Values(ReadCase{"$FF", 255}, ReadCase{"$ff", 255}, ReadCase{"x1A", 26},
                       ReadCase{"X1a", 26}, ReadCase{"0x10", 16}, ReadCase{"0X10", 16},
                       ReadCase{"-$10", -16}, ReadCase{"+$10", 16}, ReadCase{"  $7FFFFFFF", kMax},
@@ -44,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"$FFFFFFFFFFFFFFFFFFFF", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Refused, TryStrToIntTable,
+    Refused, ReadIntegerTable,
     ::testing::Values(
         ReadCase{"", std::nullopt}, ReadCase{" ", std::nullopt}, ReadCase{"-", std::nullopt},
         ReadCase{"+", std::nullopt}, ReadCase{"$", std::nullopt}, ReadCase{"x", std::nullopt},
@@ -58,43 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Digits of other scripts are no digits here.
         ReadCase{"\xD9\xA5", std::nullopt}, ReadCase{"\xEF\xBC\x95", std::nullopt}));
 
-TEST(StrToInt, ThrowsConvertErrorNamingTheText) {
-    EXPECT_EQ(StrToInt(QStringLiteral(" 12")), 12);
-    try {
-        StrToInt(QStringLiteral("12,5"));
-        FAIL() << "no exception";
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'12,5' is not a valid integer value");
-    }
-    // The message is UTF-8.
-    try {
-        StrToInt(QStringLiteral("fem kilo \u00e5"));
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "'fem kilo \xC3\xA5' is not a valid integer value");
-    }
-    EXPECT_THROW(StrToInt(std::string_view("")), EConvertError);
+TEST(NotAnIntegerText, NamesTheTextAsTyped) {
+    EXPECT_EQ(NotAnIntegerText(QStringLiteral("12,5")),
+              QStringLiteral("'12,5' is not a valid integer value"));
+    EXPECT_EQ(NotAnIntegerText(QStringLiteral("fem kilo \u00e5")),
+              QStringLiteral("'fem kilo \u00e5' is not a valid integer value"));
+    EXPECT_EQ(NotAnIntegerText(QString()), QStringLiteral("'' is not a valid integer value"));
 }
 
-TEST(IntToStr, PlainDecimalForm) {
-    const std::pair<std::int32_t, const char*> cases[] = {{0, "0"},
-                                                          {5, "5"},
-                                                          {-5, "-5"},
-                                                          {1000000000, "1000000000"},
-                                                          {kMax, "2147483647"},
-                                                          {kMin, "-2147483648"}};
-    for (const auto& [value, text] : cases) {
-        EXPECT_EQ(IntToDecimal(value), text);
-        EXPECT_EQ(IntToStr(value), QString::fromLatin1(text));
-    }
-}
-
-TEST(IntToStr, RoundTripsThroughStrToInt) {
+TEST(ReadInteger, ReadsThePlainDecimalFormBack) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<std::int32_t> any(kMin, kMax);
     for (int i = 0; i < 2000; ++i) {
         const std::int32_t value = any(random);
-        ASSERT_EQ(TryStrToInt(IntToDecimal(value)), value);
+        ASSERT_EQ(ReadInteger(QString::number(value)), value);
     }
 }
 

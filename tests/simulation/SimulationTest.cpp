@@ -25,25 +25,17 @@ TEST(Units, WorkedConversionsAtTwentyPixelsPerMetre) {
     EXPECT_EQ(Round(MTP(state, PTM(state, 72.0_ext))), 72);
 }
 
-TEST(Units, GlobalVersionsUseTheProcessState) {
-    const TSimState saved = SimState;
-    SimState.ppm = 40;
-    EXPECT_EQ(PTM(80.0_ext), 2.0_ext);
-    EXPECT_EQ(MTP(2.5_ext), 100.0_ext);
-    SimState = saved;
-}
-
-TEST(Units, ProcessStateStartsAllZero) {
-    // Nothing in this test binary gives SimState start-up values except the test above,
-    // which restores it.
-    EXPECT_EQ(SimState.y, 0.0_ext);
-    EXPECT_EQ(SimState.t, 0.0_ext);
-    EXPECT_EQ(SimState.a, 0.0_ext);
-    EXPECT_EQ(SimState.v, 0.0_ext);
-    EXPECT_EQ(SimState.m, 0.0_ext);
-    EXPECT_EQ(SimState.k, 0.0_ext);
-    EXPECT_EQ(SimState.dt, 0.0_ext);
-    EXPECT_EQ(SimState.ppm, 0);
+TEST(Units, AStateStartsAllZero) {
+    // A window's state before start-up, default-initialised as a member is.
+    const TSimState state;
+    EXPECT_EQ(state.y, 0.0_ext);
+    EXPECT_EQ(state.t, 0.0_ext);
+    EXPECT_EQ(state.a, 0.0_ext);
+    EXPECT_EQ(state.v, 0.0_ext);
+    EXPECT_EQ(state.m, 0.0_ext);
+    EXPECT_EQ(state.k, 0.0_ext);
+    EXPECT_EQ(state.dt, 0.0_ext);
+    EXPECT_EQ(state.ppm, 0);
 }
 
 struct RoundCase {
@@ -127,8 +119,8 @@ TEST(Constants, BodyTableHoldsTheNearestExtendedValues) {
 }
 
 // The one body table: the list texts exactly, and
-// each background file name as the window's LoadBk derives it from the list text ("/" to "-",
-// " (hypotetiskt)" left out, ".bmp" added).
+// each background file name as the window's loadBackground derives it from the list text ("/" to
+// "-", " (hypotetiskt)" left out, ".bmp" added).
 TEST(Constants, BodyTablePairsListTextsGravityAndBackgrounds) {
     const char* const names[10] = {"Merkurius",
                                    "Venus",

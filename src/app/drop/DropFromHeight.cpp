@@ -82,15 +82,16 @@ QAction* CreateDropFromHeightAction(MainWindow& window) {
 void DropBallFromHeight(MainWindow& window) {
     model::ProgramModel& model = window.model();
     const HoldWhileAsking hold(model);
-    QString answer;
     const TDialogOverWindow placement(&window);
-    if (!Dialogs().InputQuery(window.windowTitle(), qText(texts::Text::DropHeightPrompt), answer)) {
+    const std::optional<QString> answer =
+        Dialogs().getText(window.windowTitle(), qText(texts::Text::DropHeightPrompt), QString());
+    if (!answer) {
         return; // cancelled: nothing happened, nothing to record
     }
     window.measureScene();
-    const model::DropAnswer dropped = model.dropFromHeight(answer.toStdString());
+    const model::DropAnswer dropped = model.dropFromHeight(answer->toStdString());
     if (!dropped.message.empty()) {
-        Dialogs().MessageBox(QString::fromStdString(dropped.message), window.windowTitle(),
-                             TMsgButtons::Ok, TMsgIcon::None);
+        Dialogs().message(QString::fromStdString(dropped.message), window.windowTitle(),
+                          TMsgButtons::Ok, TMsgIcon::None);
     }
 }
