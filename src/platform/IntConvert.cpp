@@ -1,6 +1,7 @@
 #include "IntConvert.h"
 
 #include "IntegerField.h"
+#include "TextOf.h"
 
 #include <string_view>
 
@@ -14,5 +15,5 @@ std::optional<std::int32_t> ReadInteger(const QString& text) {
 }
 
 QString NotAnIntegerText(const QString& text) {
-    return QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value");
+    return qText(texts::Text::NotAnInteger).arg(text);
 }
