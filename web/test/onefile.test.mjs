@@ -1,0 +1,103 @@
+// The page in one file, tyngdlek.html, as a pupil opens it: a double click on a disk, a USB
+// stick or the school's file share, so a file: address with no server and no network. The file
+// is copied alone into an empty folder, so nothing of the site beside it can help. In each of
+// the three engines: the start question, the ball falling in real time, the readouts equal to
+// tyngdlek-sim's tick for tick, and nothing loaded from outside the file but the bodies'
+// optional pictures beside it.
+import assert from 'node:assert/strict';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { after, before, describe, test } from 'node:test';
+import { engineNames, launchEngine } from './engines.mjs';
+import { siteDir, simRows, stepAndRead } from './support.mjs';
+
+// The page's budget: every file of it at most 1 MB once compressed.
+const BudgetGzip = 1000 * 1000;
+
+let folder;
+let address;
+before(() => {
+  folder = mkdtempSync(join(tmpdir(), 'tyngdlek-usb-'));
+  copyFileSync(join(siteDir, 'tyngdlek.html'), join(folder, 'tyngdlek.html'));
+  address = pathToFileURL(join(folder, 'tyngdlek.html')).href;
+});
+after(() => rmSync(folder, { recursive: true, force: true }));
+
+test('the one file is within the page\'s budget and names nothing beside it to load', () => {
+  const page = readFileSync(join(siteDir, 'tyngdlek.html'));
+  assert.ok(gzipSync(page, { level: 9 }).length <= BudgetGzip,
+    `tyngdlek.html is ${gzipSync(page, { level: 9 }).length} bytes gzipped`);
+  const text = page.toString('utf8');
+  // Every script, style sheet, icon and picture the page names is inside it.
+  const outside = [...text.matchAll(/<(?:script|link|img)\b[^>]*\b(?:src|href)="([^"]*)"/g)]
+    .map((m) => m[1]).filter((url) => !url.startsWith('data:'));
+  assert.deepEqual(outside, []);
+  assert.equal((text.match(/<script\b/g) ?? []).length, 1, 'one script, inline');
+  assert.doesNotMatch(text, /rel="manifest"/);
+});
+
+for (const engine of engineNames) {
+  describe(`the one file from a disk in ${engine}`, () => {
+    let browser;
+    before(async () => {
+      browser = await launchEngine(engine);
+    });
+    after(async () => {
+      await browser?.close();
+    });
+
+    test('asks the start question, and the ball falls in real time on "Nej"', async () => {
+      const page = await browser.newPage();
+      try {
+        await page.goto(address);
+        await page.waitFor(() => document.getElementById('startQuestion')?.open &&
+          document.getElementById('startText').textContent === 'Skall helskärmsläge inträdas?');
+        await page.click('#startNo');
+        await page.waitFor(() => Number(document.getElementById('ball').dataset.top) > 100,
+          null, { timeout: 60000 });
+        assert.equal(await page.evaluate(() => document.body.dataset.failed ?? null), null);
+        // The pictures are drawn: the floor and the ball have their sizes from their data.
+        assert.deepEqual(await page.evaluate(() => ['ground', 'ball', 'edge'].map((id) => {
+          const picture = document.getElementById(id);
+          return [picture.complete, picture.naturalWidth, picture.naturalHeight];
+        })), [[true, 871, 62], [true, 31, 31], [true, 105, 39]]);
+        // No service worker for a file, and nothing loaded but what the file holds and the
+        // bodies' pictures a school may put beside it.
+        assert.equal(await page.evaluate(() => Boolean(navigator.serviceWorker?.controller)), false);
+        const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+        const beside = new URL('.', address).href;
+        const own = (url) => url.startsWith('data:') || url.startsWith('blob:') ||
+          (url.startsWith(beside) && url.endsWith('.bmp'));
+        assert.deepEqual(loaded.filter((url) => !own(url)), []);
+        if (page.requests) {
+          assert.deepEqual(page.requests.filter((url) => url !== address && !own(url)), []);
+        }
+        await page.screenshot().then((png) => writeFileSync(join(tmpdir(), `installable-${engine}.png`), png));
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+
+    test('the readouts are tyngdlek-sim\'s, tick for tick, through a fall and bounces', async () => {
+      const page = await browser.newPage();
+      try {
+        await page.goto(`${address}?provklocka`);
+        await page.click('#startNo');
+        await page.waitFor(() => document.body.dataset.started === 'true');
+        const rows = await stepAndRead(page, 1500);
+        const reference = simRows(['--separator', ',', '--ticks', '1500']);
+        assert.equal(rows.length, reference.length);
+        for (let i = 0; i < reference.length; ++i) {
+          assert.deepEqual(rows[i], reference[i].slice(1), `tick ${reference[i][0]}`);
+        }
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  });
+}
