@@ -361,7 +361,7 @@ def padded_icon_png(size, ball, background):
 def web_icons(background):
     """The page's larger icons, by file name. A maskable icon's launcher may keep only the
     circle of 80 % of its side around the middle: the ball there spans 70 %, kept whole with a
-    margin. The iPad rounds the corners of its 180 px icon a little: the ball spans 80 %."""
+    margin; the iPad's 180 px icon, whose corners it rounds, has the ball as large."""
 
     def transparent(size):
         pixels = []
@@ -376,7 +376,7 @@ def web_icons(background):
         "icon-192.png": transparent(192),
         "icon-512.png": transparent(512),
         "icon-maskable-512.png": padded_icon_png(512, 358, background),
-        "icon-180.png": padded_icon_png(180, 144, background),
+        "icon-180.png": padded_icon_png(180, 126, background),
     }
 
 
