@@ -35,7 +35,7 @@ test('the one file is within the page\'s budget and names nothing beside it to l
   const outside = [...text.matchAll(/<(?:script|link|img)\b[^>]*\b(?:src|href)="([^"]*)"/g)]
     .map((m) => m[1]).filter((url) => !url.startsWith('data:'));
   assert.deepEqual(outside, []);
-  assert.equal((text.match(/<script\b/g) ?? []).length, 1, 'one script, inline');
+  assert.deepEqual(text.match(/<script\b[^>]*>/g), ['<script>', '<script type="module">'], 'the scripts, inline');
   assert.doesNotMatch(text, /rel="manifest"/);
 });
 
@@ -76,6 +76,33 @@ for (const engine of engineNames) {
           assert.deepEqual(page.requests.filter((url) => url !== address && !own(url)), []);
         }
         await page.screenshot().then((png) => writeFileSync(join(tmpdir(), `installable-${engine}.png`), png));
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+
+    test('"Om Tyngdlek" opens the accessibility statement the file holds', async () => {
+      const page = await browser.newPage();
+      try {
+        await page.goto(`${address}?provklocka`);
+        await page.click('#startNo');
+        await page.waitFor(() => document.body.dataset.started === 'true');
+        await page.press('Shift+F10');
+        await page.click('#sceneMenu [data-action="about"]');
+        await page.waitFor(() => document.getElementById('messageBox').open);
+        const window = await page.opened(() => page.click('#messageLink'));
+        const statement = await window.waitFor(() => {
+          const title = document.querySelector('h1')?.textContent;
+          return title ? { title, lang: document.documentElement.lang,
+            headings: [...document.querySelectorAll('h2')].map((h) => h.textContent),
+            links: [...document.querySelectorAll('a')].map((a) => a.getAttribute('href')) } : null;
+        });
+        assert.equal(statement.title, 'Tillgänglighetsredogörelse för Tyngdlek');
+        assert.equal(statement.lang, 'sv');
+        assert.ok(statement.headings.includes('Brister vi känner till'), statement.headings.join(' | '));
+        assert.ok(!statement.links.includes('index.html'), 'no link to a page beside the file');
+        await window.close();
         assert.deepEqual(page.errors, []);
       } finally {
         await page.close();
