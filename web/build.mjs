@@ -89,6 +89,7 @@ copyFileSync(join(wasmDir, 'src/web/tyngdlek.wasm'), join(outDir, 'tyngdlek.wasm
 copyFileSync(join(here, 'index.html'), join(outDir, 'index.html'));
 copyFileSync(join(here, 'tyngdlek.css'), join(outDir, 'tyngdlek.css'));
 copyFileSync(join(here, 'tillganglighet.html'), join(outDir, 'tillganglighet.html'));
+copyFileSync(join(here, 'file-notice.js'), join(outDir, 'file-notice.js'));
 copyFileSync(join(root, 'assets/icon-32.png'), join(outDir, 'icon-32.png'));
 const colour = pageColour();
 for (const icon of webIcons(colour)) copyFileSync(icon, join(outDir, basename(icon)));

@@ -3,9 +3,10 @@
 // is copied alone into an empty folder, so nothing of the site beside it can help. In each of
 // the three engines: the start question, the ball falling in real time, the readouts equal to
 // tyngdlek-sim's tick for tick, and nothing loaded from outside the file but the bodies'
-// optional pictures beside it.
+// optional pictures beside it. And the site's own page opened the same way, from a copy of the
+// whole site, is never left blank.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -106,6 +107,35 @@ for (const engine of engineNames) {
         assert.deepEqual(page.errors, []);
       } finally {
         await page.close();
+      }
+    });
+
+    test('the site\'s own page opened as a file starts, or says to open tyngdlek.html instead', async () => {
+      const site = mkdtempSync(join(tmpdir(), 'tyngdlek-site-copy-'));
+      const page = await browser.newPage();
+      try {
+        cpSync(siteDir, site, { recursive: true });
+        await page.goto(pathToFileURL(join(site, 'index.html')).href);
+        const shown = await page.waitFor(() => {
+          if (document.getElementById('startQuestion')?.open) return { question: true };
+          const notice = document.getElementById('fileNotice');
+          return notice ? { notice: notice.textContent, app: getComputedStyle(document.getElementById('app')).display } : null;
+        });
+        if (!shown.question) {
+          assert.equal(shown.notice, 'Tyngdlek kan inte starta här: webbläsaren kör inte sidans program när '
+            + 'sidan öppnas som en fil. Öppna i stället tyngdlek.html i samma mapp, hela Tyngdlek i en enda '
+            + 'fil, eller sidan på skolans webbplats.');
+          assert.equal(shown.app, 'none', 'the scene without its program is not shown');
+        } else {
+          // A browser that runs it says nothing of the kind, then or later.
+          await page.click('#startNo');
+          await page.waitFor(() => Number(document.getElementById('ball').dataset.top) > 100,
+            null, { timeout: 60000 });
+          assert.equal(await page.evaluate(() => document.getElementById('fileNotice')), null);
+        }
+      } finally {
+        await page.close();
+        rmSync(site, { recursive: true, force: true });
       }
     });
 

@@ -87,6 +87,8 @@ export async function buildOneFile({ here, wasmDir, outDir, stamp, version, scri
   // The installed app is the site's: a file has no manifest (a file: page may not fetch it).
   change(/<link rel="manifest"[^>]*>\n/, '', 'manifestet');
   change(/<link rel="apple-touch-icon"[^>]*>\n/, '', 'hemskärmens ikon');
+  // What the site's page says when it is opened as a file: the one file starts there.
+  change(/<script src="file-notice\.js[^"]*" defer><\/script>\n/, '', 'sidans besked för en fil');
   change(/<link rel="stylesheet" href="([\w.-]+\.css)\?v=[^"]*">/,
     (_, file) => `<style>\n${inlineSafe(readFileSync(join(outDir, file), 'utf8'), file, 'style')}</style>`, 'stilen');
   change(/<script type="module" src="[\w.-]+\.js\?v=[^"]*"><\/script>/,
