@@ -13,7 +13,7 @@ import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine } from './engines.mjs';
-import { siteDir, simRows, stepAndRead } from './support.mjs';
+import { sim, siteDir, simRows, stepAndRead } from './support.mjs';
 
 // The page's budget: every file of it at most 1 MB once compressed.
 const BudgetGzip = 1000 * 1000;
@@ -77,6 +77,27 @@ for (const engine of engineNames) {
           assert.deepEqual(page.requests.filter((url) => url !== address && !own(url)), []);
         }
         await page.screenshot().then((png) => writeFileSync(join(tmpdir(), `installable-${engine}.png`), png));
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+
+    test('"Spara mätvärden" saves from the file the CSV tyngdlek-sim writes', async () => {
+      const page = await browser.newPage();
+      try {
+        await page.goto(`${address}?provklocka`);
+        await page.click('#startNo');
+        await page.waitFor(() => document.body.dataset.started === 'true');
+        await page.evaluate(() => window.tyngdlek.step(900));
+        await page.press('Control+s');
+        await page.waitFor(() => document.getElementById('saveBox').open);
+        await page.click('#saveCsv');
+        const { name, content } = await page.download(() => page.click('#saveOk'));
+        assert.equal(name, 'tyngdlek-mätvärden.csv');
+        const seven = content.toString('utf8').split('\r\n')
+          .map((line) => line.split(',').slice(0, 7).join(',')).join('\r\n');
+        assert.equal(seven, sim(['--format', 'csv', '--ticks', '900']));
         assert.deepEqual(page.errors, []);
       } finally {
         await page.close();
