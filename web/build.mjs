@@ -24,7 +24,6 @@ if (!wasmDir || !outDir) {
 }
 const module = join(wasmDir, 'src/web/tyngdlek.mjs');
 const Placeholder = '@TYNGDLEK-BUILD@';
-const VersionPlaceholder = '@TYNGDLEK-VERSION@';
 
 // CMake's PROJECT_VERSION, which the model's build writes beside its module.
 function projectVersion() {
@@ -122,9 +121,9 @@ const stamped = (file, change) => {
   if (after === before) throw new Error(`${file}: stämpeln kunde inte skrivas in`);
   writeFileSync(path, after);
 };
-// The script and the style say their version in a first line; the script knows it (About).
+// The script and the style say their version in a first line.
 const banner = `/* Tyngdlek ${version}, bygge ${stamp} */\n`;
-stamped('tyngdlek.js', (text) => banner + text.replaceAll(Placeholder, stamp).replaceAll(VersionPlaceholder, version));
+stamped('tyngdlek.js', (text) => banner + text.replaceAll(Placeholder, stamp));
 stamped('tyngdlek.css', (text) => banner + text);
 // The page asks for its files with the build in the address (tyngdlek.js?v=…): the worker
 // answers from that build's cache, and without a worker the browser's HTTP cache has no
@@ -144,5 +143,5 @@ const worker = readFileSync(join(here, 'sw-template.js'), 'utf8')
 writeFileSync(join(outDir, 'sw.js'), worker);
 
 // The page in one file, beside the site: for a disk, a USB stick or the school's file share.
-const single = await buildOneFile({ here, wasmDir, outDir, stamp, version, script });
+const single = await buildOneFile({ here, wasmDir, outDir, stamp, script });
 console.log(`build-web: ${files.length + 1} filer, bygge ${stamp}; ${single.name} ${single.size} byte (gzip ${single.gzipped})`);

@@ -1,5 +1,4 @@
 // The build this script belongs to: its version and a hash of the site's files, written in by
 // web/build.mjs (the same stamp stands in index.html, in the service worker and in the address
-// of every file the page loads); and the program's version alone, as CMake has it.
+// of every file the page loads).
 export const Build = '@TYNGDLEK-BUILD@';
-export const Version = '@TYNGDLEK-VERSION@';

@@ -55,7 +55,7 @@ function statementOpener(statement) {
 
 // `script`: the site's own esbuild options for the page's script; the rest as build.mjs has
 // them. Returns { name, size, gzipped } of the file written into outDir.
-export async function buildOneFile({ here, wasmDir, outDir, stamp, version, script }) {
+export async function buildOneFile({ here, wasmDir, outDir, stamp, script }) {
   const bundled = await build({
     ...script,
     alias: {
@@ -66,8 +66,8 @@ export async function buildOneFile({ here, wasmDir, outDir, stamp, version, scri
     loader: { '.wasm': 'base64' },
     write: false,
   });
-  const code = inlineSafe(bundled.outputFiles[0].text.replaceAll('@TYNGDLEK-BUILD@', stamp)
-    .replaceAll('@TYNGDLEK-VERSION@', version).trimEnd(), 'tyngdlek.js');
+  const code = inlineSafe(bundled.outputFiles[0].text.replaceAll('@TYNGDLEK-BUILD@', stamp).trimEnd(),
+    'tyngdlek.js');
   const opener = inlineSafe(statementOpener(readFileSync(join(outDir, 'tillganglighet.html'), 'utf8')),
     'tillganglighet.html');
 
