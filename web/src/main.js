@@ -482,7 +482,7 @@ async function main() {
       'Utanför fälten tar punkt ett steg framåt när rörelsen är pausad, och < och > gör den ' +
       'långsammare och snabbare: Normal, Sakta (¼) och Mycket sakta (1/10).\n' +
       'Ctrl+Skift+L läser upp mätvärdena och sedan paus och himlakropp när de ändras, ' +
-      'tills Sluta läsa upp väljs i menyn.',
+      `tills Sluta läsa upp väljs i menyn.\n\n${wasm.aboutPage()}`,
     { href: 'tillganglighet.html', text: 'Tillgänglighetsredogörelse' }),
   };
   const tempo = makeTempo({

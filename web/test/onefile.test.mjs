@@ -15,6 +15,10 @@ import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine } from './engines.mjs';
 import { sim, siteDir, simRows, stepAndRead } from './support.mjs';
 
+// The program's version as the project declares it.
+const projectVersion = /project\(Tyngdlek VERSION ([0-9.]+)/.exec(
+  readFileSync(new URL('../../CMakeLists.txt', import.meta.url), 'utf8'))[1];
+
 // The page's budget: every file of it at most 1 MB once compressed.
 const BudgetGzip = 1000 * 1000;
 
@@ -104,7 +108,7 @@ for (const engine of engineNames) {
       }
     });
 
-    test('"Om Tyngdlek" opens the accessibility statement the file holds', async () => {
+    test('"Om Tyngdlek" gives the version, the licence and the source, and opens the statement the file holds', async () => {
       const page = await browser.newPage();
       try {
         await page.goto(`${address}?provklocka`);
@@ -113,6 +117,13 @@ for (const engine of engineNames) {
         await page.press('Shift+F10');
         await page.click('#sceneMenu [data-action="about"]');
         await page.waitFor(() => document.getElementById('messageBox').open);
+        // The program itself: its version, its licence and how to get its source.
+        const about = await page.evaluate(() => document.getElementById('messageText').textContent);
+        assert.ok(about.startsWith('Tyngdlek – ett program för undervisning i mekanik.\n'), about);
+        assert.ok(about.endsWith(`\n\nVersion ${projectVersion}\n`
+          + 'Licens: GNU General Public License, version 3 eller senare (GPL-3.0-or-later): '
+          + 'fri att använda, ändra och dela vidare.\n'
+          + 'Källkoden får du av den som gav dig programmet; licensen ger dig rätt till den.'), about);
         const window = await page.opened(() => page.click('#messageLink'));
         const statement = await window.waitFor(() => {
           const title = document.querySelector('h1')?.textContent;
