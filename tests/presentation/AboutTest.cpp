@@ -68,7 +68,7 @@ TEST(About, TheWindowPointsToThePagesStatement) {
     EXPECT_EQ(presentation::AboutLines(AboutFor::Window, "https://example.org/tyngdlek.git",
                                        "https://skolan.se/tyngdlek/"),
               licence + "Källkod: https://example.org/tyngdlek.git\n"
-                        "Tillgänglighetsredogörelse för webbsidan: "
+                        "Tillgänglighetsredogörelse för webbsidan:\n"
                         "https://skolan.se/tyngdlek/tillganglighet.html");
     EXPECT_EQ(presentation::AboutLines(AboutFor::Window, "", ""),
               licence + "Källkoden får du av den som gav dig programmet;\n"
