@@ -576,6 +576,8 @@ async function main() {
   askBeforeLeaving(() => program.recordedCount() > 0);
 
   // --- Start: the question, then time runs ------------------------------------------------
+  // The floor and its edge are placed by their pictures' heights: first the pictures.
+  await Promise.all([ground, edge].map((picture) => picture.decode().catch(() => {})));
   layoutScene();
   centreListRows(bodyList, P.bodyRowHeight);
   bounceField.value = String(program.bouncePercent());
