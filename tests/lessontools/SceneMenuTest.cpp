@@ -44,18 +44,27 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         EXPECT_TRUE(action->isSeparator() || !action->objectName().isEmpty());
     }
-    EXPECT_EQ(texts,
-              QStringList({QStringLiteral("Släpp bollen från höjd…"), QStringLiteral("-"),
-                           QStringLiteral("Diagram…"), QStringLiteral("Spara mätvärden…"),
-                           QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
-                           QStringLiteral("-"), QStringLiteral("Dela uppställning…"),
-                           QStringLiteral("Öppna uppställning…"), QStringLiteral("-"),
-                           QStringLiteral("Steg framåt"), QStringLiteral("-"),
-                           QStringLiteral("Normal"), QStringLiteral("Sakta (¼)"),
-                           QStringLiteral("Mycket sakta (1/10)"), QStringLiteral("-"),
-                           QStringLiteral("Läs upp"), QStringLiteral("Sluta läsa upp"),
-                           QStringLiteral("-"), QStringLiteral("Dölj panelen"),
-                           QStringLiteral("Om Tyngdlek")}));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Släpp bollen från höjd…"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Diagram…"),
+                                  QStringLiteral("Spara mätvärden…"),
+                                  QStringLiteral("Kopiera mätvärden"),
+                                  QStringLiteral("Rensa mätvärden"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Dela uppställning…"),
+                                  QStringLiteral("Öppna uppställning…"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Steg framåt"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Normal"),
+                                  QStringLiteral("Sakta (¼)"),
+                                  QStringLiteral("Mycket sakta (1/10)"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Läs upp"),
+                                  QStringLiteral("Sluta läsa upp"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Dölj panelen"),
+                                  QStringLiteral("Om Tyngdlek")}));
     const TLessonActions* a = f.lessonTools->actions();
     EXPECT_EQ(a->actDiagram->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     EXPECT_EQ(a->actSaveData->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -108,6 +117,10 @@ TEST_F(SceneMenuTest, ItsCommandsAreChosenWithTheMouse) {
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Om Tyngdlek"));
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("GPL-3.0-or-later")));
     EXPECT_TRUE(dialogs.messages[0].text.contains(QCoreApplication::applicationVersion()));
+    // Where the source is, and the page's accessibility statement.
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("\nKällkod")))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("\nTillgänglighetsredogörelse")));
     // Lines of a readable length: at most 70 characters and 560 px in the dialog's font.
     const QFontMetrics metrics(QApplication::font("QLabel"));
     for (const QString& line : dialogs.messages[0].text.split(QLatin1Char('\n'))) {
