@@ -88,7 +88,7 @@ test-wasm: build wasm
 web:
 	@bash scripts/install-deps.sh web
 	NODE_PATH=$(EMSCRIPTEN_NODE_PATH) emcmake cmake -S . -B $(WEB_WASM_BUILD_DIR) -G Ninja \
-		-DCMAKE_BUILD_TYPE=Release -DTYNGDLEK_CORE_ONLY=ON -DTYNGDLEK_TESTS=OFF -DTYNGDLEK_WEB=ON \
+		-DCMAKE_BUILD_TYPE=Release -DTYNGDLEK_CORE_ONLY=ON -DTYNGDLEK_TESTS=OFF -DTYNGDLEK_WEB=ON $(CMAKE_FLAGS) \
 		-DTYNGDLEK_QRCODEGEN_SOURCE=$$(bash scripts/debian-source.sh qr-code-generator | tail -n1)/cpp
 	NODE_PATH=$(EMSCRIPTEN_NODE_PATH) cmake --build $(WEB_WASM_BUILD_DIR) -j $(JOBS) --target tyngdlek-web
 	cd web && npm ci --no-audit --no-fund --loglevel=error

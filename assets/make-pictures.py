@@ -6,6 +6,14 @@
 writes ground.bmp, edge.bmp, ball.bmp, icon-16.png, icon-32.png, icon-48.png and
 tyngdlek.ico into DIR (default: the folder of this script). Standard library only.
 
+    python3 assets/make-pictures.py --web-icons DIR --background RRGGBB
+
+writes instead the browser page's larger icons, the same ball drawn at their sizes:
+icon-192.png and icon-512.png with the ball filling the square on transparency, and
+icon-maskable-512.png and icon-180.png (the home screen's icon on an iPad) opaque, the ball
+inside the middle circle a launcher may cut to, on the page's background colour. These are
+built with the page and never committed, so they are compressed as zlib does it here.
+
 The output is the same byte for byte on every machine, so the committed files can be
 checked against a fresh run:
   * only +, -, *, / and sqrt on doubles (all correctly rounded by IEEE 754); no exp, pow,
@@ -22,6 +30,7 @@ pure white; every drawn channel stays below 255.
 import argparse
 import math
 import os
+import re
 import struct
 import sys
 import zlib
@@ -312,6 +321,65 @@ def icon_png(size):
     return png_rgba(pixels)
 
 
+def png_rgba_compressed(pixels):
+    """png_rgba, its pixel data compressed: for the page's large icons only (not committed)."""
+    stored = png_rgba(pixels)
+    height, width = len(pixels), len(pixels[0])
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for p in row:
+            raw += bytes(p)
+
+    def chunk(kind, body):
+        crc = zlib.crc32(kind + body) & 0xFFFFFFFF
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
+
+    header = stored[: 8 + 25]  # the signature and the IHDR chunk (25 bytes) as png_rgba wrote them
+    return header + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+
+
+def padded_icon_png(size, ball, background):
+    """The ball, `ball` pixels across, in the middle of an opaque square of `background`."""
+    samples = ball_samples(ball)
+    offset = (size - ball) // 2
+    pixels = []
+    for y in range(size):
+        out = []
+        for x in range(size):
+            sy, sx = y - offset, x - offset
+            cover, shade = samples[sy][sx] if 0 <= sy < ball and 0 <= sx < ball else (0.0, 0.0)
+            ball_colour = gold(shade)
+            out.append(
+                tuple(int(c * cover + b * (1.0 - cover) + 0.5) for c, b in zip(ball_colour, background))
+                + (255,)
+            )
+        pixels.append(out)
+    return png_rgba_compressed(pixels)
+
+
+def web_icons(background):
+    """The page's larger icons, by file name. A maskable icon's launcher may keep only the
+    circle of 80 % of its side around the middle: the ball there spans 70 %, kept whole with a
+    margin; the iPad's 180 px icon, whose corners it rounds, has the ball as large."""
+
+    def transparent(size):
+        pixels = []
+        for row in ball_samples(size):
+            out = []
+            for cover, shade in row:
+                out.append((0, 0, 0, 0) if cover == 0.0 else gold(shade) + (int(cover * 255 + 0.5),))
+            pixels.append(out)
+        return png_rgba_compressed(pixels)
+
+    return {
+        "icon-192.png": transparent(192),
+        "icon-512.png": transparent(512),
+        "icon-maskable-512.png": padded_icon_png(512, 358, background),
+        "icon-180.png": padded_icon_png(180, 126, background),
+    }
+
+
 # Palette of the 256-colour icons: entry 0 is the (masked) background, entries 1..255
 # run along the gold ramp, so each shade has a colour of its own.
 ICON_PALETTE = [(0, 0, 0)] + [gold(i / 254.0) for i in range(255)]
@@ -356,7 +424,18 @@ def ico(sizes):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--web-icons", metavar="DIR")
+    parser.add_argument("--background", metavar="RRGGBB", default="000000")
     args = parser.parse_args(argv)
+    if args.web_icons:
+        if not re.fullmatch(r"[0-9A-Fa-f]{6}", args.background):
+            parser.error("--background: six hexadecimal digits, RRGGBB")
+        background = tuple(int(args.background[i : i + 2], 16) for i in (0, 2, 4))
+        os.makedirs(args.web_icons, exist_ok=True)
+        for name, data in web_icons(background).items():
+            with open(os.path.join(args.web_icons, name), "wb") as f:
+                f.write(data)
+        return 0
     os.makedirs(args.out, exist_ok=True)
 
     files = {

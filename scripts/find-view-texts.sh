@@ -272,11 +272,13 @@ def files():
     page = os.path.join(root, "web", "index.html")
     if os.path.isfile(page):
         yield page, "html"
-    scripts = os.path.join(root, "web", "src")
-    if os.path.isdir(scripts):
-        for name in sorted(os.listdir(scripts)):
-            if name.endswith(".js"):
-                yield os.path.join(scripts, name), "js"
+    # The page's modules, and the plain scripts the page runs beside them (the notice for a page
+    # opened as a file); the service worker (sw-template.js) shows nothing to anyone.
+    for scripts in (os.path.join(root, "web", "src"), os.path.join(root, "web")):
+        if os.path.isdir(scripts):
+            for name in sorted(os.listdir(scripts)):
+                if name.endswith(".js") and name != "sw-template.js":
+                    yield os.path.join(scripts, name), "js"
 
 
 total = 0

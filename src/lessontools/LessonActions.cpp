@@ -1,6 +1,8 @@
 #include "LessonActions.h"
 
+#include "About.h"
 #include "Accessibility.h"
+#include "ShareWindow.h"
 #include "TextOf.h"
 
 #include <QAction>
@@ -159,5 +161,11 @@ bool TLessonActions::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString TLessonActions::aboutText() {
-    return qText(texts::Text::AboutText).arg(QCoreApplication::applicationVersion());
+    // The licence, the source and the page's statement, at the page's address once the teacher
+    // has given it for sharing a set-up.
+    const std::string program =
+        presentation::AboutLines(presentation::AboutFor::Window, presentation::BuiltSourceAddress(),
+                                 TShareWindow::pageAddress().toStdString());
+    return qText(texts::Text::AboutText)
+        .arg(QCoreApplication::applicationVersion(), QString::fromStdString(program));
 }

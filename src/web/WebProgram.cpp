@@ -3,6 +3,7 @@
 // The page draws and listens; everything a pupil can see change is decided here, by the same
 // C++ the desktop window runs, in the same 80-bit arithmetic (the software type in
 // WebAssembly).
+#include "About.h"
 #include "Bodies.h"
 #include "DiagramPace.h"
 #include "DiagramView.h"
@@ -398,6 +399,12 @@ val textCatalogue() {
     return out;
 }
 
+// What "Om Tyngdlek" says of the program itself: the version, the licence and the source.
+std::string aboutPage() {
+    return presentation::AboutLines(presentation::AboutFor::Page,
+                                    presentation::BuiltSourceAddress());
+}
+
 val box(const presentation::Box& b) {
     val out = val::object();
     out.set("left", b.left);
@@ -610,6 +617,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
     emscripten::function("panelRows", &panelRows);
     emscripten::function("qrCode", &qrCode);
     emscripten::function("texts", &textCatalogue);
+    emscripten::function("aboutPage", &aboutPage);
     emscripten::function("isFieldCharacter", &isFieldCharacter);
     emscripten::function("settledFieldText", &settledFieldText);
     emscripten::function("fieldStepText", &fieldStepText);

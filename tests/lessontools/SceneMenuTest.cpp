@@ -117,6 +117,10 @@ TEST_F(SceneMenuTest, ItsCommandsAreChosenWithTheMouse) {
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Om Tyngdlek"));
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("GPL-3.0-or-later")));
     EXPECT_TRUE(dialogs.messages[0].text.contains(QCoreApplication::applicationVersion()));
+    // Where the source is, and the page's accessibility statement.
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("\nKällkod")))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("\nTillgänglighetsredogörelse")));
     // Lines of a readable length: at most 70 characters and 560 px in the dialog's font.
     const QFontMetrics metrics(QApplication::font("QLabel"));
     for (const QString& line : dialogs.messages[0].text.split(QLatin1Char('\n'))) {

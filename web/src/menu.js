@@ -27,7 +27,7 @@ export function wireMenu({
     clear: () => lessonTools.clear(),
     panel: togglePanel,
     share: () => shareSetup(program, wasm, showDialog),
-    about: () => message(T.AboutPageText,
+    about: () => message(`${T.AboutPageText}\n\n${wasm.aboutPage()}`,
       { href: 'tillganglighet.html', text: T.AccessibilityStatementLink }),
     ...tempo.actions,
   };

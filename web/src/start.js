@@ -9,9 +9,11 @@ const $ = (id) => document.getElementById(id);
 
 // link: the set-up read from the address (program.readSetup); test: the clock stands still
 // for the page's tests (time.js).
-export function startPage({
+export async function startPage({
   program, link, scene, panel, fields, backgrounds, clock, lessonTools, test,
 }) {
+  // The floor and its edge are placed by their pictures' heights: first the pictures.
+  await Promise.all([$('ground'), $('edge')].map((picture) => picture.decode().catch(() => {})));
   scene.layOut();
   panel.showBody();
   fields.show();

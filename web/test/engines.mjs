@@ -251,6 +251,14 @@ class ChromiumPage extends BasePage {
     return this.raw.screenshot();
   }
 
+  // The window the trigger opens (a link with a target, window.open), as a page of its own
+  // with evaluate and close, once its document has loaded.
+  async opened(trigger) {
+    const [popup] = await Promise.all([this.raw.waitForEvent('popup'), trigger()]);
+    await popup.waitForLoadState();
+    return new ChromiumPage(popup);
+  }
+
   async download(trigger) {
     const [download] = await Promise.all([this.raw.waitForEvent('download'), trigger()]);
     return { name: download.suggestedFilename(), content: readFileSync(await download.path()) };
@@ -359,6 +367,13 @@ class FirefoxPage extends BasePage {
 
   download(trigger) {
     return downloadInto(this.downloads, trigger);
+  }
+
+  async opened(trigger) {
+    const [popup] = await Promise.all([new Promise((ok) => this.raw.once('popup', ok)), trigger()]);
+    const page = new FirefoxPage(popup);
+    await page.waitFor(() => document.readyState === 'complete');
+    return page;
   }
 
   close() {
@@ -597,6 +612,21 @@ class WebKitPage extends BasePage {
 
   async screenshot() {
     return Buffer.from(await this.call('GET', '/screenshot'), 'base64');
+  }
+
+  // The new window among the session's, once the trigger has opened it and it has loaded.
+  async opened(trigger) {
+    const before = new Set(await this.call('GET', '/window/handles'));
+    await trigger();
+    let handle;
+    for (let i = 0; !handle; ++i) {
+      if (i > 600) throw new Error('no window opened within 15 s');
+      handle = (await this.call('GET', '/window/handles')).find((h) => !before.has(h));
+      if (!handle) await delay(25);
+    }
+    const page = new WebKitPage(this.engine, handle);
+    await page.waitFor(() => document.readyState === 'complete' && location.href !== 'about:blank');
+    return page;
   }
 
   // MiniBrowser saves a download in the user's download folder without a question.

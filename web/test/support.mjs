@@ -21,15 +21,18 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
   '.bmp': 'image/bmp',
 };
 
-// Serves dir on a free port of 127.0.0.1; `extra` maps a path to [type, bytes] served besides.
-export async function serve(dir = siteDir, extra = {}) {
+// Serves dir on a free port of 127.0.0.1; `extra` maps a path to [type, bytes] served besides,
+// `slow` a path to the milliseconds its answer waits (a school's slow network).
+export async function serve(dir = siteDir, extra = {}, { slow = {} } = {}) {
   const requests = [];
-  const server = createServer((req, res) => {
+  const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     requests.push(path);
+    if (slow[path]) await new Promise((ok) => setTimeout(ok, slow[path]));
     if (extra[path]) {
       res.writeHead(200, { 'Content-Type': extra[path][0] });
       res.end(extra[path][1]);
