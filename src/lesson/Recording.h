@@ -159,6 +159,12 @@ public:
     // "Rensa mätvärden": drops every tick, event, curve and bounce row. The tick numbers go on
     // counting; a series that is running starts over from the ball's state at the next tick.
     void clear();
+    // "Fortsätt härifrån": keeps the ticks up to and including the one at index and drops
+    // everything recorded after it (ticks, events, settings, bounce rows), so that the next
+    // tick recorded is the one after it, with the settings it ran with. The bounce log is
+    // worked out again from the kept ticks and events, as it stood after that tick. Nothing
+    // changes when index is the last tick and nothing came after it.
+    void dropAfter(std::size_t index);
 
     // --- Reading ---------------------------------------------------------------------------
     std::size_t size() const { return size_; }
@@ -223,6 +229,8 @@ private:
     const SettingsBlock& blockAt(std::size_t index) const;
     TickRecord unpackTick(std::size_t index, const SettingsBlock& block) const;
     void beginSeries(const TSimState& state, const SceneGeometry& scene);
+    void keepTicks(std::size_t count);
+    void followSeriesTo(std::int64_t last);
     std::size_t physical(std::size_t index) const;
     [[gnu::noinline]] void nextChunk();
     [[gnu::noinline]] void prune();
