@@ -438,10 +438,10 @@ void Recording::followSeriesTo(std::int64_t last) {
             back.y = tick(index - 1).y;
             back.ppm = block.settings.ppm;
             fellOff = false;
-            log.begin(number,
-                      HeightAboveGround(back, block.geometry.clientHeight,
-                                        block.geometry.ballHeight),
-                      0, block.settings);
+            log.begin(
+                number,
+                HeightAboveGround(back, block.geometry.clientHeight, block.geometry.ballHeight), 0,
+                block.settings);
         }
         const TickRecord record = unpackTick(index, block);
         StepReadings readings;

@@ -453,8 +453,7 @@ TEST(Recording, DropAfterKeepsTheRingGoingInAWrappedRing) {
         const lesson::Recording& r = run.recording;
         for (std::size_t i = 0; i < r.size(); ++i) {
             const lesson::TickRecord x = r.tick(i);
-            const lesson::TickRecord y =
-                plain.recording.tick(static_cast<std::size_t>(x.tick - 1));
+            const lesson::TickRecord y = plain.recording.tick(static_cast<std::size_t>(x.tick - 1));
             ASSERT_TRUE(x.t == y.t && x.y == y.y && x.v == y.v && x.h == y.h && x.top == y.top &&
                         x.bounced == y.bounced && x.rebound == y.rebound)
                 << "tick " << x.tick;

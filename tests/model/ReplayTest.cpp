@@ -19,8 +19,8 @@ using model::ProgramModel;
 
 // The tool's CSV lines (header first, CR LF stripped) for the given arguments.
 std::vector<std::string> toolLines(const std::string& args) {
-    const std::string command = std::string("LC_ALL=C '") + TYNGDLEK_SIM_PATH +
-                                "' --format csv --separator . " + args;
+    const std::string command =
+        std::string("LC_ALL=C '") + TYNGDLEK_SIM_PATH + "' --format csv --separator . " + args;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         ADD_FAILURE() << "cannot start " << command;
@@ -157,7 +157,10 @@ TEST(Replay, StepsBackThroughTheToolsRowsAndContinuesAsTheTool) {
     };
     const Case cases[] = {
         {"Tellus from the start, back across the second bounce", {}, 700, 240, 600},
-        {"the Moon at 70 %, dropped, back over its third bounce", {3, 70, 240, 300}, 3400, 2450,
+        {"the Moon at 70 %, dropped, back over its third bounce",
+         {3, 70, 240, 300},
+         3400,
+         2450,
          900},
         {"Jupiter at 100 %, back to the first tick", {5, 100, 240, -1}, 300, 1, 700},
         {"no bounce: the ball comes to lie still", {2, 0, 240, 200}, 500, 330, 40},
