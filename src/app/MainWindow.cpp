@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "DropFromHeight.h"
+#include "EnergyBarsView.h"
 #include "Exceptions.h"
 #include "Fonts.h"
 #include "IntConvert.h"
@@ -15,6 +16,7 @@
 #include "Pictures.h"
 #include "ReadAloudCommand.h"
 #include "ReadoutLabel.h"
+#include "ReplayActions.h"
 #include "SceneAccessibility.h"
 #include "Setup.h"
 #include "ShareWindow.h"
@@ -71,6 +73,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_model(SimState) {
             &MainWindow::openSetupFile);
     readAloud = new TReadAloudCommand(this, m_model, lessonTools->actions()->actReadAloud,
                                       lessonTools->actions()->actStopReading);
+    replayActions =
+        new TReplayActions(this, *lessonTools->actions(), m_model, [this] { measureScene(); });
+    energyBars = new TEnergyBars(this, ball, *lessonTools->actions(), m_model);
 }
 
 MainWindow::~MainWindow() {
@@ -266,6 +271,7 @@ void MainWindow::readoutsChanged(unsigned which) {
             labels[i]->setText(QString::fromStdString(m_model.readoutText(i)));
         }
     }
+    replayChanged();
 }
 
 void MainWindow::runningChanged() {
@@ -277,6 +283,7 @@ void MainWindow::runningChanged() {
         }
     }
     panel->setRunning(m_model.running());
+    replayChanged();
     if (tempoActions) {
         tempoActions->showRunning();
     }
@@ -290,6 +297,15 @@ void MainWindow::tempoChanged() {
     tickTimer->setInterval(static_cast<int>(m_model.tickIntervalMs()));
     if (tempoActions) {
         tempoActions->showTempo();
+    }
+}
+
+void MainWindow::replayChanged() {
+    if (replayActions) {
+        replayActions->showState();
+    }
+    if (energyBars) {
+        energyBars->modelChanged();
     }
 }
 

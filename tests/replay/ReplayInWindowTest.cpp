@@ -1,0 +1,179 @@
+// "Steg bakåt", the time line, "Fortsätt härifrån" and the energy bars in the started window,
+// through its keys, its menu and the program's dialogs; the readings against tyngdlek-sim.
+#include "LessonTestSupport.h"
+
+#include "EnergyBarsView.h"
+#include "ReadoutLabel.h"
+#include "ReplayActions.h"
+#include "SidePanel.h"
+
+#include <QLabel>
+#include <QSlider>
+
+namespace {
+
+class ReplayInWindowTest : public LessonTest {
+protected:
+    // A text a pupil reads, with # for the window's decimal separator.
+    static QString sv(MainWindow& f, const char* text) {
+        return QString::fromUtf8(text).replace(QLatin1Char('#'), f.decimalSeparator());
+    }
+    // The tool's t, v, E, h and top of a CSV row, with the window's decimal separator.
+    static QStringList toolShown(MainWindow& f, const QString& line) {
+        QStringList fields = line.split(QLatin1Char(',')).mid(1, 5);
+        for (QString& field : fields) {
+            field.replace(QLatin1Char('.'), f.decimalSeparator());
+        }
+        return fields;
+    }
+    static QStringList windowShown(MainWindow& f) {
+        return {f.panel->timeReadout->text(), f.panel->velocityReadout->text(),
+                f.panel->energyReadout->text(), f.panel->heightReadout->text(),
+                QString::number(f.ball->y())};
+    }
+};
+
+// 300 ticks, paused; 60 presses of "," go back to tick 240 across the first bounce (about tick
+// 235), each tick shown as the tool printed it; "H" asks, "Nej" keeps everything, "Ja" drops
+// the 60 ticks after it; "Fortsätt" and 200 ticks more are the tool's 440 ticks.
+TEST_F(ReplayInWindowTest, StepBackAndContinueHereAreTheToolsTicks) {
+    MainWindow& f = startStill();
+    TReplayActions* r = f.replayActions;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->actStepBack->shortcut(), QKeySequence(QStringLiteral(",")));
+    EXPECT_EQ(r->actContinueHere->shortcut(), QKeySequence(QStringLiteral("H")));
+    ticks(f, 300);
+    EXPECT_FALSE(r->timeLine->isVisible()) << "running";
+    f.togglePause();
+    EXPECT_TRUE(r->timeLine->isVisible());
+    EXPECT_EQ(r->timeCaption->text(), sv(f, "Nu: tick 300, t = 3#0 s"));
+    const std::vector<QString> tool =
+        toolCsv(f, {QStringLiteral("--ticks"), QStringLiteral("440")});
+    ASSERT_EQ(tool.size(), 441u);
+    f.panel->bodyList->setFocus();
+    for (int tick = 299; tick >= 240; --tick) {
+        key(f, Qt::Key_Comma);
+        ASSERT_EQ(windowShown(f), toolShown(f, tool[static_cast<std::size_t>(tick)]))
+            << "tick " << tick;
+    }
+    EXPECT_EQ(r->timeLine->value(), 239);
+    EXPECT_EQ(r->timeCaption->text(), sv(f, "Visar tick 240 av 300, t = 2#4 s"));
+    // The acceleration readout is the tick's, the recording as it was.
+    EXPECT_EQ(f.panel->accelerationReadout->text(), sv(f, "9#8"));
+    EXPECT_EQ(f.model().recording().size(), 300u);
+
+    // In a number field the comma is the field's.
+    f.panel->massField->setFocus();
+    key(f, Qt::Key_Comma);
+    EXPECT_EQ(r->timeLine->value(), 239);
+
+    f.panel->bodyList->setFocus();
+    dialogs.messageAnswers = {TMsgResult::No};
+    key(f, Qt::Key_H);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Fortsätt härifrån"));
+    EXPECT_EQ(dialogs.messages[0].text,
+              sv(f, "Fortsätta från tick 240 (t = 2#4 s)? Det som spelats in efter "
+                    "det, 60 tick, tas bort ur inspelningen och diagrammet."));
+    EXPECT_EQ(dialogs.messages[0].buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(f.model().recording().size(), 300u);
+    EXPECT_TRUE(f.model().replaying());
+
+    dialogs.messageAnswers = {TMsgResult::Yes};
+    key(f, Qt::Key_H);
+    EXPECT_FALSE(f.model().replaying());
+    EXPECT_EQ(f.model().recording().size(), 240u);
+    EXPECT_FALSE(f.model().running());
+    EXPECT_EQ(r->timeCaption->text(), sv(f, "Nu: tick 240, t = 2#4 s"));
+    f.togglePause();
+    ticks(f, 200);
+    const std::vector<QString> window = lines(f.lessonTools->measurements(true));
+    ASSERT_EQ(window.size(), tool.size());
+    for (std::size_t i = 1; i < tool.size(); ++i) {
+        ASSERT_EQ(firstFields(window[i], 6), firstFields(tool[i], 6)) << "tick " << i;
+    }
+}
+
+// The time line from the keyboard: Home shows the first tick, End the last, an arrow one tick;
+// the menu has the commands beside "Steg framåt".
+TEST_F(ReplayInWindowTest, TheTimeLineFromTheKeyboardAndTheMenu) {
+    MainWindow& f = startStill();
+    ticks(f, 120);
+    f.togglePause();
+    const std::vector<QString> tool =
+        toolCsv(f, {QStringLiteral("--ticks"), QStringLiteral("120")});
+    TReplayActions* r = f.replayActions;
+    r->timeLine->setFocus();
+    struct Case {
+        Qt::Key key;
+        int tick;
+    };
+    const Case cases[] = {{Qt::Key_Home, 1},
+                          {Qt::Key_Right, 2},
+                          {Qt::Key_End, 120},
+                          {Qt::Key_Left, 119},
+                          {Qt::Key_PageDown, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick);
+        key(f, c.key);
+        EXPECT_TRUE(f.model().replaying());
+        EXPECT_EQ(windowShown(f), toolShown(f, tool[static_cast<std::size_t>(c.tick)]));
+    }
+    const QList<QAction*> entries = menu(f)->actions();
+    const auto at = [&entries](QAction* a) { return entries.indexOf(a); };
+    EXPECT_GE(at(r->actStepBack), 0);
+    EXPECT_EQ(at(r->actContinueHere), at(r->actStepBack) + 1);
+    EXPECT_TRUE(r->actContinueHere->isEnabled());
+    // "Fortsätt" goes on from the present, not from the tick shown.
+    f.togglePause();
+    EXPECT_FALSE(f.model().replaying());
+    EXPECT_FALSE(r->timeLine->isVisible());
+    EXPECT_FALSE(r->actContinueHere->isEnabled());
+    EXPECT_EQ(f.model().recording().size(), 120u);
+}
+
+// "Energistaplar" (the key E, or the menu) shows the bars beside the ball, left of its column
+// and clear of the panel; their kinetic energy is the panel's, in joules with two decimals and
+// the panel's separator, and at a replayed tick they show that tick's.
+TEST_F(ReplayInWindowTest, TheEnergyBarsBesideTheBall) {
+    MainWindow& f = startStill();
+    TEnergyBars* bars = f.energyBars;
+    ASSERT_NE(bars, nullptr);
+    EXPECT_FALSE(bars->view->isVisible());
+    EXPECT_GE(menu(f)->actions().indexOf(bars->actEnergyBars), 0);
+    f.panel->bodyList->setFocus();
+    key(f, Qt::Key_E);
+    ASSERT_TRUE(bars->view->isVisible());
+    EXPECT_TRUE(bars->actEnergyBars->isChecked());
+    const QRect shown = bars->view->geometry();
+    EXPECT_LT(shown.right(), f.ball->x());
+    EXPECT_FALSE(shown.intersects(f.panel->geometry()));
+    const auto joules = [&f](Extended value) {
+        return QString::number(static_cast<double>(value), 'f', 2)
+                   .replace(QLatin1Char('.'), f.decimalSeparator()) +
+               QStringLiteral(" J");
+    };
+    for (int i = 0; i < 400; ++i) {
+        f.onTick();
+        if (i % 50 == 0 || i > 225) {
+            const auto& looks = bars->view->looks();
+            ASSERT_EQ(QString::fromStdString(looks[0].label), QStringLiteral("Rörelseenergi"));
+            ASSERT_EQ(QString::fromStdString(looks[0].value), joules(f.model().readouts().Energy))
+                << "tick " << i + 1;
+        }
+    }
+    f.togglePause();
+    const QString present = QString::fromStdString(bars->view->looks()[3].value);
+    f.replayActions->timeLine->setFocus();
+    key(f, Qt::Key_Home);
+    EXPECT_EQ(QString::fromStdString(bars->view->looks()[0].value),
+              joules(f.model().readouts().Energy));
+    EXPECT_EQ(QString::fromStdString(bars->view->looks()[3].value), sv(f, "0#00 J"))
+        << "nothing given up at the ground before the first bounce (the present: " +
+               present.toStdString() + ")";
+    f.panel->bodyList->setFocus();
+    key(f, Qt::Key_E);
+    EXPECT_FALSE(bars->view->isVisible());
+}
+
+} // namespace
