@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QWidget>
@@ -26,8 +27,8 @@ QString fromStd(const std::string& text) {
 
 } // namespace
 
-TReplayActions::TReplayActions(QWidget* window, TLessonActions& actions, model::ProgramModel& model,
-                               std::function<void()> measure)
+TReplayActions::TReplayActions(QWidget* window, TLessonActions& actions, QAction* stepForward,
+                               model::ProgramModel& model, std::function<void()> measure)
     : QObject(window), m_window(window), m_model(model), m_measure(std::move(measure)) {
     setObjectName(QStringLiteral("replayActions"));
     actStepBack = makeAction("actStepBack", qText(texts::Text::StepBackCommand), QLatin1Char(','));
@@ -35,7 +36,15 @@ TReplayActions::TReplayActions(QWidget* window, TLessonActions& actions, model::
     actContinueHere =
         makeAction("actContinueHere", qText(texts::Text::ContinueHereCommand), QLatin1Char('H'));
     connect(actContinueHere, &QAction::triggered, this, &TReplayActions::continueHere);
-    actions.addViewGroup({actStepBack, actContinueHere});
+    // Beside "Steg framåt", in its group.
+    QMenu* menu = actions.sceneMenu();
+    const QList<QAction*> entries = menu->actions();
+    const qsizetype at = entries.indexOf(stepForward);
+    if (at >= 0 && at + 1 < entries.size()) {
+        menu->insertActions(entries[at + 1], {actStepBack, actContinueHere});
+    } else {
+        actions.addViewGroup({actStepBack, actContinueHere});
+    }
 
     timeCaption = new QLabel(window);
     timeCaption->setObjectName(QStringLiteral("timeLineCaption"));

@@ -22,9 +22,10 @@ class TReplayActions : public QObject {
 public:
     // Creates the commands as children of `window`, added to it (their keys work wherever the
     // focus is but in the two number fields, where the keys are typed), and puts them into the
-    // menu of `actions`. `measure` hands the window's scene to the model first.
-    TReplayActions(QWidget* window, TLessonActions& actions, model::ProgramModel& model,
-                   std::function<void()> measure);
+    // menu of `actions` after `stepForward` ("Steg framåt"). `measure` hands the window's scene
+    // to the model first.
+    TReplayActions(QWidget* window, TLessonActions& actions, QAction* stepForward,
+                   model::ProgramModel& model, std::function<void()> measure);
 
     QAction* actStepBack = nullptr;     // "Steg bakåt", the key ","
     QAction* actContinueHere = nullptr; // "Fortsätt härifrån", the key H

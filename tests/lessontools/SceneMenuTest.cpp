@@ -50,9 +50,11 @@ TEST_F(SceneMenuTest, ItHoldsTheLessonCommandsInOrder) {
                            QStringLiteral("Kopiera mätvärden"), QStringLiteral("Rensa mätvärden"),
                            QStringLiteral("-"), QStringLiteral("Dela uppställning…"),
                            QStringLiteral("Öppna uppställning…"), QStringLiteral("-"),
-                           QStringLiteral("Steg framåt"), QStringLiteral("-"),
+                           QStringLiteral("Steg framåt"), QStringLiteral("Steg bakåt"),
+                           QStringLiteral("Fortsätt härifrån"), QStringLiteral("-"),
                            QStringLiteral("Normal"), QStringLiteral("Sakta (¼)"),
                            QStringLiteral("Mycket sakta (1/10)"), QStringLiteral("-"),
+                           QStringLiteral("Energistaplar"), QStringLiteral("-"),
                            QStringLiteral("Läs upp"), QStringLiteral("Sluta läsa upp"),
                            QStringLiteral("-"), QStringLiteral("Dölj panelen"),
                            QStringLiteral("Om Tyngdlek")}));
