@@ -169,7 +169,7 @@ TEST(EnergyBars, JoulesWithTwoDecimalsAndThePanelsSeparator) {
     const EnergyParts parts{30, 60, 90, 100, 8, 2};
     const auto looks = presentation::EnergyBarLooks(parts, ",");
     EXPECT_EQ(looks[0].label, "Rörelseenergi");
-    EXPECT_EQ(looks[4].label, "Ändring under flykten (steget 10 ms)");
+    EXPECT_EQ(looks[4].label, "I flykten (steget 10 ms)");
     EXPECT_EQ(looks[2].value, "90,00 J");
     EXPECT_DOUBLE_EQ(looks[1].fraction, 0.6); // of the widest, the release
 }
