@@ -73,8 +73,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), m_model(SimState) {
             &MainWindow::openSetupFile);
     readAloud = new TReadAloudCommand(this, m_model, lessonTools->actions()->actReadAloud,
                                       lessonTools->actions()->actStopReading);
-    replayActions = new TReplayActions(this, *lessonTools->actions(), tempoActions->actStep,
-                                       m_model, [this] { measureScene(); });
+    replayActions = new TReplayActions(this, *lessonTools, tempoActions->actStep, m_model,
+                                       [this] { measureScene(); });
     energyBars = new TEnergyBars(this, ball, *lessonTools->actions(), m_model);
 }
 

@@ -1,9 +1,11 @@
 #include "ReplayActions.h"
 
 #include "Accessibility.h"
+#include "DiagramWindow.h"
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "LessonActions.h"
+#include "LessonTools.h"
 #include "TextOf.h"
 
 #include <QAction>
@@ -27,9 +29,11 @@ QString fromStd(const std::string& text) {
 
 } // namespace
 
-TReplayActions::TReplayActions(QWidget* window, TLessonActions& actions, QAction* stepForward,
+TReplayActions::TReplayActions(QWidget* window, TLessonTools& tools, QAction* stepForward,
                                model::ProgramModel& model, std::function<void()> measure)
-    : QObject(window), m_window(window), m_model(model), m_measure(std::move(measure)) {
+    : QObject(window), m_window(window), m_tools(tools), m_model(model),
+      m_measure(std::move(measure)) {
+    TLessonActions& actions = *tools.actions();
     setObjectName(QStringLiteral("replayActions"));
     actStepBack = makeAction("actStepBack", qText(texts::Text::StepBackCommand), QLatin1Char(','));
     connect(actStepBack, &QAction::triggered, this, &TReplayActions::stepBack);
@@ -117,6 +121,11 @@ void TReplayActions::showState() {
             : qText(texts::Text::TimeLinePresent).arg(QString::number(tick.tick), fromStd(time));
     if (timeCaption->text() != text) {
         timeCaption->setText(text);
+    }
+    // The diagram's cursor at the tick shown.
+    TDiagramWindow* diagram = m_tools.diagram();
+    if (m_model.replaying() && diagram && diagram->isVisible()) {
+        diagram->showValuesAt(static_cast<double>(tick.t));
     }
 }
 

@@ -15,6 +15,7 @@ class QLabel;
 class QSlider;
 class QWidget;
 class TLessonActions;
+class TLessonTools;
 
 class TReplayActions : public QObject {
     Q_OBJECT
@@ -22,9 +23,10 @@ class TReplayActions : public QObject {
 public:
     // Creates the commands as children of `window`, added to it (their keys work wherever the
     // focus is but in the two number fields, where the keys are typed), and puts them into the
-    // menu of `actions` after `stepForward` ("Steg framåt"). `measure` hands the window's scene
+    // menu of the lesson tools after `stepForward` ("Steg framåt"); the diagram of the lesson
+    // tools marks the tick shown. `measure` hands the window's scene
     // to the model first.
-    TReplayActions(QWidget* window, TLessonActions& actions, QAction* stepForward,
+    TReplayActions(QWidget* window, TLessonTools& tools, QAction* stepForward,
                    model::ProgramModel& model, std::function<void()> measure);
 
     QAction* actStepBack = nullptr;     // "Steg bakåt", the key ","
@@ -46,6 +48,7 @@ private:
     void announce();
 
     QWidget* m_window;
+    TLessonTools& m_tools;
     model::ProgramModel& m_model;
     std::function<void()> m_measure;
 };

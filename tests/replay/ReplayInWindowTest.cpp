@@ -7,8 +7,12 @@
 #include "ReplayActions.h"
 #include "SidePanel.h"
 
+#include "DiagramWindow.h"
+
 #include <QLabel>
 #include <QSlider>
+
+#include <qcustomplot.h>
 
 namespace {
 
@@ -174,6 +178,59 @@ TEST_F(ReplayInWindowTest, TheEnergyBarsBesideTheBall) {
     f.panel->bodyList->setFocus();
     key(f, Qt::Key_E);
     EXPECT_FALSE(bars->view->isVisible());
+}
+
+// The diagram marks the tick shown, and after "Fortsätt härifrån" its curves are those of the
+// recording as it goes on: a mass changed after the tick shown belongs to what was dropped, so
+// the energies after it are those of the first mass again.
+TEST_F(ReplayInWindowTest, TheDiagramFollowsTheTickShownAndWhatIsKept) {
+    MainWindow& f = startStill();
+    key(f, Qt::Key_G, Qt::ControlModifier);
+    TDiagramWindow* d = f.lessonTools->diagram();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ticks(f, 240);
+    static_cast<void>(f.model().setMass(20));
+    ticks(f, 60);
+    f.togglePause();
+    QTest::qWait(300); // the diagram has drawn the 300 ticks
+    ASSERT_EQ(d->curves(0).front()->dataCount(), 300);
+    ASSERT_TRUE(f.model().showRecordedTick(119));
+    f.replayActions->showState();
+    EXPECT_TRUE(d->pointerReadout().startsWith(sv(f, "t = 1#20 s")))
+        << d->pointerReadout().toStdString();
+    ASSERT_TRUE(f.model().showRecordedTick(239));
+    dialogs.messageAnswers = {TMsgResult::Yes};
+    f.replayActions->continueHere();
+    EXPECT_EQ(f.model().massKg(), 10);
+    f.togglePause();
+    ticks(f, 200);
+    QTest::qWait(300); // the diagram looks at the recording 25 times a second
+    const lesson::Recording& r = f.model().recording();
+    ASSERT_EQ(r.size(), 440u);
+    int points = 0;
+    for (int chart = 0; chart < 3; ++chart) {
+        for (QCPGraph* graph : d->curves(chart)) {
+            for (auto p = graph->data()->constBegin(); p != graph->data()->constEnd(); ++p) {
+                // The tick whose time, as a double, is the point's.
+                std::size_t index = r.firstIndexAtOrAfter(static_cast<Extended>(p->key));
+                if (index > 0 && r.plotValues(index - 1).t == p->key) {
+                    --index;
+                }
+                ASSERT_LT(index, r.size());
+                const lesson::PlotValues v = r.plotValues(index);
+                ASSERT_EQ(v.t, p->key);
+                ASSERT_TRUE(p->value == v.h || p->value == v.v || p->value == v.eKin ||
+                            p->value == v.ePot || p->value == v.eTotal)
+                    << "chart " << chart << " at t = " << p->key;
+                ++points;
+            }
+        }
+    }
+    EXPECT_GE(points, 440 * 3);
+    d->close();
 }
 
 } // namespace
