@@ -46,12 +46,12 @@ Recording::Recording(SnapshotOf from)
     : capacity_(from.original.capacity_), cursorEndSlot_(from.original.cursorEndSlot_),
       size_(from.original.size_), nextTick_(from.original.nextTick_),
       clearedAt_(from.original.clearedAt_), pruneAt_(from.original.pruneAt_),
-      revision_(from.original.revision_), current_(from.original.current_),
-      geometry_(from.original.geometry_), settingsBlocks_(from.original.settingsBlocks_),
-      events_(from.original.events_), rebounds_(from.original.rebounds_),
-      fallOffTops_(from.original.fallOffTops_), bounceLog_(from.original.bounceLog_),
-      fellOff_(from.original.fellOff_), held_(from.original.held_),
-      touchedGround_(from.original.touchedGround_) {
+      revision_(from.original.revision_), cuts_(from.original.cuts_),
+      current_(from.original.current_), geometry_(from.original.geometry_),
+      settingsBlocks_(from.original.settingsBlocks_), events_(from.original.events_),
+      rebounds_(from.original.rebounds_), fallOffTops_(from.original.fallOffTops_),
+      bounceLog_(from.original.bounceLog_), fellOff_(from.original.fellOff_),
+      held_(from.original.held_), touchedGround_(from.original.touchedGround_) {
     const Recording& original = from.original;
     chunks_.resize(original.chunks_.size());
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
@@ -350,6 +350,7 @@ void Recording::dropAfter(std::size_t index) {
     followSeriesTo(number);
     // Fewer ticks lower the tick count that revision() adds: it still only grows.
     revision_ += dropped + 1;
+    ++cuts_;
 }
 
 // The kept ticks, oldest first, copied into chunks of their own from slot 0, so that the ring

@@ -178,6 +178,9 @@ public:
     std::int64_t droppedTicks() const {
         return nextTick_ - clearedAt_ - static_cast<std::int64_t>(size_);
     }
+    // How many times dropAfter() has dropped ticks: a view that only takes in the ticks added
+    // since it last looked starts again from what is kept when this changes.
+    std::uint64_t cuts() const { return cuts_; }
     // Changes whenever anything is recorded or cleared, so a view can skip redrawing.
     std::uint64_t revision() const {
         return static_cast<std::uint64_t>(nextTick_) + revision_; // every tick changes it
@@ -249,6 +252,7 @@ private:
     std::int64_t pruneAt_ = 0;   // 1, first kept tick number at which an event, a settings
                                  // block or a bounce mark has to go
     std::uint64_t revision_ = 0; // changes other than ticks
+    std::uint64_t cuts_ = 0;     // dropAfter() calls that dropped something
 
     Settings current_;
     Geometry geometry_{}; // of the ticks from the last settings block on
