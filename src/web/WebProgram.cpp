@@ -240,6 +240,8 @@ public:
     double replayIndex() const {
         return program_.replaying() ? static_cast<double>(program_.replayIndex()) : -1;
     }
+    // Changes when "Fortsätt härifrån" dropped recorded ticks (Recording::cuts).
+    double recordingCuts() const { return static_cast<double>(program_.recording().cuts()); }
     double ticksAfterShown() const { return static_cast<double>(program_.ticksAfterShown()); }
     bool continueFromShown() { return program_.continueFromShown(); }
     // The recorded tick at index: { tick, time } (the time as the panel writes it).
@@ -484,6 +486,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("replaying", &WebProgram::replaying)
         .function("replayIndex", &WebProgram::replayIndex)
         .function("ticksAfterShown", &WebProgram::ticksAfterShown)
+        .function("recordingCuts", &WebProgram::recordingCuts)
         .function("continueFromShown", &WebProgram::continueFromShown)
         .function("recordedTick", &WebProgram::recordedTick)
         .function("energyBars", &WebProgram::energyBars);
