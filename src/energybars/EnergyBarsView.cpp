@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +39,8 @@ TEnergyBarsView::TEnergyBarsView(QWidget* parent) : QWidget(parent) {
                 TitleHeight + static_cast<int>(presentation::EnergyBarCount) * RowHeight +
                     NoteHeight + 2 * Padding);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Opaque: a tick redraws the bars alone, not the scene's picture under them.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(qText(texts::Text::EnergyBarsTitle));
 }
 
@@ -62,7 +65,7 @@ void TEnergyBarsView::setLooks(
 
 void TEnergyBarsView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 170));
+    painter.fillRect(rect(), QColor(0x18, 0x18, 0x18));
     painter.setPen(Qt::white);
     QFont bold = font();
     bold.setBold(true);
@@ -106,6 +109,17 @@ TEnergyBars::TEnergyBars(QWidget* window, QWidget* ball, TLessonActions& actions
     view = new TEnergyBarsView(window);
     view->stackUnder(ball);
     view->hide();
+
+    m_pace = new QTimer(this);
+    m_pace->setSingleShot(true);
+    m_pace->setInterval(40);
+    connect(m_pace, &QTimer::timeout, this, [this] {
+        if (m_pending) {
+            m_pending = false;
+            refresh();
+            m_pace->start();
+        }
+    });
 }
 
 void TEnergyBars::setShown(bool shown) {
@@ -117,6 +131,19 @@ void TEnergyBars::modelChanged() {
     if (!view->isVisible()) {
         return;
     }
+    if (!m_model.running()) {
+        m_pending = false;
+        m_pace->stop();
+        refresh();
+    } else if (m_pace->isActive()) {
+        m_pending = true;
+    } else {
+        refresh();
+        m_pace->start();
+    }
+}
+
+void TEnergyBars::refresh() {
     view->setLooks(
         presentation::EnergyBarLooks(m_account.update(m_model), m_model.decimalSeparator()));
 }

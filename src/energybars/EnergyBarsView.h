@@ -12,6 +12,7 @@
 #include <array>
 
 class QAction;
+class QTimer;
 class TLessonActions;
 
 class TEnergyBarsView : public QWidget {
@@ -45,12 +46,17 @@ public:
     QAction* actEnergyBars = nullptr; // "Energistaplar", checkable, the key E
     TEnergyBarsView* view = nullptr;
 
-    // The model's readings changed: the bars follow while they are shown.
+    // The model's readings changed: the bars follow while they are shown. While time runs
+    // they are drawn at most 25 times a second (the last tick always); paused, stepped or
+    // replayed, at once.
     void modelChanged();
 
 private:
     void setShown(bool shown);
+    void refresh();
 
     const model::ProgramModel& m_model;
     presentation::EnergyAccount m_account;
+    QTimer* m_pace = nullptr; // runs for 40 ms after the bars were drawn while time runs
+    bool m_pending = false;   // a tick came in those 40 ms
 };

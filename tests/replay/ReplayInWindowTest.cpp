@@ -157,16 +157,26 @@ TEST_F(ReplayInWindowTest, TheEnergyBarsBesideTheBall) {
                    .replace(QLatin1Char('.'), f.decimalSeparator()) +
                QStringLiteral(" J");
     };
-    for (int i = 0; i < 400; ++i) {
-        f.onTick();
-        if (i % 50 == 0 || i > 225) {
-            const auto& looks = bars->view->looks();
-            ASSERT_EQ(QString::fromStdString(looks[0].label), QStringLiteral("Rörelseenergi"));
-            ASSERT_EQ(QString::fromStdString(looks[0].value), joules(f.model().readouts().Energy))
-                << "tick " << i + 1;
-        }
+    // Running, the bars are drawn 25 times a second, the last tick always.
+    for (int chunk = 0; chunk < 8; ++chunk) {
+        ticks(f, 50);
+        QTest::qWait(60);
+        const auto& looks = bars->view->looks();
+        ASSERT_EQ(QString::fromStdString(looks[0].label), QStringLiteral("Rörelseenergi"));
+        ASSERT_EQ(QString::fromStdString(looks[0].value), joules(f.model().readouts().Energy))
+            << "after " << (chunk + 1) * 50 << " ticks";
     }
+    // Paused, every step at once; 400 ticks are past the first bounce (about tick 235), so the
+    // ground has had its share.
     f.togglePause();
+    f.panel->bodyList->setFocus();
+    for (int i = 0; i < 10; ++i) {
+        key(f, Qt::Key_Period);
+        ASSERT_EQ(QString::fromStdString(bars->view->looks()[0].value),
+                  joules(f.model().readouts().Energy))
+            << "step " << i + 1;
+    }
+    EXPECT_NE(QString::fromStdString(bars->view->looks()[3].value), sv(f, "0#00 J"));
     const QString present = QString::fromStdString(bars->view->looks()[3].value);
     f.replayActions->timeLine->setFocus();
     key(f, Qt::Key_Home);
