@@ -59,9 +59,15 @@ export function makeEnergyBars({ program, scene, menu }) {
   box.append(note);
   scene.append(box);
 
-  // Called whenever the page draws; nothing to do while the bars are hidden.
-  function show() {
+  // Called whenever the page draws; nothing to do while the bars are hidden. For an animation
+  // frame while time runs they are drawn at most 25 times a second, as on the desktop; on
+  // input, a pause, a step or a replayed tick at once.
+  let drawnAt = -Infinity;
+  function show(everyFrame = false) {
     if (box.hidden) return;
+    const now = performance.now();
+    if (everyFrame && program.running() && now - drawnAt < 40) return;
+    drawnAt = now;
     program.energyBars().forEach((look, i) => {
       const row = rows[i];
       const key = `${look.label}|${look.value}|${look.fraction}|${look.colour}`;
