@@ -271,7 +271,7 @@ void MainWindow::readoutsChanged(unsigned which) {
             labels[i]->setText(QString::fromStdString(m_model.readoutText(i)));
         }
     }
-    replayChanged();
+    showReplayState();
 }
 
 void MainWindow::runningChanged() {
@@ -283,7 +283,7 @@ void MainWindow::runningChanged() {
         }
     }
     panel->setRunning(m_model.running());
-    replayChanged();
+    showReplayState();
     if (tempoActions) {
         tempoActions->showRunning();
     }
@@ -300,12 +300,23 @@ void MainWindow::tempoChanged() {
     }
 }
 
-void MainWindow::replayChanged() {
+void MainWindow::showReplayState() {
     if (replayActions) {
         replayActions->showState();
     }
     if (energyBars) {
         energyBars->modelChanged();
+    }
+}
+
+void MainWindow::replayChanged() {
+    showReplayState();
+    // "Fortsätt härifrån" goes on with the body, bounce factor and mass of the tick shown.
+    if (!m_model.replaying() &&
+        (panel->bodyList->currentRow() != m_model.body() ||
+         panel->bounceField->text() != QString::number(m_model.bouncePercent()) ||
+         panel->massField->text() != QString::number(m_model.massKg()))) {
+        showSetupSettings();
     }
 }
 

@@ -110,6 +110,7 @@ private:
     void settingsChanged() override;
     void tempoChanged() override;
     void replayChanged() override;
+    void showReplayState();
 
     void createScene();
     // Moves the window to its designed place, or as near it as the screen shows it whole.

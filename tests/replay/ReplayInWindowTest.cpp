@@ -243,4 +243,28 @@ TEST_F(ReplayInWindowTest, TheDiagramFollowsTheTickShownAndWhatIsKept) {
     d->close();
 }
 
+// "Fortsätt härifrån" from a tick on another body, bounce factor and mass: the panel's list,
+// fields and acceleration show what the run goes on with.
+TEST_F(ReplayInWindowTest, ThePanelShowsTheSettingsGoneOnWith) {
+    MainWindow& f = startStill();
+    ticks(f, 150);
+    f.panel->bodyList->setCurrentRow(5); // as a click on the list selects it
+    f.chooseBody(5);
+    f.panel->bounceField->setText(QStringLiteral("40"));
+    static_cast<void>(f.model().setBouncePercent(40));
+    f.panel->massField->setText(QStringLiteral("3"));
+    static_cast<void>(f.model().setMass(3));
+    ticks(f, 100);
+    f.togglePause();
+    ASSERT_EQ(f.panel->bodyList->currentRow(), 5);
+    ASSERT_TRUE(f.model().showRecordedTick(99));
+    EXPECT_EQ(f.panel->accelerationReadout->text(), sv(f, "9#8"));
+    dialogs.messageAnswers = {TMsgResult::Yes};
+    f.replayActions->continueHere();
+    EXPECT_EQ(f.panel->bodyList->currentRow(), 2);
+    EXPECT_EQ(f.panel->bounceField->text(), QStringLiteral("81"));
+    EXPECT_EQ(f.panel->massField->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.panel->accelerationReadout->text(), sv(f, "9#8"));
+}
+
 } // namespace
