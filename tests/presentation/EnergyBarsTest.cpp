@@ -175,3 +175,40 @@ TEST(EnergyBars, JoulesWithTwoDecimalsAndThePanelsSeparator) {
 }
 
 } // namespace
+
+// The lesson's figures: Tellus, dropped from 10 m, Studsfaktor 70 %, 1 kg. The release holds
+// 97,80 J; the step takes about 0,5 % of a flight's energy in the first flight after a bounce
+// and about 3,4 % in the fifth (as the lesson read them off the bounce log's heights). The fall
+// before the first bounce loses next to nothing: the tick that lands gives back, by the floor
+// stopping the ball short, what the fall's steps took.
+TEST(EnergyBars, TheLessonsFiguresFromADropOfTenMetres) {
+    Program run(2, 70, 1);
+    run.program.togglePause();
+    ASSERT_TRUE(run.program.dropFromHeight("10").dropped);
+    run.program.togglePause();
+    EnergyAccount account;
+    EXPECT_EQ(presentation::JoulesText(account.update(run.program).release, ","), "97,80 J");
+    // The step's share of each flight's energy, %: [0] the fall, [n] the flight after bounce n.
+    std::vector<double> flightShare;
+    double startSum = d(account.update(run.program).sum);
+    double startFlight = 0;
+    double startBounces = 0;
+    while (flightShare.size() < 6 && run.program.tick()) {
+        const EnergyParts& now = account.update(run.program);
+        if (d(now.bounces) != startBounces) { // an impact ends the flight before it
+            flightShare.push_back(100 * (d(now.flight) - startFlight) / startSum);
+            // The flight after it starts with what the bounce left.
+            startSum = d(now.sum);
+            startFlight = d(now.flight);
+            startBounces = d(now.bounces);
+        }
+    }
+    ASSERT_EQ(flightShare.size(), 6u);
+    EXPECT_LT(std::fabs(flightShare[0]), 0.05);
+    EXPECT_NEAR(flightShare[1], 0.5, 0.05);
+    EXPECT_NEAR(flightShare[5], 3.45, 0.1);
+    for (std::size_t n = 2; n < flightShare.size(); ++n) {
+        EXPECT_GT(flightShare[n], flightShare[n - 1])
+            << "the step takes more as the flights shorten";
+    }
+}
