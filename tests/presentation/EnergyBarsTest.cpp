@@ -212,3 +212,34 @@ TEST(EnergyBars, TheLessonsFiguresFromADropOfTenMetres) {
             << "the step takes more as the flights shorten";
     }
 }
+
+// After "Fortsätt härifrån" the bars are those of a run that never went past the tick shown.
+TEST(EnergyBars, AfterContinuingFromATickTheBarsAreThoseOfThePlainRun) {
+    Program plain(2, 70, 1);
+    EnergyAccount plainBars;
+    for (int i = 0; i < 700; ++i) {
+        ASSERT_TRUE(plain.program.tick());
+    }
+    const EnergyParts expected = plainBars.update(plain.program);
+    Program run(2, 70, 1);
+    EnergyAccount bars;
+    for (int i = 0; i < 900; ++i) {
+        ASSERT_TRUE(run.program.tick());
+        static_cast<void>(bars.update(run.program));
+    }
+    run.program.togglePause();
+    ASSERT_TRUE(run.program.showRecordedTick(399));
+    static_cast<void>(bars.update(run.program));
+    ASSERT_TRUE(run.program.continueFromShown());
+    run.program.togglePause();
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(run.program.tick());
+        static_cast<void>(bars.update(run.program));
+    }
+    const EnergyParts& now = bars.update(run.program);
+    EXPECT_TRUE(now.kinetic == expected.kinetic);
+    EXPECT_TRUE(now.sum == expected.sum);
+    EXPECT_TRUE(now.bounces == expected.bounces);
+    EXPECT_TRUE(now.flight == expected.flight);
+    EXPECT_TRUE(now.release == expected.release);
+}
