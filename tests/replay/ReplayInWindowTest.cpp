@@ -207,8 +207,14 @@ TEST_F(ReplayInWindowTest, TheDiagramFollowsTheTickShownAndWhatIsKept) {
     f.togglePause();
     QTest::qWait(300); // the diagram has drawn the 300 ticks
     ASSERT_EQ(d->curves(0).front()->dataCount(), 300);
+    // The comma works from the diagram window too, and its cursor follows.
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QTest::keyClick(d->windowHandle(), Qt::Key_Comma);
+    EXPECT_EQ(f.model().replayIndex(), 298u);
+    EXPECT_TRUE(d->pointerReadout().startsWith(sv(f, "t = 2#99 s")))
+        << d->pointerReadout().toStdString();
     ASSERT_TRUE(f.model().showRecordedTick(119));
-    f.replayActions->showState();
     EXPECT_TRUE(d->pointerReadout().startsWith(sv(f, "t = 1#20 s")))
         << d->pointerReadout().toStdString();
     ASSERT_TRUE(f.model().showRecordedTick(239));
