@@ -11,6 +11,7 @@ import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { catalogue, fillTexts } from './tools/fill-texts.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '..');
@@ -44,7 +45,9 @@ await build({
   logLevel: 'warning',
 });
 copyFileSync(join(wasmDir, 'src/web/tyngdlek.wasm'), join(outDir, 'tyngdlek.wasm'));
-copyFileSync(join(here, 'index.html'), join(outDir, 'index.html'));
+// The page's static texts from the model's catalogue (tools/fill-texts.mjs).
+const texts = await catalogue(module, join(wasmDir, 'src/web/tyngdlek.wasm'));
+writeFileSync(join(outDir, 'index.html'), fillTexts(readFileSync(join(here, 'index.html'), 'utf8'), texts));
 copyFileSync(join(here, 'tyngdlek.css'), join(outDir, 'tyngdlek.css'));
 copyFileSync(join(here, 'tillganglighet.html'), join(outDir, 'tillganglighet.html'));
 copyFileSync(join(root, 'assets/icon-32.png'), join(outDir, 'icon-32.png'));

@@ -23,6 +23,7 @@
 #include "SidePanel.h"
 #include "StdControls.h"
 #include "TempoActions.h"
+#include "TextOf.h"
 #include "WindowPlace.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ QString fromUtf8(std::string_view text) {
 }
 
 const QString& caption() {
-    static const QString text = QStringLiteral("Tyngdlek");
+    static const QString text = qText(texts::Text::ProgramName);
     return text;
 }
 
@@ -155,7 +156,7 @@ void MainWindow::createScene() {
         creditLine->setPalette(white);
         creditLine->setAutoFillBackground(true);
     }
-    creditLine->setText(QStringLiteral("Tyngdlek – ett program för undervisning i mekanik"));
+    creditLine->setText(qText(texts::Text::CreditLine));
     creditLine->setGeometry(
         0, Layout::ClientHeight + Layout::CreditBottomOverhang - Layout::CreditHeight,
         QFontMetrics(creditLine->font()).horizontalAdvance(creditLine->text()),
@@ -350,7 +351,7 @@ void MainWindow::startUp() {
     const TMsgResult answer =
         link.setup.fullScreen
             ? (*link.setup.fullScreen ? TMsgResult::Yes : TMsgResult::No)
-            : Dialogs().MessageBox(QStringLiteral("Skall helskärmsläge inträdas?"), windowTitle(),
+            : Dialogs().MessageBox(qText(texts::Text::FullScreenQuestion), windowTitle(),
                                    TMsgButtons::YesNo, TMsgIcon::None);
     if (answer == TMsgResult::Yes) {
         setWindowFlag(Qt::FramelessWindowHint, true);
@@ -411,9 +412,9 @@ void MainWindow::applySetup(const QString& text) {
 
 void MainWindow::openSetupFile() {
     const QString path = Dialogs().OpenFile(
-        QStringLiteral("Öppna uppställning"),
-        QFileInfo(SuggestedSavePath(QStringLiteral("uppställning.txt"), false)).absolutePath(),
-        {QStringLiteral("Uppställning (*.txt)"), QStringLiteral("Alla filer (*)")});
+        qText(texts::Text::OpenSetupTitle),
+        QFileInfo(SuggestedSavePath(qText(texts::Text::SetupFileName), false)).absolutePath(),
+        {qText(texts::Text::SetupFilter), qText(texts::Text::AllFilesFilter)});
     if (path.isEmpty()) {
         return;
     }
@@ -452,9 +453,8 @@ void MainWindow::loadBackground(const QString& fileName) {
         return;
     } catch (const EPictureTooLarge& tooLarge) {
         reason = QString::fromUtf8(tooLarge.what());
-    } catch (const EInvalidGraphic&) {
-        reason = QStringLiteral("Filen är ingen fullständig BMP-bild: den kan vara avkortad, tom "
-                                "eller en bild i ett annat format.");
+    } catch (const EInvalidGraphic& invalid) {
+        reason = QString::fromUtf8(invalid.what());
     }
     // A picture is optional: one that cannot be shown is passed over like a missing one, and
     // said once, not each time its body is chosen again, until the file is changed.
@@ -465,8 +465,7 @@ void MainWindow::loadBackground(const QString& fileName) {
     }
     m_refusedPictures.insert(path, version);
     Dialogs().MessageBox(
-        QStringLiteral("Bakgrundsbilden kan inte visas:\n%1\n\n%2\nProgrammet fortsätter utan den.")
-            .arg(QDir::toNativeSeparators(path), reason),
+        qText(texts::Text::BackgroundNotShown).arg(QDir::toNativeSeparators(path), reason),
         windowTitle(), TMsgButtons::Ok, TMsgIcon::Warning);
 }
 
@@ -513,9 +512,8 @@ void MainWindow::bounceFieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void MainWindow::askForScale() {
-    const QString answer =
-        Dialogs().InputBox(windowTitle(), QStringLiteral("Ange antalet bildpunkter per meter:"),
-                           QString::number(m_model.scalePpm()));
+    const QString answer = Dialogs().InputBox(windowTitle(), qText(texts::Text::ScalePrompt),
+                                              QString::number(m_model.scalePpm()));
     const int value = StrToInt(answer);
     measureScene();
     showSettingAnswer(m_model.setScale(value), nullptr);

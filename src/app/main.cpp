@@ -1,9 +1,11 @@
 #include "Application.h"
+
 #include "CommandLine.h"
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "MainWindow.h"
 #include "ShareWindow.h"
+#include "TextOf.h"
 #include "Translations.h"
 #include "X87Precision.h"
 
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
     if (const auto error = CheckRemainingArguments(QCoreApplication::arguments())) {
         return answer(*error);
     }
-    TApplication::setTitle(QStringLiteral("Tyngdlek"));
+    TApplication::setTitle(qText(texts::Text::ProgramName));
     RegisterWindowFonts();
     InstallSwedishQtTexts(app);
 

@@ -1,6 +1,7 @@
 #include "LessonActions.h"
 
 #include "Accessibility.h"
+#include "TextOf.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -14,31 +15,31 @@
 TLessonActions::TLessonActions(QWidget* window, QWidget* panel, QWidget* ball)
     : QObject(window), m_window(window), m_panel(panel), m_ball(ball) {
     setObjectName(QStringLiteral("LessonActions"));
-    actDiagram = makeAction("actDiagram", QStringLiteral("Diagram…"));
+    actDiagram = makeAction("actDiagram", qText(texts::Text::DiagramCommand));
     actDiagram->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    actSaveData = makeAction("actSaveData", QStringLiteral("Spara mätvärden…"));
+    actSaveData = makeAction("actSaveData", qText(texts::Text::SaveMeasurementsCommand));
     actSaveData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    actCopyData = makeAction("actCopyData", QStringLiteral("Kopiera mätvärden"));
-    actClearData = makeAction("actClearData", QStringLiteral("Rensa mätvärden"));
-    actShareSetup = makeAction("actShareSetup", QStringLiteral("Dela uppställning…"));
-    actOpenSetup = makeAction("actOpenSetup", QStringLiteral("Öppna uppställning…"));
-    actAbout = makeAction("actAbout", QStringLiteral("Om Tyngdlek"));
+    actCopyData = makeAction("actCopyData", qText(texts::Text::CopyMeasurementsCommand));
+    actClearData = makeAction("actClearData", qText(texts::Text::ClearMeasurementsCommand));
+    actShareSetup = makeAction("actShareSetup", qText(texts::Text::ShareSetupCommand));
+    actOpenSetup = makeAction("actOpenSetup", qText(texts::Text::OpenSetupCommand));
+    actAbout = makeAction("actAbout", qText(texts::Text::AboutCommand));
     // L for "läs"; Ctrl+L alone is the browser's address bar on the page, which keeps the same
     // key, and the fields type nothing with Ctrl and Shift held.
-    actReadAloud = makeAction("actReadAloud", QStringLiteral("Läs upp"));
+    actReadAloud = makeAction("actReadAloud", qText(texts::Text::ReadAloudCommand));
     actReadAloud->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
-    actStopReading = makeAction("actStopReading", QStringLiteral("Sluta läsa upp"));
-    actPanel = makeAction("actPanel", QStringLiteral("Dölj panelen"));
+    actStopReading = makeAction("actStopReading", qText(texts::Text::StopReadingCommand));
+    actPanel = makeAction("actPanel", qText(texts::Text::HidePanelCommand));
     connect(actPanel, &QAction::triggered, this, &TLessonActions::togglePanel);
-    actPause = makeAction("actPause", QStringLiteral("Paus"));
+    actPause = makeAction("actPause", qText(texts::Text::PauseCommand));
     actPause->setShortcut(QKeySequence(Qt::Key_Pause));
-    actSceneMenu = makeAction("actSceneMenu", QStringLiteral("Meny"));
+    actSceneMenu = makeAction("actSceneMenu", qText(texts::Text::MenuName));
     actSceneMenu->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     connect(actSceneMenu, &QAction::triggered, this, &TLessonActions::popupFromKeyboard);
 
     m_menu = new QMenu(window);
     m_menu->setObjectName(QStringLiteral("sceneMenu"));
-    m_menu->setAccessibleName(QStringLiteral("Meny"));
+    m_menu->setAccessibleName(qText(texts::Text::MenuName));
     m_menu->addAction(actDiagram);
     m_menu->addAction(actSaveData);
     m_menu->addAction(actCopyData);
@@ -102,8 +103,8 @@ void TLessonActions::togglePanel() {
 }
 
 void TLessonActions::showPanelState() {
-    actPanel->setText(m_panel->isHidden() ? QStringLiteral("Visa panelen")
-                                          : QStringLiteral("Dölj panelen"));
+    actPanel->setText(m_panel->isHidden() ? qText(texts::Text::ShowPanelCommand)
+                                          : qText(texts::Text::HidePanelCommand));
 }
 
 bool TLessonActions::inScene(QPoint windowPos) const {
@@ -158,28 +159,5 @@ bool TLessonActions::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString TLessonActions::aboutText() {
-    // Broken by hand at a reading width: the message box keeps a line whole up to three
-    // quarters of the screen, which for this text was one line 1254 px wide.
-    return QStringLiteral("Tyngdlek %1\n"
-                          "Ett program för undervisning i mekanik.\n\n"
-                          "Licens: GNU General Public License, version 3 eller senare\n"
-                          "(GPL-3.0-or-later).\n\n"
-                          "Välj en himlakropp i listan och dra bollen med musen för att\n"
-                          "släppa den från en annan höjd. Högerklicka på scenen för\n"
-                          "diagram, studslogg och mätvärden att spara eller kopiera till\n"
-                          "ett kalkylprogram.\n\n"
-                          "Med tangentbordet: Tab går mellan Paus, listan och fälten.\n"
-                          "I listan flyttar pilarna markeringen, och Retur eller\n"
-                          "blanksteg byter till den markerade himlakroppen. Uppåtpil och\n"
-                          "nedåtpil ändrar ett fält med ett. Ctrl+H släpper bollen från\n"
-                          "en höjd, Ctrl+G öppnar diagrammet, Ctrl+S sparar mätvärdena,\n"
-                          "Pause pausar och fortsätter, och Skift+F10 eller menytangenten\n"
-                          "öppnar menyn.\n\n"
-                          "Utanför fälten tar punkt ett steg framåt när rörelsen är\n"
-                          "pausad, och < och > gör den långsammare och snabbare:\n"
-                          "Normal, Sakta (¼) och Mycket sakta (1/10).\n\n"
-                          "Ctrl+Skift+L läser upp mätvärdena och sedan\n"
-                          "paus och himlakropp när de ändras, tills Sluta läsa upp\n"
-                          "väljs i menyn.")
-        .arg(QCoreApplication::applicationVersion());
+    return qText(texts::Text::AboutText).arg(QCoreApplication::applicationVersion());
 }

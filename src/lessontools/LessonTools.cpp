@@ -10,6 +10,7 @@
 #include "SaveQuestion.h"
 #include "ShareWindow.h"
 #include "StdControls.h"
+#include "TextOf.h"
 #include "Workbook.h"
 #if TYNGDLEK_X87_EXTENDED
 #include "X87Precision.h"
@@ -63,8 +64,8 @@ TLessonTools::TLessonTools(QWidget* window, QWidget* panel, QWidget* ball,
 TLessonTools::~TLessonTools() = default;
 
 void TLessonTools::showRunning() {
-    m_actions->actPause->setText(m_model.running() ? QStringLiteral("Paus")
-                                                   : QStringLiteral("Fortsätt"));
+    m_actions->actPause->setText(m_model.running() ? qText(texts::Text::PauseCommand)
+                                                   : qText(texts::Text::ResumeCommand));
 }
 
 void TLessonTools::addSceneAction(QAction* action) {
@@ -124,8 +125,7 @@ struct WorkbookFolder {
 TSaveContents workbookOf(const lesson::Recording& recording, const std::string& decimalSeparator) {
     auto made = std::make_shared<WorkbookFolder>();
     if (!made->folder.isValid()) {
-        return TSaveContents::Failed(
-            QStringLiteral("Det gick inte att skapa en tillfällig mapp för arbetsboken."));
+        return TSaveContents::Failed(qText(texts::Text::WorkbookFolderNotMade));
     }
     const std::string failure =
         workbook::WriteWorkbook(recording, made->path.toUtf8().toStdString(),
@@ -243,33 +243,31 @@ bool TLessonTools::SaveMeasurements() {
         };
     };
     TSaveRequest request;
-    request.caption = QStringLiteral("Spara mätvärden");
-    request.progressText = QStringLiteral("Mätvärdena sparas…");
-    request.suggestedName = QStringLiteral("tyngdlek-mätvärden.xlsx");
-    TSaveFormat workbookFormat{
-        QStringLiteral("Arbetsbok för kalkylprogram (*.xlsx)"), QStringLiteral("xlsx"), {}, {}};
+    request.caption = qText(texts::Text::SaveMeasurementsTitle);
+    request.progressText = qText(texts::Text::MeasurementsBeingSaved);
+    request.suggestedName = qText(texts::Text::MeasurementsWorkbookName);
+    TSaveFormat workbookFormat{qText(texts::Text::WorkbookFormat), QStringLiteral("xlsx"), {}, {}};
     workbookFormat.work =
         from([](const lesson::Recording& r, const std::string& s) { return workbookOf(r, s); });
-    TSaveFormat csvFormat{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), {}, {}};
+    TSaveFormat csvFormat{qText(texts::Text::CsvFormat), QStringLiteral("csv"), {}, {}};
     csvFormat.work = from([](const lesson::Recording& r, const std::string& s) {
         return TSaveContents(measurementsOf(r, true, s));
     });
     TSaveFormat textFormat{
-        QStringLiteral("Text för kalkylprogram (*.txt)"), QStringLiteral("txt"), {}, {}};
+        qText(texts::Text::SpreadsheetTextFormat), QStringLiteral("txt"), {}, {}};
     textFormat.work = from([](const lesson::Recording& r, const std::string& s) {
         return TSaveContents(measurementsOf(r, false, s));
     });
     request.formats = {workbookFormat, csvFormat, textFormat};
-    request.failureText = QStringLiteral("Mätvärdena kunde inte sparas i\n%1\n\n%2");
+    request.failureText = qText(texts::Text::MeasurementsNotSaved);
     request.failureCaption = m_window->windowTitle();
     const QString saved = SaveThroughQuestion(request);
     if (saved.isEmpty()) {
         return false;
     }
     // A failure has its message box; a success is otherwise silent to a reader.
-    Accessibility::Announce(
-        commandWindow(),
-        QStringLiteral("Mätvärdena är sparade i %1").arg(QFileInfo(saved).fileName()));
+    Accessibility::Announce(commandWindow(),
+                            qText(texts::Text::MeasurementsSaved).arg(QFileInfo(saved).fileName()));
     return true;
 }
 
@@ -281,8 +279,8 @@ void TLessonTools::CopyMeasurements() {
     const std::unique_ptr<lesson::Recording> snapshot = recording().snapshot();
     const std::string separator = m_model.decimalSeparator();
     QByteArray text;
-    RunWhileAnswering(QStringLiteral("Kopiera mätvärden"), QStringLiteral("Mätvärdena kopieras…"),
-                      [&] {
+    RunWhileAnswering(qText(texts::Text::CopyMeasurementsCommand),
+                      qText(texts::Text::MeasurementsBeingCopied), [&] {
                           extendedPrecisionHere();
                           text = measurementsOf(*snapshot, false, separator);
                       });
@@ -297,8 +295,7 @@ void TLessonTools::CopyMeasurements() {
     text = QByteArray();                    // the mime data holds the one copy
     clipboard->setMimeData(data.release()); // the clipboard owns it from here
     m_holdsCopy = true;
-    Accessibility::Announce(commandWindow(),
-                            QStringLiteral("Mätvärdena är kopierade till urklipp"));
+    Accessibility::Announce(commandWindow(), qText(texts::Text::MeasurementsCopied));
 }
 
 QWidget* TLessonTools::commandWindow() const {
@@ -312,6 +309,6 @@ void TLessonTools::ClearMeasurements() {
 }
 
 void TLessonTools::ShowAbout() {
-    Dialogs().MessageBox(TLessonActions::aboutText(), QStringLiteral("Om Tyngdlek"),
+    Dialogs().MessageBox(TLessonActions::aboutText(), qText(texts::Text::AboutCommand),
                          TMsgButtons::Ok, TMsgIcon::Information);
 }

@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Fonts.h"
 #include "LessonActions.h"
+#include "TextOf.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,7 +27,7 @@ TTempoActions::TTempoActions(QWidget* window, QWidget* ball, TLessonActions& act
                              model::ProgramModel& model, std::function<void()> measure)
     : QObject(window), m_window(window), m_model(model), m_measure(std::move(measure)) {
     setObjectName(QStringLiteral("tempoActions"));
-    actStep = makeAction("actStep", QStringLiteral("Steg framåt"));
+    actStep = makeAction("actStep", qText(texts::Text::StepCommand));
     actStep->setShortcut(QKeySequence(Qt::Key_Period));
     connect(actStep, &QAction::triggered, this, &TTempoActions::step);
 
@@ -44,11 +45,11 @@ TTempoActions::TTempoActions(QWidget* window, QWidget* ball, TLessonActions& act
         actTempo[index] = action;
         tempoEntries << action;
     }
-    actSlower = makeAction("actSlower", QStringLiteral("Långsammare"));
+    actSlower = makeAction("actSlower", qText(texts::Text::SlowerCommand));
     actSlower->setShortcut(QKeySequence(Qt::Key_Less));
     connect(actSlower, &QAction::triggered, this,
             [this] { m_model.setTempo(model::SlowerTempo(m_model.tempo())); });
-    actFaster = makeAction("actFaster", QStringLiteral("Snabbare"));
+    actFaster = makeAction("actFaster", qText(texts::Text::FasterCommand));
     actFaster->setShortcut(QKeySequence(Qt::Key_Greater));
     connect(actFaster, &QAction::triggered, this,
             [this] { m_model.setTempo(model::FasterTempo(m_model.tempo())); });
@@ -109,8 +110,7 @@ void TTempoActions::step() {
     // One short announcement of what the panel now shows.
     const std::array<std::string, 4> texts = m_model.readoutTexts();
     Accessibility::Announce(
-        m_window, QStringLiteral("Tid %1 s, hastighet %2 m/s, "
-                                 "rörelseenergi %3 J, höjd %4 m")
+        m_window, qText(texts::Text::StepAnnouncement)
                       .arg(QString::fromStdString(texts[0]), QString::fromStdString(texts[1]),
                            QString::fromStdString(texts[2]), QString::fromStdString(texts[3])));
 }

@@ -1,6 +1,7 @@
 #include "ProgramModel.h"
 
 #include "Extended.h"
+#include "Texts.h"
 #if TYNGDLEK_X87_EXTENDED
 #include "X87Precision.h"
 #endif
@@ -41,6 +42,11 @@ std::string tenthsDown(Extended metres, std::string_view separator) {
     text += separator;
     text += decimal(tenths % 10);
     return text;
+}
+
+// "Orimligt värde." before what the value must be.
+std::string unreasonable(std::string_view mustBe) {
+    return texts::Fill(texts::Text::UnreasonableValue, {mustBe});
 }
 
 // A refusal with its message and the text the field goes back to. Built in one go: GCC 12
@@ -396,9 +402,7 @@ DropAnswer ProgramModel::dropFromHeight(std::string_view typed) {
     DropAnswer answer;
     if (trimmed(typed).empty()) {
         answer.message =
-            "Ingen höjd angiven. Skriv bollens höjd över marken i meter, mellan 0 och ";
-        answer.message += tenthsDown(highestDrop(), separator_);
-        answer.message += " m.";
+            texts::Fill(texts::Text::NoHeightGiven, {tenthsDown(highestDrop(), separator_)});
         return answer;
     }
     const std::int64_t groundTop = restingTop();
@@ -408,9 +412,8 @@ DropAnswer ProgramModel::dropFromHeight(std::string_view typed) {
         top = Round(static_cast<Extended>(groundTop) - MTP(state_, *height));
     }
     if (top < 0 || top > groundTop) {
-        answer.message = "Orimligt värde. Höjden måste vara mellan 0 och ";
-        answer.message += tenthsDown(highestDrop(), separator_);
-        answer.message += " m.";
+        answer.message = unreasonable(
+            texts::Fill(texts::Text::HeightOutOfRange, {tenthsDown(highestDrop(), separator_)}));
         return answer;
     }
     placeBall(ballLeft_, top);
@@ -449,8 +452,8 @@ SettingAnswer ProgramModel::setBouncePercent(std::int64_t percent) {
     showPresent();
     SettingAnswer answer;
     if (!(percent >= 0)) {
-        answer = refusal("Orimligt värde. Studsfaktorn måste vara mer än eller lika med 0 %.",
-                         decimal(0));
+        answer =
+            refusal(unreasonable(texts::Swedish(texts::Text::BounceFactorBelowZero)), decimal(0));
         percent = 0;
     }
     percent = std::min<std::int64_t>(percent, MaxBouncePercent);
@@ -470,7 +473,8 @@ SettingAnswer ProgramModel::setMass(std::int64_t kg) {
     showPresent();
     SettingAnswer answer;
     if (!(kg > 0)) {
-        answer = refusal("Orimligt värde. Massan måste vara mer än 0 kg.", decimal(Start.massKg));
+        answer = refusal(unreasonable(texts::Swedish(texts::Text::MassNotAboveZero)),
+                         decimal(Start.massKg));
         kg = Start.massKg;
     }
     kg = std::min<std::int64_t>(kg, MaxMassKg);
@@ -490,12 +494,8 @@ SettingAnswer ProgramModel::setScale(std::int64_t ppm) {
     showPresent();
     SettingAnswer answer;
     if (ppm < MinScalePpm || ppm > MaxScalePpm) {
-        std::string message = "Orimligt värde. Skalan måste vara mellan ";
-        message += decimal(MinScalePpm);
-        message += " och ";
-        message += decimal(MaxScalePpm);
-        message += " bildpunkter per meter.";
-        return refusal(std::move(message));
+        return refusal(unreasonable(texts::Fill(texts::Text::ScaleOutOfRange,
+                                                {decimal(MinScalePpm), decimal(MaxScalePpm)})));
     }
     // Cancel hands back the scale as it was: only a real change is a change.
     if (ppm == state_.ppm) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Layout.h"
+#include "Texts.h"
 
 #include <array>
 #include <cstdint>
@@ -26,9 +27,10 @@ struct TempoInfo {
 
 // Fastest first, as the menu lists them.
 inline constexpr std::array<TempoInfo, 3> Tempos = {{
-    {Tempo::Normal, "Normal", 1000 / static_cast<std::int32_t>(Layout::TimerIntervalMs)},
-    {Tempo::Quarter, "Sakta (¼)", 25},
-    {Tempo::Tenth, "Mycket sakta (1/10)", 10},
+    {Tempo::Normal, texts::Swedish(texts::Text::TempoNormal),
+     1000 / static_cast<std::int32_t>(Layout::TimerIntervalMs)},
+    {Tempo::Quarter, texts::Swedish(texts::Text::TempoQuarter), 25},
+    {Tempo::Tenth, texts::Swedish(texts::Text::TempoTenth), 10},
 }};
 
 inline constexpr const TempoInfo& Info(Tempo tempo) {

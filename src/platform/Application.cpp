@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Accessibility.h"
+#include "TextOf.h"
 
 #include "Dialogs.h"
 
@@ -11,7 +12,7 @@
 namespace {
 
 QString& titleStorage() {
-    static QString title = QStringLiteral("Tyngdlek");
+    static QString title = qText(texts::Text::ProgramName);
     return title;
 }
 
@@ -58,7 +59,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         ShowException(error);
     } catch (...) {
-        ShowException(QStringLiteral("Ett okänt fel inträffade"));
+        ShowException(qText(texts::Text::UnknownError));
     }
     return false;
 }

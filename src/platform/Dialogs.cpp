@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Accessibility.h"
+#include "TextOf.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -73,14 +74,15 @@ public:
         // Named, and focused only when it is the focus itself (see MakeLive): Qt counts the box
         // as focused while its default button is, and a reader that starts after the question
         // has opened looks for the focus and would announce the box instead of the button.
-        Accessibility::MakeLive(box, QAccessible::Grouping, QStringLiteral("Svarsknappar"), {});
+        Accessibility::MakeLive(box, QAccessible::Grouping, qText(texts::Text::AnswerButtonsName),
+                                {});
         box->setCenterButtons(
             style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this) != 0);
         if (buttons == TMsgButtons::YesNo) {
-            m_default = box->addButton(QStringLiteral("Ja"), QDialogButtonBox::YesRole);
-            box->addButton(QStringLiteral("Nej"), QDialogButtonBox::NoRole);
+            m_default = box->addButton(qText(texts::Text::YesButton), QDialogButtonBox::YesRole);
+            box->addButton(qText(texts::Text::NoButton), QDialogButtonBox::NoRole);
         } else {
-            m_default = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+            m_default = box->addButton(qText(texts::Text::OkButton), QDialogButtonBox::AcceptRole);
         }
         m_default->setDefault(true);
         m_default->setFocus();
@@ -207,8 +209,9 @@ bool QtDialogs::InputQuery(const QString& caption, const QString& prompt, QStrin
     edit->selectAll();
     label->setBuddy(edit);
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
+    QPushButton* ok =
+        buttons->addButton(qText(texts::Text::OkButton), QDialogButtonBox::AcceptRole);
+    buttons->addButton(qText(texts::Text::CancelButton), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -253,11 +256,10 @@ public:
             path += QLatin1Char('.') + defaultSuffix();
         }
         if (QFileInfo::exists(path) &&
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("%1 finns redan.\nVill du ersätta den?")
-                                     .arg(QFileInfo(path).fileName()),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) != QMessageBox::Yes) {
+            QMessageBox::warning(
+                this, windowTitle(),
+                qText(texts::Text::ReplaceFileQuestion).arg(QFileInfo(path).fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
             return;
         }
         typedPath = path;

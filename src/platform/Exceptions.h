@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PictureFile.h"
+#include "TextOf.h"
 
 #include <QString>
 
@@ -10,16 +11,15 @@
 // A picture file that exists but cannot be read as a picture.
 class EInvalidGraphic : public std::runtime_error {
 public:
-    EInvalidGraphic() : std::runtime_error("Bitmap image is not valid") {}
+    EInvalidGraphic()
+        : std::runtime_error(std::string(texts::Swedish(texts::Text::BackgroundNotBitmap))) {}
 };
 
 // A picture file with more pixels than the program shows (see MaxPicturePixels).
 class EPictureTooLarge : public std::runtime_error {
 public:
     EPictureTooLarge(qint64 width, qint64 height)
-        : std::runtime_error(QStringLiteral("Bilden är för stor: %1 × %2 bildpunkter. "
-                                            "Den får ha högst %3 × %3 bildpunkter eller lika "
-                                            "många i andra proportioner.")
+        : std::runtime_error(qText(texts::Text::PictureTooLarge)
                                  .arg(width)
                                  .arg(height)
                                  .arg(MaxPictureSide)

@@ -2,6 +2,7 @@
 
 #include "BackgroundWork.h"
 #include "EndedWhileSaving.h"
+#include "TextOf.h"
 #include "WholeFile.h"
 
 #include <QFile>
@@ -27,13 +28,11 @@ QString nameRefusal(const QString& path) {
         longest = NAME_MAX;
     }
     if (QFile::encodeName(target.fileName()).size() > longest) {
-        return QStringLiteral("Filnamnet är för långt för mappen: högst %1 byte, där å, ä och ö "
-                              "tar två var. Välj ett kortare namn.")
-            .arg(longest);
+        return qText(texts::Text::FileNameTooLongForFolder).arg(longest);
     }
 #else
     if (target.fileName().size() > 255) {
-        return QStringLiteral("Filnamnet är för långt: högst 255 tecken. Välj ett kortare namn.");
+        return qText(texts::Text::FileNameTooLong);
     }
 #endif
     return {};
@@ -47,7 +46,7 @@ QString writeInPlace(const QString& path, const TSaveContents& contents) {
     }
     QFile made(contents.madeFile);
     if (!made.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("Den färdiga filen kunde inte läsas.");
+        return qText(texts::Text::MadeFileNotRead);
     }
     return WriteWholeFileFrom(path, made);
 }
@@ -98,10 +97,9 @@ QString SaveThroughQuestion(const TSaveRequest& request) {
     // The question asked about replacing the name as typed, not about the name with its
     // extension added.
     if (target.path != answer.path && QFileInfo::exists(target.path) &&
-        Dialogs().MessageBox(QStringLiteral("%1 finns redan.\nVill du ersätta den?")
-                                 .arg(QFileInfo(target.path).fileName()),
-                             request.caption, TMsgButtons::YesNo,
-                             TMsgIcon::Warning) != TMsgResult::Yes) {
+        Dialogs().MessageBox(
+            qText(texts::Text::ReplaceFileQuestion).arg(QFileInfo(target.path).fileName()),
+            request.caption, TMsgButtons::YesNo, TMsgIcon::Warning) != TMsgResult::Yes) {
         return {};
     }
     const TSaveFormat& format = request.formats[static_cast<std::size_t>(target.format)];

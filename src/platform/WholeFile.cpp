@@ -1,5 +1,7 @@
 #include "WholeFile.h"
 
+#include "TextOf.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,15 +21,13 @@ namespace {
 using ContentsWriter = std::function<QString(QIODevice& file)>;
 
 const QString& incomplete() {
-    static const QString text =
-        QStringLiteral("Det gick inte att skriva hela filen; disken kan vara full.");
+    static const QString text = qText(texts::Text::FileNotWhole);
     return text;
 }
 
 #ifdef Q_OS_UNIX
 QString notAFile(const QString& what) {
-    return QStringLiteral("Namnet hör till %1, inte till en vanlig fil. Välj ett annat filnamn.")
-        .arg(what);
+    return qText(texts::Text::NameNotAFile).arg(what);
 }
 
 // Writes to an existing name that is not a regular file. Only a character device such as
@@ -38,29 +38,29 @@ QString writeToDevice(const QString& path, const ContentsWriter& write) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0) {
-        return QStringLiteral("Det gick inte att öppna filen för skrivning.");
+        return qText(texts::Text::FileNotOpened);
     }
     if (S_ISFIFO(info.st_mode)) {
-        return notAFile(QStringLiteral("en namngiven pipe (FIFO)"));
+        return notAFile(qText(texts::Text::NamedPipe));
     }
     if (S_ISSOCK(info.st_mode)) {
-        return notAFile(QStringLiteral("en socket"));
+        return notAFile(qText(texts::Text::Socket));
     }
     if (!S_ISCHR(info.st_mode)) {
-        return notAFile(QStringLiteral("en enhet"));
+        return notAFile(qText(texts::Text::Device));
     }
     const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return QStringLiteral("Det gick inte att öppna filen för skrivning.");
+        return qText(texts::Text::FileNotOpened);
     }
     if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
         ::close(fd);
-        return notAFile(QStringLiteral("något annat"));
+        return notAFile(qText(texts::Text::SomethingElse));
     }
     QFile device;
     if (!device.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return QStringLiteral("Det gick inte att öppna filen för skrivning.");
+        return qText(texts::Text::FileNotOpened);
     }
     if (const QString failure = write(device); !failure.isEmpty()) {
         return failure;
@@ -71,7 +71,7 @@ QString writeToDevice(const QString& path, const ContentsWriter& write) {
 QString writeToDevice(const QString& path, const ContentsWriter& write) {
     QFile device(path);
     if (!device.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("Det gick inte att öppna filen för skrivning.");
+        return qText(texts::Text::FileNotOpened);
     }
     if (const QString failure = write(device); !failure.isEmpty()) {
         return failure;
@@ -83,10 +83,10 @@ QString writeToDevice(const QString& path, const ContentsWriter& write) {
 QString writeWhole(const QString& path, const ContentsWriter& write) {
     const QFileInfo target(path);
     if (target.isDir()) {
-        return QStringLiteral("Det finns redan en mapp med det namnet.");
+        return qText(texts::Text::FolderOfThatName);
     }
     if (!QFileInfo(target.absolutePath()).isDir()) {
-        return QStringLiteral("Mappen finns inte.");
+        return qText(texts::Text::FolderMissing);
     }
     if (target.exists() && !target.isFile()) {
         // A device: replacing it by renaming a finished copy over it would destroy it, so it
@@ -94,11 +94,11 @@ QString writeWhole(const QString& path, const ContentsWriter& write) {
         return writeToDevice(path, write);
     }
     if (target.exists() && !target.isWritable()) {
-        return QStringLiteral("Filen är skrivskyddad.");
+        return qText(texts::Text::FileReadOnly);
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("Det går inte att skriva i mappen.");
+        return qText(texts::Text::FolderNotWritable);
     }
     if (const QString failure = write(file); !failure.isEmpty()) {
         file.cancelWriting();
@@ -124,7 +124,7 @@ QString WriteWholeFileFrom(const QString& path, QIODevice& source) {
         for (;;) {
             const qint64 got = source.read(piece.data(), piece.size());
             if (got < 0) {
-                return QStringLiteral("Den färdiga filen kunde inte läsas.");
+                return qText(texts::Text::MadeFileNotRead);
             }
             if (got == 0) {
                 return QString();

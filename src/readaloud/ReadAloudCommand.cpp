@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Speaker.h"
+#include "TextOf.h"
 
 #include <QAction>
 #include <QWidget>
@@ -16,15 +17,14 @@ TReadAloudCommand::TReadAloudCommand(QWidget* window, const model::ProgramModel&
 }
 
 QString TReadAloudCommand::noVoiceMessage() {
-    return QStringLiteral("Mätvärdena kan inte läsas upp: datorn har ingen svensk röst för "
-                          "talsyntes.");
+    return qText(texts::Text::NoVoiceDesktop);
 }
 
 void TReadAloudCommand::readNow() {
     if (!Speaker().hasSwedishVoice()) {
         stopReading();
-        Dialogs().MessageBox(noVoiceMessage(), QStringLiteral("Läs upp"), TMsgButtons::Ok,
-                             TMsgIcon::Information);
+        Dialogs().MessageBox(noVoiceMessage(), qText(texts::Text::ReadAloudCommand),
+                             TMsgButtons::Ok, TMsgIcon::Information);
         return;
     }
     Speaker().say(QString::fromStdString(m_readAloud.readNow(m_program)));

@@ -1,6 +1,7 @@
 #include "Setup.h"
 
 #include "Bodies.h"
+#include "Texts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,6 +9,9 @@
 
 namespace setup {
 namespace {
+
+// The scale's unit as a link's messages write it.
+constexpr std::string_view ScaleUnit = texts::Swedish(texts::Text::ScaleUnitWords);
 
 // --- Text ---------------------------------------------------------------------------------
 
@@ -194,24 +198,18 @@ std::optional<int> bodyNamed(std::string_view value) {
 
 std::string refusal(std::string_view name, std::string_view value, std::string_view unit,
                     std::string_view why) {
-    std::string text = "Länken anger ";
-    text += name;
-    text += ' ';
-    text += shown(value);
+    std::string given = shown(value);
     if (!unit.empty()) {
-        text += ' ';
-        text += unit;
+        given += ' ';
+        given += unit;
     }
-    text += "; ";
-    text += why;
-    text += '.';
-    return text;
+    return texts::Fill(texts::Text::LinkValueRefused, {name, given, why});
 }
 
 // The model's refusal as the second half of a sentence about the link: "Orimligt värde.
 // Massan måste vara mer än 0 kg." becomes "massan måste vara mer än 0 kg".
 std::string because(std::string_view message) {
-    constexpr std::string_view Opening = "Orimligt värde. ";
+    const std::string Opening = texts::Fill(texts::Text::UnreasonableValue, {""});
     if (message.starts_with(Opening)) {
         message.remove_prefix(Opening.size());
     }
@@ -305,7 +303,7 @@ ReadSetup ReadSetupText(std::string_view text) {
             key = "helskarm";
         }
         if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-            read.refusals.push_back("Länken anger " + key + " mer än en gång; den första används.");
+            read.refusals.push_back(texts::Fill(texts::Text::LinkNameTwice, {key}));
             continue;
         }
         seen.push_back(key);
@@ -314,15 +312,16 @@ ReadSetup ReadSetupText(std::string_view text) {
             s.body = bodyNamed(value);
             if (!s.body) {
                 read.refusals.push_back(
-                    refusal("kropp", value, "", "det finns ingen sådan himlakropp i listan"));
+                    refusal("kropp", value, "", texts::Swedish(texts::Text::LinkNoSuchBody)));
             }
         } else if (key == "studsfaktor" || key == "massa" || key == "skala") {
             const std::optional<std::int64_t> number = wholeNumber(value);
             const std::string_view unit = key == "studsfaktor" ? "%"
                                           : key == "massa"     ? "kg"
-                                                               : "bildpunkter per meter";
+                                                               : ScaleUnit;
             if (!number) {
-                read.refusals.push_back(refusal(key, value, unit, "det är inget heltal"));
+                read.refusals.push_back(
+                    refusal(key, value, unit, texts::Swedish(texts::Text::LinkNotWholeNumber)));
             } else if (key == "studsfaktor") {
                 s.bouncePercent = number;
             } else if (key == "massa") {
@@ -436,17 +435,14 @@ std::vector<std::string> ApplySetup(model::ProgramModel& model, const Setup& set
                 refusal(name, std::to_string(wanted), unit, because(answer.message)));
         } else if (get() != wanted) {
             // Above the field's top bound the field takes the bound, and so does the link.
-            std::string why = "det högsta som går är ";
-            why += std::to_string(get());
-            why += ' ';
-            why += unit;
-            why += ", som används";
+            const std::string why =
+                texts::Fill(texts::Text::LinkValueAboveHighest, {std::to_string(get()), unit});
             refusals.push_back(refusal(name, std::to_string(wanted), unit, why));
         }
     };
     if (setup.scalePpm) {
         setting(
-            "skala", *setup.scalePpm, "bildpunkter per meter",
+            "skala", *setup.scalePpm, ScaleUnit,
             [&model](std::int64_t v) { return model.setScale(v); },
             [&model] { return std::int64_t{model.scalePpm()}; });
     }
@@ -494,21 +490,21 @@ std::string SetupMessage(const ReadSetup& read, const std::vector<std::string>& 
         sentence(text);
     }
     if (!read.unknown.empty()) {
-        std::string text = read.unknown.size() == 1 ? "Länken har ett namn som programmet inte "
-                                                      "känner till: "
-                                                    : "Länken har namn som programmet inte "
-                                                      "känner till: ";
+        std::string names;
         for (std::size_t i = 0; i < read.unknown.size(); ++i) {
             if (i > 0) {
-                text += ", ";
+                names += ", ";
             }
-            text += read.unknown[i].empty() ? std::string("(tomt)") : read.unknown[i];
+            names += read.unknown[i].empty()
+                         ? std::string(texts::Swedish(texts::Text::LinkEmptyName))
+                         : read.unknown[i];
         }
-        text += '.';
-        sentence(text);
+        sentence(texts::Fill(read.unknown.size() == 1 ? texts::Text::LinkUnknownName
+                                                      : texts::Text::LinkUnknownNames,
+                             {names}));
     }
     if (!message.empty()) {
-        sentence("Övriga värden används.");
+        sentence(std::string(texts::Swedish(texts::Text::LinkOtherValuesUsed)));
     }
     return message;
 }

@@ -1,12 +1,14 @@
 #include "QrView.h"
 
+#include "TextOf.h"
+
 #include <QPainter>
 
 #include <algorithm>
 
 TQrView::TQrView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("qrCode"));
-    setAccessibleName(QStringLiteral("QR-kod för länken"));
+    setAccessibleName(qText(texts::Text::QrCodeName));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

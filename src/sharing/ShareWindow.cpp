@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "QrView.h"
 #include "Setup.h"
+#include "TextOf.h"
 #include "WholeFile.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("Tyngdlek – dela uppställning");
+const QString Caption = qText(texts::Text::ShareTitle);
 const QString AddressKey = QStringLiteral("dela/sidans-adress");
 
 QSettings settings() {
@@ -38,20 +39,20 @@ TShareWindow::TShareWindow(const model::ProgramModel& model, QWidget* parent)
     setObjectName(QStringLiteral("shareWindow"));
     setWindowTitle(Caption);
     auto* layout = new QVBoxLayout(this);
-    auto* caption = new QLabel(QStringLiteral("&Länk till uppställningen:"), this);
+    auto* caption = new QLabel(qText(texts::Text::ShareLinkCaption), this);
     m_link = new QLineEdit(this);
     m_link->setObjectName(QStringLiteral("shareLink"));
     m_link->setReadOnly(true);
-    m_link->setAccessibleName(QStringLiteral("Länk till uppställningen"));
+    m_link->setAccessibleName(qText(texts::Text::ShareLinkName));
     caption->setBuddy(m_link);
     auto* buttons = new QHBoxLayout;
-    auto* copy = new QPushButton(QStringLiteral("&Kopiera länken"), this);
+    auto* copy = new QPushButton(qText(texts::Text::CopyLinkButton), this);
     copy->setObjectName(QStringLiteral("btnCopyLink"));
-    auto* address = new QPushButton(QStringLiteral("&Webbsidans adress…"), this);
+    auto* address = new QPushButton(qText(texts::Text::PageAddressButton), this);
     address->setObjectName(QStringLiteral("btnPageAddress"));
-    auto* save = new QPushButton(QStringLiteral("&Spara uppställning…"), this);
+    auto* save = new QPushButton(qText(texts::Text::SaveSetupButton), this);
     save->setObjectName(QStringLiteral("btnSaveSetup"));
-    auto* close = new QPushButton(QStringLiteral("Stäng"), this);
+    auto* close = new QPushButton(qText(texts::Text::CloseButton), this);
     close->setObjectName(QStringLiteral("btnCloseShare"));
     buttons->addWidget(copy);
     buttons->addWidget(address);
@@ -105,13 +106,8 @@ void TShareWindow::refresh() {
         m_link->setText(text);
     }
     m_code->setText(text);
-    m_note->setText(address.isEmpty()
-                        ? QStringLiteral("Ingen webbsidas adress är angiven, så länken är bara "
-                                         "uppställningen. Den tar Tyngdlek på kommandoraden; "
-                                         "ange med \"Webbsidans adress…\" var sidan är "
-                                         "publicerad för en länk som öppnar den.")
-                        : QStringLiteral("Eleverna öppnar länken eller skannar koden med "
-                                         "kameran och får samma start."));
+    m_note->setText(address.isEmpty() ? qText(texts::Text::ShareNoteWithoutAddress)
+                                      : qText(texts::Text::ShareNote));
 }
 
 bool TShareWindow::event(QEvent* event) {
@@ -135,16 +131,13 @@ void TShareWindow::askPageAddressOnce() {
 
 void TShareWindow::askPageAddress() {
     QString address = pageAddress();
-    if (!Dialogs().InputQuery(Caption,
-                              QStringLiteral("Adressen där Tyngdleks webbsida är publicerad "
-                                             "(tomt: bara uppställningen):"),
-                              address)) {
+    if (!Dialogs().InputQuery(Caption, qText(texts::Text::PageAddressPrompt), address)) {
         return;
     }
     address = address.trimmed();
     if (!isPageAddress(address)) {
-        Dialogs().MessageBox(QStringLiteral("Adressen måste börja med https:// eller http://."),
-                             Caption, TMsgButtons::Ok, TMsgIcon::Warning);
+        Dialogs().MessageBox(qText(texts::Text::PageAddressRefused), Caption, TMsgButtons::Ok,
+                             TMsgIcon::Warning);
         return;
     }
     setPageAddress(address);
@@ -153,9 +146,9 @@ void TShareWindow::askPageAddress() {
 
 void TShareWindow::saveSetup() {
     const TSaveAnswer answer =
-        Dialogs().SaveFile(QStringLiteral("Spara uppställning"),
-                           SuggestedSavePath(QStringLiteral("uppställning.txt"), false),
-                           {QStringLiteral("Uppställning (*.txt)")});
+        Dialogs().SaveFile(qText(texts::Text::SaveSetupTitle),
+                           SuggestedSavePath(qText(texts::Text::SetupFileName), false),
+                           {qText(texts::Text::SetupFilter)});
     if (answer.path.isEmpty()) {
         return;
     }
@@ -172,13 +165,12 @@ QString ReadSetupFile(const QString& path, QString* error) {
     constexpr qint64 Most = 64 * 1024;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error =
-            QStringLiteral("Uppställningen %1 kunde inte läsas: %2.").arg(path, file.errorString());
+        *error = qText(texts::Text::SetupFileNotRead).arg(path, file.errorString());
         return {};
     }
     const QByteArray bytes = file.read(Most + 1);
     if (bytes.size() > Most) {
-        *error = QStringLiteral("%1 är ingen uppställning: filen är större än 64 kB.").arg(path);
+        *error = qText(texts::Text::SetupFileTooLarge).arg(path);
         return {};
     }
     const qsizetype end = bytes.indexOf('\n');

@@ -1,6 +1,7 @@
 #include "ReadAloud.h"
 
 #include "Bodies.h"
+#include "Texts.h"
 
 namespace speech {
 
@@ -9,18 +10,17 @@ Readings ReadingsOf(const model::ProgramModel& program) {
             program.accelerationText(), program.readoutText(3)};
 }
 
-std::string SpokenNumber(std::string_view readout, std::string_view decimalSeparator) {
-    std::string spoken;
-    if (readout.starts_with('-')) {
-        spoken = "minus ";
-        readout.remove_prefix(1);
-    }
+namespace {
+
+// A number without its sign, as said.
+std::string spokenMagnitude(std::string_view readout, std::string_view decimalSeparator) {
     if (readout == "inf") {
-        return spoken + "oändligt";
+        return std::string(texts::Swedish(texts::Text::SpokenInfinity));
     }
     if (readout == "nan") {
-        return spoken + "odefinierat";
+        return std::string(texts::Swedish(texts::Text::SpokenNotANumber));
     }
+    std::string spoken;
     if (!decimalSeparator.empty() && readout.starts_with(decimalSeparator)) {
         spoken += '0';
     }
@@ -35,17 +35,28 @@ std::string SpokenNumber(std::string_view readout, std::string_view decimalSepar
     return spoken;
 }
 
+} // namespace
+
+std::string SpokenNumber(std::string_view readout, std::string_view decimalSeparator) {
+    if (readout.starts_with('-')) {
+        readout.remove_prefix(1);
+        return texts::Fill(texts::Text::SpokenMinus, {spokenMagnitude(readout, decimalSeparator)});
+    }
+    return spokenMagnitude(readout, decimalSeparator);
+}
+
 std::string ReadingsSentence(const Readings& r, std::string_view separator) {
     const auto said = [separator](const std::string& text) {
         return SpokenNumber(text, separator);
     };
-    return "Tid " + said(r.time) + " sekunder, hastighet " + said(r.velocity) +
-           " meter per sekund, rörelseenergi " + said(r.energy) + " joule, acceleration " +
-           said(r.acceleration) + " meter per sekund i kvadrat, höjd " + said(r.height) + " meter";
+    return texts::Fill(
+        texts::Text::ReadingsSentence,
+        {said(r.time), said(r.velocity), said(r.energy), said(r.acceleration), said(r.height)});
 }
 
 std::string PauseSentence(bool running) {
-    return running ? "Tiden går" : "Pausad";
+    return std::string(
+        texts::Swedish(running ? texts::Text::TimeRunsSentence : texts::Text::PausedSentence));
 }
 
 std::string BodySentence(int body) {
@@ -66,7 +77,7 @@ std::string BodySentence(int body) {
             name += c;
         }
     }
-    return "Himlakropp " + name;
+    return texts::Fill(texts::Text::BodySentence, {name});
 }
 
 std::string ReadAloud::readNow(const model::ProgramModel& program) {

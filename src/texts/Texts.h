@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+// Qt's moc reads the headers of the window's classes, some of which include this one, and cannot
+// read the sections' lines; it needs nothing of them.
+#ifndef Q_MOC_RUN
+
 namespace texts {
 
 enum class Text : int {
@@ -43,3 +47,5 @@ std::string Fill(Text text, std::initializer_list<std::string_view> arguments);
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> arguments);
 
 } // namespace texts
+
+#endif // Q_MOC_RUN

@@ -2,7 +2,7 @@
 // WebAssembly), said by the browser's speech in a Swedish voice. The browser's default voice
 // is seldom Swedish, so the voice is chosen by its language.
 
-const NoVoice = 'Mätvärdena kan inte läsas upp: webbläsaren har ingen svensk röst för talsyntes.';
+import { T } from './texts.js';
 
 // The browser's voices; a browser that lists none at first may list them a moment later.
 function voices(speech) {
@@ -50,7 +50,7 @@ export function makeReadAloud(program, message, stopEntry) {
       voice = speech ? swedishVoice(await voices(speech)) : null;
       if (!voice) {
         this.stop();
-        await message(NoVoice);
+        await message(T.NoVoicePage);
         return;
       }
       setOn(true);

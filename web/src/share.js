@@ -2,6 +2,8 @@
 // page knows its own address) and as a QR code large enough to scan off a projector from the
 // back of a classroom. The code's modules come from the model (src/share, Debian's qrcodegen
 // compiled into the WebAssembly), the same code the desktop draws.
+import { T } from './texts.js';
+
 const $ = (id) => document.getElementById(id);
 
 // The link of the set-up: this page's address without its own query or fragment.
@@ -45,12 +47,12 @@ export function shareSetup(program, wasm, showDialog) {
   $('shareCopy').onclick = async () => {
     try {
       await navigator.clipboard.writeText(link);
-      $('shareNote').textContent = 'Länken är kopierad.';
+      $('shareNote').textContent = T.LinkCopied;
     } catch {
       $('shareLink').select();
-      $('shareNote').textContent = 'Länken kunde inte kopieras här: den är markerad, kopiera den med Ctrl+C.';
+      $('shareNote').textContent = T.LinkNotCopied;
     }
   };
-  $('shareNote').textContent = 'Eleverna öppnar länken eller skannar koden med kameran och får samma start.';
+  $('shareNote').textContent = T.ShareNote;
   showDialog(dialog, $('shareCopy'));
 }

@@ -7,6 +7,8 @@
 // ">" the next slower and faster tempo. They are no field character and no key of the body
 // list or the buttons, and "." steps a paused picture as in a video player.
 
+import { T, fill } from './texts.js';
+
 export function makeTempo({ program, layout, clock, caption, menu, afterStep, status }) {
   const tempos = layout.tempos;
   const entries = [...menu.querySelectorAll('[data-action^="tempo-"]')];
@@ -33,7 +35,7 @@ export function makeTempo({ program, layout, clock, caption, menu, afterStep, st
     // ",5" is said "0,5", as the desktop's reader hears it.
     const [t, v, e, h] = program.readoutTexts()
       .map((text) => text.replace(/^(-?)([^\d\p{L}-])/u, '$10$2'));
-    status.textContent = `Tid ${t} s, hastighet ${v} m/s, rörelseenergi ${e} J, höjd ${h} m`;
+    status.textContent = fill(T.StepAnnouncement, t, v, e, h);
     return true;
   }
 

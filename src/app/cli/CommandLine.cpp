@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "TextOf.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -9,9 +11,9 @@ const QString ProgramName = QStringLiteral("tyngdlek");
 struct Parser {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("visa denna hjälp")};
+                            qText(texts::Text::CommandLineHelpOption)};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("visa versionen")};
+                               qText(texts::Text::CommandLineVersionOption)};
 
     Parser() {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -21,35 +23,13 @@ struct Parser {
 };
 
 CommandLineAnswer usageError(const QString& what) {
-    return {2, QString(),
-            QStringLiteral("%1: %2\nSkriv %1 --help för att se vilka flaggor som finns.\n")
-                .arg(ProgramName, what)};
+    return {2, QString(), qText(texts::Text::CommandLineUsageError).arg(ProgramName, what)};
 }
 
 } // namespace
 
 QString CommandLineHelp() {
-    return QStringLiteral(
-        "Användning: tyngdlek [flaggor] [uppställning]\n"
-        "\n"
-        "Tyngdlek i solsystemet, ett program för undervisning i mekanik: en boll faller\n"
-        "under tyngdkraften från en av tio himlakroppar och studsar mot ett golv, medan en\n"
-        "panel visar tid, hastighet, rörelseenergi, acceleration och höjd.\n"
-        "\n"
-        "Flaggor:\n"
-        "  -h, --help             visa denna hjälp\n"
-        "  -v, --version          visa versionen\n"
-        "\n"
-        "Uppställning: en lektions start som i webbsidans länk, till exempel\n"
-        "  tyngdlek \"kropp=Tellus/Månen&studsfaktor=70&massa=1&hojd=10&paus\"\n"
-        "eller hela länken. Namn: kropp (listans text eller nummer 0-9), studsfaktor (%),\n"
-        "massa (kg), skala (bildpunkter per meter), hojd (meter över marken, komma eller\n"
-        "punkt), paus (börja pausad), diagram (öppna diagrammet), tempo=sakta|mycket-sakta,\n"
-        "helskarm=ja|nej (svarar på frågan om helskärmsläge). Värden som inte går att använda\n"
-        "nämns i ett meddelande.\n"
-        "\n"
-        "Qt:s standardflaggor gäller också, till exempel -platform NAMN, -style NAMN,\n"
-        "-reverse och -qwindowgeometry GEOMETRI.\n");
+    return qText(texts::Text::CommandLineHelp);
 }
 
 QString CommandLineVersion() {
@@ -76,14 +56,14 @@ std::optional<CommandLineAnswer> CheckRemainingArguments(const QStringList& argu
         if (!unknown.isEmpty()) {
             const QString& name = unknown.first();
             return usageError(
-                QStringLiteral("okänd flagga: %1%2")
+                qText(texts::Text::CommandLineUnknownOption)
                     .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
         }
         return usageError(p.parser.errorText());
     }
     if (p.parser.positionalArguments().size() > 1) {
-        return usageError(
-            QStringLiteral("oväntat argument: %1").arg(p.parser.positionalArguments().at(1)));
+        return usageError(qText(texts::Text::CommandLineUnexpectedArgument)
+                              .arg(p.parser.positionalArguments().at(1)));
     }
     return std::nullopt;
 }

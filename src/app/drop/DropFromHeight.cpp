@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "MainWindow.h"
+#include "TextOf.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -67,11 +68,11 @@ QKeySequence DropFromHeightShortcut() {
 }
 
 QAction* CreateDropFromHeightAction(MainWindow& window) {
-    auto* action = new QAction(QStringLiteral("Släpp bollen från höjd…"), &window);
+    auto* action = new QAction(qText(texts::Text::DropFromHeightCommand), &window);
     action->setObjectName(QStringLiteral("dropFromHeightAction"));
     action->setShortcut(DropFromHeightShortcut());
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(QStringLiteral("Lägger bollen stilla på en höjd över marken som du anger"));
+    action->setToolTip(qText(texts::Text::DropFromHeightTip));
     QObject::connect(action, &QAction::triggered, &window,
                      [&window] { DropBallFromHeight(window); });
     window.addAction(action);
@@ -83,8 +84,7 @@ void DropBallFromHeight(MainWindow& window) {
     const HoldWhileAsking hold(model);
     QString answer;
     const TDialogOverWindow placement(&window);
-    if (!Dialogs().InputQuery(window.windowTitle(),
-                              QStringLiteral("Ange bollens höjd över marken i meter:"), answer)) {
+    if (!Dialogs().InputQuery(window.windowTitle(), qText(texts::Text::DropHeightPrompt), answer)) {
         return; // cancelled: nothing happened, nothing to record
     }
     window.measureScene();

@@ -1,0 +1,2 @@
+// Not a view: the finder does not look here.
+const char* const Name = "Höjd";

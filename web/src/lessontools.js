@@ -1,0 +1,178 @@
+// The lesson tools beside the scene: the diagram (opened with Ctrl+G or from the menu, closed
+// with Esc or "Stäng", following the ball or showing the whole recording), the bounce log under
+// it, and the measurements' save, copy and clearing. A pointer in the diagram, or a reader's
+// arrow keys there (chartreader.js), reads off the values of the nearest tick.
+import { Diagram, PlotData } from './diagram.js';
+import { BounceLogTable } from './bouncelog.js';
+import { ChartReader } from './chartreader.js';
+import { fitDiagram, wireChartTabs } from './layout.js';
+import { focusKeeper, message, showDialog } from './dialogs.js';
+import { T, fill } from './texts.js';
+
+const $ = (id) => document.getElementById(id);
+
+// separator: the diagram's decimal separator; fitStage(): the scene fitted again to the
+// room the section leaves it; announcer: the page's confirmations (announce.js).
+export function makeLessonTools(program, layout, separator, fitStage, announcer) {
+  const section = $('lessonTools');
+  const data = new PlotData(program);
+  const diagram = new Diagram($('diagramCanvas'), data, layout.bodies, separator,
+    layout.diagramPace);
+  const followButton = $('followButton');
+  const showAllButton = $('showAllButton');
+  const log = new BounceLogTable($('bounceLogBody'), $('bounceLogBody').closest('.log-scroll'));
+
+  function setFollow(follow) {
+    diagram.setFollow(follow);
+    followButton.setAttribute('aria-pressed', String(follow));
+    showAllButton.setAttribute('aria-pressed', String(!follow));
+  }
+  // Pointing into the diagram reads off the values of the nearest tick, as on the desktop.
+  const readout = $('diagramReadout');
+  const number = (value, decimals) => new Intl.NumberFormat(navigator.language, {
+    minimumFractionDigits: decimals, maximumFractionDigits: decimals, useGrouping: false,
+  }).format(value);
+  const canvas = $('diagramCanvas');
+  // A new size (a turned tablet, a resized window) is drawn at the next look, whether time
+  // runs or not: the canvas is not left stretched.
+  const area = $('diagramArea');
+  const tabs = $('chartTabs');
+  const fitCanvas = () => fitDiagram(area, canvas, diagram, tabs);
+  new ResizeObserver(fitCanvas).observe(area);
+  wireChartTabs(tabs, diagram, fitCanvas);
+  // The values of tick `index` under the charts, and the cursor there.
+  function point(index) {
+    const v = (q) => data.value(index, q);
+    // Each value with its unit kept on one line; a narrow column wraps between them.
+    const values = [fill(T.DiagramReadoutTime, number(data.t(index), 2)),
+      fill(T.DiagramReadoutHeight, number(v(1), 3)), fill(T.DiagramReadoutVelocity, number(v(2), 3)),
+      fill(T.DiagramReadoutKineticEnergy, number(v(3), 2)),
+      fill(T.DiagramReadoutPotentialEnergy, number(v(4), 2)),
+      fill(T.DiagramReadoutTotalEnergy, number(v(5), 2))];
+    readout.replaceChildren(...values.flatMap((value, i) => {
+      const span = document.createElement('span');
+      span.textContent = value;
+      return i === 0 ? [span] : ['   ', span];
+    }));
+    diagram.cursor = data.t(index);
+    diagram.draw();
+  }
+  canvas.addEventListener('pointermove', (event) => {
+    const rect = canvas.getBoundingClientRect();
+    const index = diagram.nearestIndex(diagram.timeAt(event.clientX - rect.left));
+    if (index >= 0) point(index);
+  });
+  const reader = new ChartReader(canvas, {
+    data, diagram, number, point, bounces: () => program.bounceRows().length,
+  });
+  canvas.addEventListener('pointerleave', () => {
+    diagram.cursor = null;
+    diagram.dirty = true;
+  });
+  followButton.addEventListener('click', () => setFollow(true));
+  showAllButton.addEventListener('click', () => setFollow(false));
+  $('closeDiagramButton').addEventListener('click', () => close());
+  $('copyBounceLogButton').addEventListener('click', () =>
+    copyText(program.bounceLogText(), T.BounceLogCopied));
+  section.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      close();
+    } else if (event.altKey && event.key.toLowerCase() === 'f') {
+      event.preventDefault();
+      setFollow(true);
+    } else if (event.altKey && event.key.toLowerCase() === 'v') {
+      event.preventDefault();
+      setFollow(false);
+    }
+  });
+
+  function open() {
+    const wasHidden = section.hidden;
+    if (wasHidden) focusKeeper.sectionOpened(section);
+    section.hidden = false;
+    document.body.classList.add('with-diagram');
+    fitStage();
+    fitCanvas();
+    diagram.dirty = true;
+    section.scrollIntoView({ block: 'nearest' });
+    if (wasHidden) frame(true);
+    followButton.focus();
+  }
+  function close() {
+    const hadFocus = section.contains(document.activeElement);
+    section.hidden = true;
+    document.body.classList.remove('with-diagram');
+    fitStage();
+    if (hadFocus) focusKeeper.sectionClosed(section);
+  }
+
+  // The recording is looked at 25 times a second (the pace's look interval) and the diagram
+  // drawn when that changes the picture (Diagram.due); the log is looked at 4 times: enough to
+  // follow the ball by eye, at a fraction of the cost of every frame.
+  let lookedAt = -Infinity;
+  let loggedAt = -Infinity;
+  function frame(force = false) {
+    if (section.hidden) return;
+    const now = performance.now();
+    if (!force && now - lookedAt < layout.diagramPace.lookIntervalMs) return;
+    lookedAt = now;
+    const changed = data.sync();
+    if (force && changed) diagram.dirty = true;
+    if (diagram.due()) diagram.draw();
+    if (force || now - loggedAt >= 250) {
+      loggedAt = now;
+      log.update(program.bounceRows());
+    }
+    reader.describe(force);
+  }
+
+  async function copyText(text, done) {
+    try {
+      await navigator.clipboard.writeText(text);
+      announcer.say(done);
+    } catch {
+      await message(T.ClipboardRefused);
+    }
+  }
+
+  function download(text, name, type) {
+    const url = URL.createObjectURL(new Blob([text], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function save() {
+    const dialog = $('saveBox');
+    dialog.returnValue = '';
+    const done = () => {
+      dialog.removeEventListener('close', done);
+      if (dialog.returnValue !== 'ok') return;
+      const csv = $('saveCsv').checked;
+      if (csv) {
+        download(program.measurements(true), T.MeasurementsCsvName, 'text/csv;charset=utf-8');
+      } else {
+        download(program.measurements(false), T.MeasurementsTextName, 'text/plain;charset=utf-8');
+      }
+    };
+    dialog.addEventListener('close', done);
+    showDialog(dialog, $('saveOk'));
+  }
+
+  return {
+    open,
+    frame,
+    save,
+    copy: () => copyText(program.measurements(false), T.MeasurementsCopied),
+    clear: () => {
+      program.clearRecording();
+      diagram.dirty = true;
+    },
+    charts: () => diagram.drawnCharts,
+  };
+}
