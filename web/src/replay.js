@@ -30,7 +30,9 @@ function makeQuestion(showDialog) {
   dialog.setAttribute('aria-describedby', 'continueHereText');
   dialog.innerHTML = '<form method="dialog"><h2 id="continueHereTitle" class="dialog-title"></h2>' +
     '<p id="continueHereText"></p><div class="buttons"><button id="continueHereYes" value="ja">' +
-    'Ja</button><button id="continueHereNo" value="nej">Nej</button></div></form>';
+    '</button><button id="continueHereNo" value="nej"></button></div></form>';
+  dialog.querySelector('#continueHereYes').textContent = T.YesButton;
+  dialog.querySelector('#continueHereNo').textContent = T.NoButton;
   document.body.append(dialog);
   return (title, text) => new Promise((resolve) => {
     dialog.querySelector('h2').textContent = title;
@@ -47,8 +49,12 @@ function makeQuestion(showDialog) {
 
 // program: the WebAssembly's Program; scene: the scene's element (its own pixels); menu: the
 // scene's menu; status: the live region a screen reader hears; showDialog: the page's modal
-// dialogs; render: draws what the model shows (the ball, the panel, the diagram).
-export function makeReplay({ program, scene, menu, status, showDialog, render }) {
+// dialogs; render: draws what the model shows (the ball, the panel, the diagram);
+// markTick(index): puts the diagram's cursor on a recorded tick; settingsChanged(): shows the
+// body, bounce factor and mass the run goes on with after "Fortsätt härifrån".
+export function makeReplay({
+  program, scene, menu, status, showDialog, render, markTick = () => {}, settingsChanged = () => {},
+}) {
   const stepEntry = menu.querySelector('[data-action="step"]');
   const backEntry = menuEntry('stepBack', T.StepBackCommand, ',');
   const hereEntry = menuEntry('continueHere', T.ContinueHereCommand, 'H');
@@ -85,6 +91,7 @@ export function makeReplay({ program, scene, menu, status, showDialog, render })
   }
 
   // The time line and its caption as the model stands; called whenever the page draws.
+  let markedAt = -1;
   function show() {
     const count = program.recordedCount();
     const paused = program.started() && !program.running() && !program.dragging();
@@ -102,6 +109,8 @@ export function makeReplay({ program, scene, menu, status, showDialog, render })
       ? fill(T.TimeLineShown, tick.tick, lastTick.tick, tick.time)
       : fill(T.TimeLinePresent, tick.tick, tick.time);
     if (caption.textContent !== text) caption.textContent = text;
+    if (program.replaying() && at !== markedAt) markTick(at);
+    markedAt = program.replaying() ? at : -1;
   }
 
   line.addEventListener('input', () => {
@@ -128,6 +137,7 @@ export function makeReplay({ program, scene, menu, status, showDialog, render })
       if (!yes) return false;
     }
     const done = program.continueFromShown();
+    settingsChanged();
     render();
     return done;
   }

@@ -82,6 +82,35 @@ for (const name of engineNames) {
       await page.close();
     });
 
+    test('the diagram marks the tick shown; going on from it brings back its body', async () => {
+      const page = await openStartedPage(browser, server.url);
+      await stepAndRead(page, 150);
+      // Tellus/Månen from the list, as a pupil chooses it with the keyboard.
+      await page.focus('#bodyList');
+      await page.press('ArrowDown');
+      await page.press('Enter');
+      assert.equal(await page.evaluate(() => document.getElementById('bodyList').selectedIndex), 3);
+      await stepAndRead(page, 100);
+      await page.press('Control+g');
+      await page.waitFor(() => !document.getElementById('lessonTools').hidden);
+      await page.click('#pauseButton');
+      await page.focus('#bodyList');
+      await page.press(',');
+      assert.match(await text(page, 'diagramReadout'), /^t = 2,49 s/);
+      for (let i = 0; i < 149; ++i) await page.press(',');
+      assert.equal(await text(page, 'timeLineCaption'), 'Visar tick 100 av 250, t = 1,0 s');
+      assert.match(await text(page, 'diagramReadout'), /^t = 1,00 s/);
+      assert.equal(await text(page, 'accelerationReadout'), '9,8');
+      await page.press('h');
+      await page.waitFor(() => document.getElementById('continueHereBox')?.open);
+      await page.click('#continueHereYes');
+      await page.waitFor(() => document.getElementById('timeLineCaption').textContent ===
+        'Nu: tick 100, t = 1,0 s');
+      assert.equal(await page.evaluate(() => document.getElementById('bodyList').selectedIndex), 2);
+      assert.equal(await text(page, 'accelerationReadout'), '9,8');
+      await page.close();
+    });
+
     test('the energy bars beside the ball, shown and hidden with E', async () => {
       const page = await openStartedPage(browser, server.url);
       assert.equal(await visible(page, 'energyBars'), false);
