@@ -273,4 +273,14 @@ TEST_F(ReplayInWindowTest, ThePanelShowsTheSettingsGoneOnWith) {
     EXPECT_EQ(f.panel->accelerationReadout->text(), sv(f, "9#8"));
 }
 
+// "Om Tyngdlek" names the keys, as the README's key table does.
+TEST_F(ReplayInWindowTest, TheAboutTextNamesTheKeys) {
+    const QString about = TLessonActions::aboutText();
+    EXPECT_TRUE(
+        about.contains(QStringLiteral("Komma tar ett steg bakåt i inspelningen när rörelsen är\n"
+                                      "pausad, och H fortsätter därifrån. E visar och döljer\n"
+                                      "energistaplarna.")))
+        << about.toStdString();
+}
+
 } // namespace
