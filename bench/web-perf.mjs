@@ -26,6 +26,8 @@
 //   WEB_PERF_BESIDE=OTHER_BUILD_WEB_DIR  a third browser of the same engine runs another build
 //                                of the page (say, before a change) at the same time, in the
 //                                same state, and gets its own columns;
+//   WEB_PERF_BARS=1              the energy bars shown beside the scene (the key E) in the
+//                                page measured;
 //   WEB_PERF_QUERY=LINK          the set-up link the pages open with (default "studsfaktor=100":
 //                                the ball keeps bouncing as high, so every interval measures a
 //                                moving ball; with the default bounce factor it comes to rest
@@ -196,6 +198,11 @@ async function openPage(browser, url) {
     performance.getEntriesByName('tyngdlek-answer')[0].startTime,
     performance.getEntriesByName('tyngdlek-first-move')[0].startTime,
   ]);
+  if (process.env.WEB_PERF_BARS === '1') {
+    await page.evaluate(() => document.getElementById('pauseButton').focus());
+    await page.press('e');
+    await page.waitFor(() => !document.getElementById('energyBars').hidden);
+  }
   await restPointer(page);
   return { question, answerToMove: move - answer };
 }

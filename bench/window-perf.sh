@@ -7,6 +7,7 @@
 #   5. time from launch until the start-up question is on screen (5 launches).
 #
 # Usage: bench/window-perf.sh PATH/TO/tyngdlek PATH/TO/minimal_ticker
+# (BARS=1 in the environment: with the energy bars shown.)
 # Both are built with -DTYNGDLEK_BENCH=ON; the probe flush_probe.so is taken from the folder of
 # minimal_ticker (or from $FLUSH_PROBE). The script builds nothing. Needs Xvfb, xdotool,
 # xwininfo, xev and python3. Takes about 80 s.
@@ -152,6 +153,15 @@ TYNGDLEK_STATE_PROBE="$APP_STATE" FLUSH_PROBE_LOG="$APP_LOG" LD_PRELOAD="$PROBE"
 APP_PID=$!
 PIDS+=("$APP_PID")
 answer_no
+# BARS=1 measures with the energy bars shown beside the scene (the key E).
+if [[ ${BARS:-0} == 1 ]]; then
+    main=$(visible_window Tyngdlek)
+    sleep 0.5 # until the window has taken the focus from the closed question
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    xdotool windowfocus --sync "$main" 2>/dev/null || true
+    timeout 5 xdotool key e 2>/dev/null || true
+    timeout 5 xdotool keyup e 2>/dev/null || true
+fi
 RUN_START=$(now_ns)
 TYNGDLEK_STATE_PROBE="$MIN_STATE" FLUSH_PROBE_LOG="$MIN_LOG" LD_PRELOAD="$PROBE" "$MINIMAL" \
     >"$WORK/minimal.out" 2>&1 &

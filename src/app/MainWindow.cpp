@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "DropFromHeight.h"
+#include "EnergyBarsView.h"
 #include "Exceptions.h"
 #include "Fonts.h"
 #include "IntConvert.h"
@@ -16,6 +17,7 @@
 #include "Pictures.h"
 #include "ReadAloudCommand.h"
 #include "ReadoutLabel.h"
+#include "ReplayActions.h"
 #include "SceneAccessibility.h"
 #include "Setup.h"
 #include "ShareWindow.h"
@@ -75,6 +77,9 @@ MainWindow::MainWindow(QWidget* parent)
             &MainWindow::openSetupFile);
     readAloud = new TReadAloudCommand(this, m_model, lessonTools->actions()->actReadAloud,
                                       lessonTools->actions()->actStopReading);
+    replayActions = new TReplayActions(this, *lessonTools, tempoActions->actStep, m_model,
+                                       [this] { measureScene(); });
+    energyBars = new TEnergyBars(this, ball, *lessonTools->actions(), m_model);
 }
 
 MainWindow::~MainWindow() {
@@ -269,6 +274,7 @@ void MainWindow::readoutsChanged(unsigned which) {
         }
     }
     reportState();
+    showReplayState();
 }
 
 void MainWindow::runningChanged() {
@@ -280,6 +286,7 @@ void MainWindow::runningChanged() {
         }
     }
     panel->setRunning(m_model.running());
+    showReplayState();
     if (tempoActions) {
         tempoActions->showRunning();
     }
@@ -293,6 +300,26 @@ void MainWindow::tempoChanged() {
     tickTimer->setInterval(static_cast<int>(m_model.tickIntervalMs()));
     if (tempoActions) {
         tempoActions->showTempo();
+    }
+}
+
+void MainWindow::showReplayState() {
+    if (replayActions) {
+        replayActions->showState();
+    }
+    if (energyBars) {
+        energyBars->modelChanged();
+    }
+}
+
+void MainWindow::replayChanged() {
+    showReplayState();
+    // "Fortsätt härifrån" goes on with the body, bounce factor and mass of the tick shown.
+    if (!m_model.replaying() &&
+        (panel->bodyList->currentRow() != m_model.body() ||
+         panel->bounceField->text() != QString::number(m_model.bouncePercent()) ||
+         panel->massField->text() != QString::number(m_model.massKg()))) {
+        showSetupSettings();
     }
 }
 

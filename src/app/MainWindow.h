@@ -22,6 +22,8 @@ class TReadAloudCommand;
 class StateProbe;
 class TSidePanel;
 class TTempoActions;
+class TReplayActions;
+class TEnergyBars;
 
 class MainWindow : public QWidget, private model::ModelListener {
     Q_OBJECT
@@ -47,6 +49,9 @@ public:
     TTempoActions* tempoActions = nullptr;
     // "Läs upp": the readings, then the pause state and the body, said aloud.
     TReadAloudCommand* readAloud = nullptr;
+    // "Steg bakåt", the time line and "Fortsätt härifrån"; the energy bars beside the scene.
+    TReplayActions* replayActions = nullptr;
+    TEnergyBars* energyBars = nullptr;
 
     model::ProgramModel& model() { return m_model; }
     const model::ProgramModel& model() const { return m_model; }
@@ -106,6 +111,8 @@ private:
     void runningChanged() override;
     void settingsChanged() override;
     void tempoChanged() override;
+    void replayChanged() override;
+    void showReplayState();
 
     void createScene();
     // Moves the window to its designed place, or as near it as the screen shows it whole.

@@ -297,6 +297,15 @@ bool TDiagramWindow::takeIn() {
         return false;
     }
     m_takenRevision = revision;
+    // "Fortsätt härifrån" dropped the ticks after the one shown: the curves are made again
+    // from what is kept.
+    if (m_recording.cuts() != m_takenCuts) {
+        for (Stretch& old : m_stretches) {
+            dropStretch(old);
+        }
+        m_stretches.clear();
+    }
+    m_takenCuts = m_recording.cuts();
     const std::int64_t first = m_recording.firstTick();
     const std::vector<lesson::BodySegment> segments = m_recording.bodySegments();
 

@@ -201,6 +201,7 @@ private:
     View m_view = View::Follow;
     int m_redraws = 0;
     std::uint64_t m_takenRevision = ~std::uint64_t{0};
+    std::uint64_t m_takenCuts = 0; // the recording's cuts() when last taken in
     std::vector<Stretch> m_stretches;
     double m_lastTime = 0; // s, time of the newest tick taken in
     double m_drawnTo = -1; // s, the newest tick's time at the last redraw

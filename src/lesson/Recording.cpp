@@ -46,12 +46,12 @@ Recording::Recording(SnapshotOf from)
     : capacity_(from.original.capacity_), cursorEndSlot_(from.original.cursorEndSlot_),
       size_(from.original.size_), nextTick_(from.original.nextTick_),
       clearedAt_(from.original.clearedAt_), pruneAt_(from.original.pruneAt_),
-      revision_(from.original.revision_), current_(from.original.current_),
-      geometry_(from.original.geometry_), settingsBlocks_(from.original.settingsBlocks_),
-      events_(from.original.events_), rebounds_(from.original.rebounds_),
-      fallOffTops_(from.original.fallOffTops_), bounceLog_(from.original.bounceLog_),
-      fellOff_(from.original.fellOff_), held_(from.original.held_),
-      touchedGround_(from.original.touchedGround_) {
+      revision_(from.original.revision_), cuts_(from.original.cuts_),
+      current_(from.original.current_), geometry_(from.original.geometry_),
+      settingsBlocks_(from.original.settingsBlocks_), events_(from.original.events_),
+      rebounds_(from.original.rebounds_), fallOffTops_(from.original.fallOffTops_),
+      bounceLog_(from.original.bounceLog_), fellOff_(from.original.fellOff_),
+      held_(from.original.held_), touchedGround_(from.original.touchedGround_) {
     const Recording& original = from.original;
     chunks_.resize(original.chunks_.size());
     for (std::size_t c = 0; c < chunks_.size(); ++c) {
@@ -311,6 +311,162 @@ void Recording::clear() {
     prune();
     bounceLog_.clear();
     ++revision_;
+}
+
+void Recording::dropAfter(std::size_t index) {
+    if (index >= size_) {
+        return;
+    }
+    const TickRecord kept = tick(index);
+    const std::int64_t number = kept.tick;
+    // The recording's own note of a fall-off belongs to the tick it followed.
+    const auto after = [&](const Event& event) {
+        return event.beforeTick > number &&
+               !(event.kind == EventKind::FallOff && event.beforeTick == number + 1);
+    };
+    if (index + 1 == size_ && (events_.empty() || !after(events_.back()))) {
+        return;
+    }
+    const std::size_t dropped = size_ - (index + 1);
+    keepTicks(index + 1);
+    while (!events_.empty() && after(events_.back())) {
+        events_.pop_back();
+    }
+    while (!rebounds_.empty() && rebounds_.back() > number) {
+        rebounds_.pop_back();
+    }
+    while (!fallOffTops_.empty() && fallOffTops_.back().first > number) {
+        fallOffTops_.pop_back();
+    }
+    while (settingsBlocks_.size() > 1 && settingsBlocks_.back().firstTick > number) {
+        settingsBlocks_.pop_back();
+    }
+    current_ = settingsBlocks_.back().settings;
+    geometry_ = settingsBlocks_.back().geometry;
+    held_ = false;
+    fellOff_ = kept.fellOff;
+    touchedGround_ = kept.bounced;
+    prune();
+    followSeriesTo(number);
+    // Fewer ticks lower the tick count that revision() adds: it still only grows.
+    revision_ += dropped + 1;
+    ++cuts_;
+}
+
+// The kept ticks, oldest first, copied into chunks of their own from slot 0, so that the ring
+// goes on from the tick after the last one kept.
+void Recording::keepTicks(std::size_t count) {
+    const std::int64_t first = firstTick();
+    std::vector<std::unique_ptr<PackedTick[]>> kept((count + ChunkTicks - 1) >> ChunkShift);
+    for (std::size_t c = 0; c < kept.size(); ++c) {
+        kept[c] = std::unique_ptr<PackedTick[]>(new PackedTick[ChunkTicks]);
+        const std::size_t start = c << ChunkShift;
+        const std::size_t n = std::min(ChunkTicks, count - start);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t slot = physical(start + i);
+            kept[c][i] = chunks_[slot >> ChunkShift][slot & (ChunkTicks - 1)];
+        }
+    }
+    chunks_ = std::move(kept);
+    size_ = count;
+    nextTick_ = first + static_cast<std::int64_t>(count);
+    if ((count & (ChunkTicks - 1)) == 0 && count < capacity_) {
+        // The next tick opens a chunk of its own.
+        cursor_ = nullptr;
+        cursorEnd_ = nullptr;
+        cursorEndSlot_ = count;
+        return;
+    }
+    const std::size_t c = (count - 1) >> ChunkShift;
+    const std::size_t chunkStart = c << ChunkShift;
+    const std::size_t chunkEnd = std::min(chunkStart + ChunkTicks, capacity_);
+    cursor_ = chunks_[c].get() + (count - chunkStart);
+    cursorEnd_ = chunks_[c].get() + (chunkEnd - chunkStart);
+    cursorEndSlot_ = chunkEnd;
+}
+
+// The bounce log as it stood after tick `last`, fed again from the kept events and ticks as
+// they were fed when recorded. A series that began before the first kept tick (before a clear
+// or before the ring dropped its ticks) starts from that tick, as after a clear.
+void Recording::followSeriesTo(std::int64_t last) {
+    BounceLog log;
+    bool begun = false;
+    bool held = false;
+    bool fellOff = false;
+    const std::int64_t first = firstTick();
+    auto event = events_.begin();
+    for (std::int64_t number = first; number <= last; ++number) {
+        for (; event != events_.end() && event->beforeTick <= number; ++event) {
+            const Event& e = *event;
+            switch (e.kind) {
+            case EventKind::Start:
+            case EventKind::DragRelease:
+                held = false;
+                fellOff = false;
+                log.begin(e.beforeTick, e.h, e.v, e.settings);
+                begun = true;
+                break;
+            case EventKind::DragStart:
+                log.end();
+                held = true;
+                begun = true;
+                break;
+            case EventKind::Body:
+            case EventKind::BounceFactor:
+            case EventKind::Scale:
+                if (!held && !fellOff) {
+                    log.begin(e.beforeTick, e.h, e.v, e.settings);
+                    begun = true;
+                }
+                break;
+            case EventKind::Resume:
+                if (fellOff && !held) {
+                    fellOff = false;
+                    log.begin(e.beforeTick, e.h, e.v, e.settings);
+                }
+                break;
+            case EventKind::Mass:
+            case EventKind::Pause:
+            case EventKind::FallOff:
+                break;
+            }
+        }
+        const std::size_t index = static_cast<std::size_t>(number - first);
+        const SettingsBlock& block = blockAt(index);
+        if (fellOff && !held) {
+            // A single step after a fall-off lets the ball go from where it was put back.
+            TSimState back;
+            back.y = tick(index - 1).y;
+            back.ppm = block.settings.ppm;
+            fellOff = false;
+            log.begin(
+                number,
+                HeightAboveGround(back, block.geometry.clientHeight, block.geometry.ballHeight), 0,
+                block.settings);
+        }
+        const TickRecord record = unpackTick(index, block);
+        StepReadings readings;
+        readings.t = record.t;
+        readings.v = record.v;
+        readings.E = record.E;
+        readings.h = record.h;
+        readings.top = record.top;
+        readings.bounced = record.bounced;
+        readings.fellOff = record.fellOff;
+        log.follow(readings);
+        if (!begun) {
+            log.beginWaiting(number, readings, block.settings);
+            begun = true;
+        }
+        if (record.rebound) {
+            log.rebound(number, readings);
+        }
+        if (record.fellOff) {
+            log.end();
+            fellOff = true;
+        }
+    }
+    bounceLog_ = std::move(log);
 }
 
 TickRecord Recording::tick(std::size_t index) const {

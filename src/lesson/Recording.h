@@ -159,6 +159,12 @@ public:
     // "Rensa mätvärden": drops every tick, event, curve and bounce row. The tick numbers go on
     // counting; a series that is running starts over from the ball's state at the next tick.
     void clear();
+    // "Fortsätt härifrån": keeps the ticks up to and including the one at index and drops
+    // everything recorded after it (ticks, events, settings, bounce rows), so that the next
+    // tick recorded is the one after it, with the settings it ran with. The bounce log is
+    // worked out again from the kept ticks and events, as it stood after that tick. Nothing
+    // changes when index is the last tick and nothing came after it.
+    void dropAfter(std::size_t index);
 
     // --- Reading ---------------------------------------------------------------------------
     std::size_t size() const { return size_; }
@@ -172,6 +178,9 @@ public:
     std::int64_t droppedTicks() const {
         return nextTick_ - clearedAt_ - static_cast<std::int64_t>(size_);
     }
+    // How many times dropAfter() has dropped ticks: a view that only takes in the ticks added
+    // since it last looked starts again from what is kept when this changes.
+    std::uint64_t cuts() const { return cuts_; }
     // Changes whenever anything is recorded or cleared, so a view can skip redrawing.
     std::uint64_t revision() const {
         return static_cast<std::uint64_t>(nextTick_) + revision_; // every tick changes it
@@ -223,6 +232,8 @@ private:
     const SettingsBlock& blockAt(std::size_t index) const;
     TickRecord unpackTick(std::size_t index, const SettingsBlock& block) const;
     void beginSeries(const TSimState& state, const SceneGeometry& scene);
+    void keepTicks(std::size_t count);
+    void followSeriesTo(std::int64_t last);
     std::size_t physical(std::size_t index) const;
     [[gnu::noinline]] void nextChunk();
     [[gnu::noinline]] void prune();
@@ -241,6 +252,7 @@ private:
     std::int64_t pruneAt_ = 0;   // 1, first kept tick number at which an event, a settings
                                  // block or a bounce mark has to go
     std::uint64_t revision_ = 0; // changes other than ticks
+    std::uint64_t cuts_ = 0;     // dropAfter() calls that dropped something
 
     Settings current_;
     Geometry geometry_{}; // of the ticks from the last settings block on

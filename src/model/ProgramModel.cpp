@@ -221,6 +221,9 @@ bool ProgramModel::step() {
     if (running_ || !started_ || dragging_ || questionDepth_ > 0) {
         return false;
     }
+    if (replaying() && replayStepForward()) {
+        return true;
+    }
     if (recordingOn()) {
         recording_.stepping(state_, sceneGeometry());
     }
@@ -264,6 +267,7 @@ void ProgramModel::runTick() {
 }
 
 void ProgramModel::togglePause() {
+    showPresent();
     setRunning(!running_);
     // A drag pauses and resumes by itself; its own events say so.
     if (!recordingOn() || dragging_) {
@@ -333,6 +337,9 @@ void ProgramModel::placeBall(std::int64_t left, std::int64_t top) {
 }
 
 void ProgramModel::grabBall(std::int32_t x, std::int32_t y) {
+    if (replaying()) {
+        return; // the ball shown is a recorded one
+    }
     if (recordingOn()) {
         recording_.dragStarted(state_, sceneGeometry());
     }
@@ -355,6 +362,9 @@ void ProgramModel::dragBall(std::int32_t x, std::int32_t y) {
 }
 
 void ProgramModel::releaseBall() {
+    if (replaying() && !dragging_) {
+        return;
+    }
     const bool wasDragging = dragging_;
     dragging_ = false;
     if (resumeAfterDrag_) {
@@ -388,6 +398,7 @@ Extended ProgramModel::highestDrop() const {
 }
 
 DropAnswer ProgramModel::dropFromHeight(std::string_view typed) {
+    showPresent();
     DropAnswer answer;
     if (trimmed(typed).empty()) {
         answer.message =
@@ -423,6 +434,7 @@ void ProgramModel::settingsChangedNow() {
 }
 
 void ProgramModel::chooseBody(int index) {
+    showPresent();
     if (index < 0 || index >= static_cast<int>(BodyGravity.size()) || index == body_) {
         return;
     }
@@ -437,6 +449,7 @@ void ProgramModel::chooseBody(int index) {
 }
 
 SettingAnswer ProgramModel::setBouncePercent(std::int64_t percent) {
+    showPresent();
     SettingAnswer answer;
     if (!(percent >= 0)) {
         answer =
@@ -457,6 +470,7 @@ SettingAnswer ProgramModel::setBouncePercent(std::int64_t percent) {
 }
 
 SettingAnswer ProgramModel::setMass(std::int64_t kg) {
+    showPresent();
     SettingAnswer answer;
     if (!(kg > 0)) {
         answer = refusal(unreasonable(texts::Swedish(texts::Text::MassNotAboveZero)),
@@ -477,6 +491,7 @@ SettingAnswer ProgramModel::setMass(std::int64_t kg) {
 }
 
 SettingAnswer ProgramModel::setScale(std::int64_t ppm) {
+    showPresent();
     SettingAnswer answer;
     if (ppm < MinScalePpm || ppm > MaxScalePpm) {
         return refusal(unreasonable(texts::Fill(texts::Text::ScaleOutOfRange,
@@ -497,6 +512,11 @@ SettingAnswer ProgramModel::setScale(std::int64_t ppm) {
 // --- Readings -----------------------------------------------------------------------------
 
 std::string ProgramModel::readoutText(std::size_t i) const {
+    if (replaying()) {
+        const Extended shown[4] = {replayReadouts_.Time, replayReadouts_.Velocity,
+                                   replayReadouts_.Energy, replayReadouts_.Height};
+        return FormatReadout(shown[i], separator_);
+    }
     const Extended values[4] = {readouts_.Time, readouts_.Velocity, readouts_.Energy,
                                 readouts_.Height};
     return shown_[i] ? FormatReadout(values[i], separator_) : std::string("0");
@@ -507,6 +527,9 @@ std::array<std::string, 4> ProgramModel::readoutTexts() const {
 }
 
 std::string ProgramModel::accelerationText() const {
+    if (replaying()) {
+        return FormatReadout(recording_.settingsAt(replayIndex_).a, separator_);
+    }
     return accelerationShown_ ? FormatReadout(state_.a, separator_) : std::string("0");
 }
 

@@ -78,6 +78,9 @@ public:
     virtual void settingsChanged() {}
     // The tempo changed: the front end's timer follows ticksPerSecond().
     virtual void tempoChanged() {}
+    // A recorded tick is shown, another one, or the present again (replaying(),
+    // replayIndex()); ballMoved, readoutsChanged and settingsChanged come before it.
+    virtual void replayChanged() {}
 
 protected:
     ~ModelListener() = default;
@@ -143,8 +146,8 @@ public:
     bool questionOpen() const { return questionDepth_ > 0; }
 
     // --- The ball -------------------------------------------------------------------------
-    std::int32_t ballLeft() const { return ballLeft_; }
-    std::int32_t ballTop() const { return ballTop_; }
+    std::int32_t ballLeft() const { return replaying() ? replayTick_.left : ballLeft_; }
+    std::int32_t ballTop() const { return replaying() ? replayTick_.top : ballTop_; }
     // The drag, in the ball picture's own coordinates of the pointer. A press pauses the
     // simulation and notes whether it ran; the release lets the ball go at rest and toggles
     // time back on if it ran at the last press. (A second press during a drag finds time
@@ -192,7 +195,7 @@ public:
     // --- Readings -------------------------------------------------------------------------
     const TSimState& state() const { return state_; }
     // The values behind the time, velocity, energy and height readouts.
-    const ReadoutValues& readouts() const { return readouts_; }
+    const ReadoutValues& readouts() const { return replaying() ? replayReadouts_ : readouts_; }
     // The four readout texts in the panel's order, with the decimal separator.
     std::array<std::string, 4> readoutTexts() const;
     // The text of the i-th readout in the panel's order.
@@ -207,7 +210,40 @@ public:
     lesson::Recording& recording() { return recording_; }
     const lesson::Recording& recording() const { return recording_; }
 
+    // --- Replay (Replay.cpp) ----------------------------------------------------------------
+    // While paused, a recorded tick can be shown instead of the present: the ball, the five
+    // readouts and whatever reads them (ballLeft, ballTop, readoutTexts, accelerationText)
+    // show the values recorded at that tick, exactly; the state the simulation goes on from
+    // stays as it is. The present comes back with showPresent(), the pause button, a setting,
+    // a drop, or when the recording changes (a clear). The ball cannot be dragged meanwhile.
+    bool replaying() const;
+    // Index in the recording of the tick shown (only while replaying()).
+    std::size_t replayIndex() const { return replayIndex_; }
+    // "Steg bakåt": the recorded tick before the one shown; from the present, the tick before
+    // the present (the last tick when the ball was moved or let go since). False when there is
+    // none, while running, while the ball is held, during a question or before start-up.
+    bool stepBack();
+    // The time line: the recorded tick at index (the last one is the present once nothing
+    // happened after it). False when it cannot be shown now (as for stepBack).
+    bool showRecordedTick(std::size_t index);
+    // Back to the present.
+    void showPresent();
+    // "Fortsätt härifrån": the simulation goes on from the tick shown, from its exact state
+    // and settings; what was recorded after it is dropped (ticksAfterShown() ticks). Time
+    // stays paused, the tick shown is the present. False when no recorded tick is shown.
+    bool continueFromShown();
+    // Recorded ticks after the one shown, dropped by continueFromShown().
+    std::size_t ticksAfterShown() const;
+    // The state the simulation had right after the recorded tick at index: the recorded
+    // values, the settings that tick ran with and the step's dt.
+    TSimState stateAfterTick(std::size_t index) const;
+
 private:
+    bool canReplay() const;
+    bool presentIsLastTick() const;
+    bool replayStepForward();
+    void announceShown();
+
     void setRunning(bool running);
     void runTick();
     void moveBallTo(std::int64_t left, std::int64_t top);
@@ -238,6 +274,12 @@ private:
     int questionDepth_ = 0;
     bool resumeAfterQuestion_ = false;
     lesson::Recording recording_;
+    // The replayed tick, as long as the recording's revision stays replayRevision_.
+    bool replayOn_ = false;
+    std::size_t replayIndex_ = 0;
+    std::uint64_t replayRevision_ = 0;
+    lesson::TickRecord replayTick_;
+    ReadoutValues replayReadouts_;
 };
 
 // The simulation state of a program just started, before its first tick.

@@ -84,9 +84,9 @@ std::string_view QuantityName(Quantity quantity) {
     case Quantity::KineticEnergy:
         return swedish(Text::EnergyName);
     case Quantity::PotentialEnergy:
-        return swedish(Text::DiagramPotentialEnergyName);
+        return swedish(Text::PotentialEnergyName);
     case Quantity::TotalEnergy:
-        return swedish(Text::DiagramTotalEnergyName);
+        return swedish(Text::TotalEnergyName);
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include "Bodies.h"
 #include "DiagramPace.h"
 #include "DiagramView.h"
+#include "EnergyBars.h"
 #include "IntegerField.h"
 #include "Layout.h"
 #include "MeasurementTable.h"
@@ -332,6 +333,48 @@ public:
         out.call<void>("push", range.to);
         return out;
     }
+    // Replay while paused (ProgramModel.h): "Steg bakåt", the time line, "Fortsätt härifrån".
+    bool stepBack() { return program_.stepBack(); }
+    bool showRecordedTick(double index) {
+        return index >= 0 && program_.showRecordedTick(static_cast<std::size_t>(index));
+    }
+    void showPresent() { program_.showPresent(); }
+    bool replaying() const { return program_.replaying(); }
+    // The index shown, or -1 for the present.
+    double replayIndex() const {
+        return program_.replaying() ? static_cast<double>(program_.replayIndex()) : -1;
+    }
+    // Changes when "Fortsätt härifrån" dropped recorded ticks (Recording::cuts).
+    double recordingCuts() const { return static_cast<double>(program_.recording().cuts()); }
+    double ticksAfterShown() const { return static_cast<double>(program_.ticksAfterShown()); }
+    bool continueFromShown() { return program_.continueFromShown(); }
+    // The recorded tick at index: { tick, time } (the time as the panel writes it).
+    val recordedTick(double index) const {
+        const lesson::Recording& recording = program_.recording();
+        val out = val::object();
+        if (index < 0 || static_cast<std::size_t>(index) >= recording.size()) {
+            return val::null();
+        }
+        const lesson::TickRecord tick = recording.tick(static_cast<std::size_t>(index));
+        out.set("tick", static_cast<double>(tick.tick));
+        out.set("time", FormatReadout(tick.t, program_.decimalSeparator()));
+        out.set("t", static_cast<double>(tick.t));
+        return out;
+    }
+    // The energy bars at the tick shown: [{ label, value, fraction, colour }] in drawing order.
+    val energyBars() {
+        val out = val::array();
+        for (const presentation::EnergyBarLook& look :
+             presentation::EnergyBarLooks(energy_.update(program_), program_.decimalSeparator())) {
+            val bar = val::object();
+            bar.set("label", look.label);
+            bar.set("value", look.value);
+            bar.set("fraction", look.fraction);
+            bar.set("colour", static_cast<double>(look.colour));
+            out.call<void>("push", bar);
+        }
+        return out;
+    }
 
 private:
     static val rgb(const presentation::Rgb& colour) {
@@ -368,6 +411,7 @@ private:
     TSimState state_;
     model::ProgramModel program_;
     std::vector<double> plot_;
+    presentation::EnergyAccount energy_;
     setup::ReadSetup link_;
     std::vector<std::string> refused_;
     speech::ReadAloud readAloud_;
@@ -612,7 +656,17 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
         .function("bodySegments", &WebProgram::bodySegments)
         .function("diagramView", &WebProgram::diagramView)
         .function("nearestTickTime", &WebProgram::nearestTickTime)
-        .function("diagramRange", &WebProgram::diagramRange);
+        .function("diagramRange", &WebProgram::diagramRange)
+        .function("stepBack", &WebProgram::stepBack)
+        .function("showRecordedTick", &WebProgram::showRecordedTick)
+        .function("showPresent", &WebProgram::showPresent)
+        .function("replaying", &WebProgram::replaying)
+        .function("replayIndex", &WebProgram::replayIndex)
+        .function("ticksAfterShown", &WebProgram::ticksAfterShown)
+        .function("recordingCuts", &WebProgram::recordingCuts)
+        .function("continueFromShown", &WebProgram::continueFromShown)
+        .function("recordedTick", &WebProgram::recordedTick)
+        .function("energyBars", &WebProgram::energyBars);
     emscripten::function("layout", &layout);
     emscripten::function("panelRows", &panelRows);
     emscripten::function("qrCode", &qrCode);

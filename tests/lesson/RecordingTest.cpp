@@ -416,3 +416,48 @@ TEST(Recording, ASnapshotKeepsWhatWasRecorded) {
 }
 
 } // namespace
+
+// "Fortsätt härifrån" in a ring that has dropped its oldest ticks and wrapped around its end:
+// the ticks kept up to the one chosen stay as they were, and the run recorded on from the
+// state after it, across chunk boundaries, is the plain run's, tick number for tick number.
+TEST(Recording, DropAfterKeepsTheRingGoingInAWrappedRing) {
+    constexpr std::size_t Capacity = 5000; // more than one chunk, not a whole number of them
+    struct Case {
+        const char* name;
+        std::size_t index; // kept up to and including this index
+    };
+    const Case cases[] = {
+        {"within the first chunk", 1000},
+        {"at the end of a chunk", 4095},
+        {"the last kept tick", Capacity - 1},
+    };
+    lessontest::LessonRun plain;
+    plain.steps(12000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lessontest::LessonRun run(Capacity);
+        run.steps(9000);
+        ASSERT_EQ(run.recording.size(), Capacity);
+        const std::int64_t first = run.recording.firstTick();
+        const lesson::TickRecord kept = run.recording.tick(c.index);
+        run.recording.dropAfter(c.index);
+        ASSERT_EQ(run.recording.size(), c.index + 1);
+        EXPECT_EQ(run.recording.firstTick(), first);
+        EXPECT_EQ(run.recording.nextTick(), kept.tick + 1);
+        // The state after that tick, as the program puts it back.
+        run.state.y = kept.y;
+        run.state.t = kept.t;
+        run.state.v = kept.vAfterStep();
+        run.scene.BallTop = kept.top;
+        run.steps(3000);
+        const lesson::Recording& r = run.recording;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const lesson::TickRecord x = r.tick(i);
+            const lesson::TickRecord y = plain.recording.tick(static_cast<std::size_t>(x.tick - 1));
+            ASSERT_TRUE(x.t == y.t && x.y == y.y && x.v == y.v && x.h == y.h && x.top == y.top &&
+                        x.bounced == y.bounced && x.rebound == y.rebound)
+                << "tick " << x.tick;
+        }
+        EXPECT_EQ(r.tick(r.size() - 1).tick, kept.tick + 3000);
+    }
+}

@@ -28,6 +28,7 @@ export class PlotData {
     this.count = 0;
     this.firstTick = 1;
     this.revision = -1;
+    this.cuts = 0; // the recording's cuts (Fortsätt härifrån) when last read
     this.segments = [];
     this.marks = [];
   }
@@ -41,7 +42,8 @@ export class PlotData {
     const count = program.recordedCount();
     const firstTick = program.firstRecordedTick();
     const dropped = firstTick - this.firstTick;
-    if (count === 0 || dropped < 0 || dropped > this.count) {
+    const cuts = program.recordingCuts();
+    if (count === 0 || dropped < 0 || dropped > this.count || cuts !== this.cuts) {
       this.start = 0; // cleared, or more went than we hold: read everything again
       this.count = 0;
     } else if (dropped > 0) {
@@ -49,6 +51,7 @@ export class PlotData {
       this.count -= dropped;
     }
     this.firstTick = firstTick;
+    this.cuts = cuts;
     // The last tick kept may have been read before its bounce row was known; read it again.
     const from = Math.max(0, Math.min(this.count, count) - 1);
     if ((this.start + count) * Stride > this.values.length) {

@@ -164,6 +164,13 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
   return {
     open,
     frame,
+    // The cursor and the values under the charts at the recorded tick `index` (a replayed
+    // tick), while the diagram is open.
+    mark(index) {
+      if (section.hidden) return;
+      data.sync();
+      if (index < data.count) point(index);
+    },
     save,
     copy: () => copyText(program.measurements(false), T.MeasurementsCopied),
     clear: () => {

@@ -10,7 +10,8 @@ import createTyngdlek from 'tyngdlek-wasm';
 import { Announcer } from './announce.js';
 import { BackgroundPictures } from './backgrounds.js';
 import { Build } from './build.js';
-import { focusKeeper, message } from './dialogs.js';
+import { focusKeeper, message, showDialog } from './dialogs.js';
+import { makeEnergyBars } from './energybars.js';
 import { wireFields } from './fields.js';
 import { askBeforeLeaving } from './leaving.js';
 import { makeLessonTools } from './lessontools.js';
@@ -18,6 +19,7 @@ import { wireMenu } from './menu.js';
 import { makePanel } from './panelcontrols.js';
 import { buildPanel } from './panel.js';
 import { makeReadAloud } from './readaloud.js';
+import { makeReplay } from './replay.js';
 import { makeScene } from './scene.js';
 import { setupQuery } from './setup.js';
 import { fill, takeTexts } from './texts.js';
@@ -62,7 +64,13 @@ async function main() {
   // runs, the panel only on input.
   let scene = null;
   let lessonTools = null;
-  const render = (everyFrame) => scene.render(everyFrame);
+  let replay = null; // the time line and the energy bars are drawn with the scene
+  let energyBars = null;
+  const render = (everyFrame) => {
+    scene.render(everyFrame);
+    replay?.show();
+    energyBars?.show(everyFrame);
+  };
   const drawAll = () => {
     render();
     lessonTools.frame(true);
@@ -98,11 +106,21 @@ async function main() {
     },
   });
   tempo.choose(program.tempo()); // a tempo the set-up in the address chose
+  replay = makeReplay({
+    program, scene: scene.element, menu: $('sceneMenu'), status: $('status'), showDialog,
+    render: drawAll, markTick: lessonTools.mark,
+    settingsChanged: () => {
+      panel.showBody();
+      fields.show();
+      backgrounds.show(program.body());
+    },
+  });
+  energyBars = makeEnergyBars({ program, scene: scene.element, menu: $('sceneMenu') });
   wireMenu({
     program, wasm, scene: scene.element, panel: panel.element, ball: scene.ball,
     openers: [background, ground, edge, $('credit')], dropFromHeight: scene.dropFromHeight,
     togglePause: panel.togglePause, togglePanel: panel.togglePanel, readAloud, lessonTools,
-    tempo, fields,
+    tempo, fields, more: [replay, energyBars],
   });
   askBeforeLeaving(() => program.recordedCount() > 0);
 

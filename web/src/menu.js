@@ -10,11 +10,12 @@ import { T } from './texts.js';
 const $ = (id) => document.getElementById(id);
 
 // The entries' actions and the parts they act on: dropFromHeight(), togglePause() and
-// togglePanel() of the scene and the panel, the read aloud, the lesson tools, the tempo;
+// togglePanel() of the scene and the panel, the read aloud, the lesson tools, the tempo and
+// `more` ways of watching shaped like it (replay.js, energybars.js: actions, key, menuOpening);
 // fields.has(element) tells the panel's number fields, where "." and the Menu key are typed.
 export function wireMenu({
   program, wasm, scene, panel, ball, openers, dropFromHeight, togglePause, togglePanel,
-  readAloud, lessonTools, tempo, fields,
+  readAloud, lessonTools, tempo, fields, more = [],
 }) {
   const menu = $('sceneMenu');
   const actions = {
@@ -30,6 +31,7 @@ export function wireMenu({
     about: () => message(`${T.AboutPageText}\n\n${wasm.aboutPage()}`,
       { href: 'tillganglighet.html', text: T.AccessibilityStatementLink }),
     ...tempo.actions,
+    ...Object.assign({}, ...more.map((m) => m.actions)),
   };
 
   let focusBeforeMenu = null;
@@ -37,6 +39,7 @@ export function wireMenu({
     focusBeforeMenu = document.activeElement;
     $('menuPanel').textContent = panel.hidden ? T.ShowPanelCommand : T.HidePanelCommand;
     tempo.menuOpening();
+    more.forEach((m) => m.menuOpening?.());
     menu.hidden = false;
     const width = menu.offsetWidth;
     const height = menu.offsetHeight;
@@ -94,7 +97,7 @@ export function wireMenu({
     } else if (ctrl && key === 's') {
       event.preventDefault();
       lessonTools.save();
-    } else if (tempo.key(event, inField)) {
+    } else if (tempo.key(event, inField) || more.some((m) => m.key(event, inField))) {
       event.preventDefault();
     } else if (event.ctrlKey && event.shiftKey && !event.altKey && key === 'l') {
       event.preventDefault();

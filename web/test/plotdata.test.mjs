@@ -11,6 +11,9 @@ class Ring {
     this.next = 1; // number of the next tick
     this.size = 0;
     this.revision = 0;
+    this.cuts = 0;
+    this.era = 0; // ticks recorded after the last cut carry its number
+    this.eraFrom = 1;
   }
   record(n) {
     this.next += n;
@@ -21,15 +24,28 @@ class Ring {
     this.size = 0;
     this.revision += 1;
   }
+  // "Fortsätt härifrån" from the tick numbered `tick`: the ticks after it are dropped, and
+  // those recorded again carry other values.
+  cutAfter(tick) {
+    const dropped = this.next - 1 - tick;
+    this.next = tick + 1;
+    this.size -= dropped;
+    this.revision += dropped + 1;
+    this.cuts += 1;
+    this.era += 1;
+    this.eraFrom = tick + 1;
+  }
+  eraOf(tick) { return tick >= this.eraFrom ? this.era : 0; }
   // The model's face, as the page sees it.
   recordingRevision() { return this.revision; }
+  recordingCuts() { return this.cuts; }
   recordedCount() { return this.size; }
   firstRecordedTick() { return this.next - this.size; }
   plotValues(first, count) {
     const out = new Float64Array(count * 6);
     for (let i = 0; i < count; ++i) {
       const tick = this.firstRecordedTick() + first + i;
-      out.set([tick / 100, tick, -tick, 1, 2, 3], i * 6);
+      out.set([tick / 100, tick, -tick, this.eraOf(tick), 2, 3], i * 6);
     }
     return out;
   }
@@ -59,6 +75,9 @@ function assertSame(ring, data, when) {
     if (data.value(i, 1) !== tick || data.t(i) !== tick / 100) {
       assert.fail(`${when}: index ${i} holds tick ${data.value(i, 1)}, the ring ${tick}`);
     }
+    if (data.value(i, 3) !== ring.eraOf(tick)) {
+      assert.fail(`${when}: tick ${tick} holds the values from before the cut`);
+    }
   }
 }
 
@@ -77,6 +96,26 @@ test('the copy follows a ring that fills, drops its oldest, and is cleared', () 
   ring.record(50);
   data.sync();
   assertSame(ring, data, 'after the clear');
+});
+
+// "Fortsätt härifrån": the ring drops the ticks after one and records others in their place,
+// more of them than were dropped before the copy looks again.
+test('the copy reads again what was recorded after a cut', () => {
+  const ring = new Ring(10000);
+  const data = new PlotData(ring);
+  ring.record(300);
+  data.sync();
+  const cases = [
+    { name: 'regrown past the old end', at: 240, more: 200 },
+    { name: 'regrown to less than before', at: 100, more: 50 },
+    { name: 'cut at the last tick, nothing dropped after it', at: 150, more: 10 },
+  ];
+  for (const c of cases) {
+    ring.cutAfter(c.at);
+    ring.record(c.more);
+    data.sync();
+    assertSame(ring, data, c.name);
+  }
 });
 
 // A canvas that takes any drawing and shows nothing, 588 px wide: a plot 518 px wide.
