@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Application.h"
+#include "ColourOf.h"
 #include "Dialogs.h"
 #include "DropFromHeight.h"
 #include "EnergyBarsView.h"
@@ -45,9 +46,6 @@ static void initPictures() {
 }
 
 namespace {
-
-// The credit line's veil: black at half opacity.
-constexpr int CreditVeilAlpha = 128;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -154,8 +152,8 @@ void MainWindow::createScene() {
         // White letters, on a half-dark veil over the ground's light tiles so that they stand
         // out from them as any text must (4.5:1); the line keeps its place and size.
         QPalette white = creditLine->palette();
-        white.setColor(QPalette::WindowText, Qt::white);
-        white.setColor(QPalette::Window, QColor(0, 0, 0, CreditVeilAlpha));
+        white.setColor(QPalette::WindowText, qColour(presentation::CreditText));
+        white.setColor(QPalette::Window, qColour(presentation::CreditVeil));
         creditLine->setPalette(white);
         creditLine->setAutoFillBackground(true);
     }

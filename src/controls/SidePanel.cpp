@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "CaptionGroup.h"
 #include "Colors.h"
+#include "ColourOf.h"
 #include "Fonts.h"
 #include "IntegerEdit.h"
 #include "PanelCaption.h"
@@ -164,12 +165,12 @@ TSidePanel::TSidePanel(QWidget* parent) : TPanel(parent) {
     }
     bodyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     {
-        // The selected body in white on a blue dark enough for it: 4.9:1, where the style's
-        // own #308CC6 gives 3.7:1, short of the 4.5:1 a text needs.
+        // The selected body in white on a blue dark enough for it (Colours.h), where the
+        // style's own #308CC6 gives 3.7:1, short of the 4.5:1 a text needs.
         QPalette selection = bodyList->palette();
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            selection.setColor(group, QPalette::Highlight, QColor(0x29, 0x77, 0xA8));
-            selection.setColor(group, QPalette::HighlightedText, Qt::white);
+            selection.setColor(group, QPalette::Highlight, qColour(presentation::ChosenGround));
+            selection.setColor(group, QPalette::HighlightedText, qColour(presentation::ChosenText));
         }
         bodyList->setPalette(selection);
     }

@@ -1,5 +1,6 @@
 #include "EnergyBarsView.h"
 
+#include "ColourOf.h"
 #include "Fonts.h"
 #include "LessonActions.h"
 #include "TextOf.h"
@@ -65,8 +66,8 @@ void TEnergyBarsView::setLooks(
 
 void TEnergyBarsView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x18, 0x18, 0x18));
-    painter.setPen(Qt::white);
+    painter.fillRect(rect(), qColour(presentation::EnergyBarsGround));
+    painter.setPen(qColour(presentation::EnergyBarsText));
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
@@ -78,17 +79,18 @@ void TEnergyBarsView::paintEvent(QPaintEvent*) {
     int y = Padding + TitleHeight;
     for (const auto& look : m_looks) {
         const QRect line(Padding, y, inner, metrics.height());
-        painter.setPen(Qt::white);
+        painter.setPen(qColour(presentation::EnergyBarsText));
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(fromStd(look.label), Qt::ElideRight, inner - 70));
         painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, fromStd(look.value));
         const int barTop = y + metrics.height() + 2;
-        painter.fillRect(QRect(Padding, barTop, inner, BarHeight), QColor(255, 255, 255, 40));
+        painter.fillRect(QRect(Padding, barTop, inner, BarHeight),
+                         qColour(presentation::EnergyBarsTrack));
         const int barWidth = static_cast<int>(look.fraction * inner + 0.5);
         painter.fillRect(QRect(Padding, barTop, barWidth, BarHeight), QColor::fromRgb(look.colour));
         y += RowHeight;
     }
-    painter.setPen(QColor(220, 220, 220));
+    painter.setPen(qColour(presentation::EnergyBarsNote));
     painter.drawText(QRect(Padding, y, inner, NoteHeight), Qt::AlignLeft | Qt::TextWordWrap,
                      qText(texts::Text::EnergyNote));
 }

@@ -5,6 +5,7 @@
 // WebAssembly).
 #include "About.h"
 #include "Bodies.h"
+#include "Colours.h"
 #include "DiagramPace.h"
 #include "DiagramView.h"
 #include "EnergyBars.h"
@@ -443,6 +444,16 @@ val textCatalogue() {
     return out;
 }
 
+// The colours the page shares with the window, { name: CSS colour }, for custom properties
+// --name.
+val colours() {
+    val out = val::object();
+    for (const presentation::NamedColour& named : presentation::PageColours) {
+        out.set(std::string(named.name), presentation::CssColour(named.colour));
+    }
+    return out;
+}
+
 // What "Om Tyngdlek" says of the program itself: the version, the licence and the source.
 std::string aboutPage() {
     return presentation::AboutLines(presentation::AboutFor::Page,
@@ -671,6 +682,7 @@ EMSCRIPTEN_BINDINGS(tyngdlek) {
     emscripten::function("panelRows", &panelRows);
     emscripten::function("qrCode", &qrCode);
     emscripten::function("texts", &textCatalogue);
+    emscripten::function("colours", &colours);
     emscripten::function("aboutPage", &aboutPage);
     emscripten::function("isFieldCharacter", &isFieldCharacter);
     emscripten::function("settledFieldText", &settledFieldText);

@@ -25,7 +25,8 @@ export function makeEnergyBars({ program, scene, menu }) {
   box.hidden = true;
   Object.assign(box.style, {
     position: 'absolute', left: '10px', top: '80px', width: '210px', padding: '6px',
-    background: 'rgba(0, 0, 0, 0.67)', color: '#fff', font: '9pt sans-serif',
+    background: 'var(--energy-bars-ground)', color: 'var(--energy-bars-text)',
+    font: '9pt sans-serif',
     pointerEvents: 'none',
   });
   const title = document.createElement('div');
@@ -45,7 +46,7 @@ export function makeEnergyBars({ program, scene, menu }) {
     const value = document.createElement('span');
     line.append(label, value);
     const track = document.createElement('div');
-    Object.assign(track.style, { height: '12px', background: 'rgba(255, 255, 255, 0.16)' });
+    Object.assign(track.style, { height: '12px', background: 'var(--energy-bars-track)' });
     const bar = document.createElement('div');
     bar.style.height = '100%';
     track.append(bar);
@@ -55,7 +56,7 @@ export function makeEnergyBars({ program, scene, menu }) {
   }
   const note = document.createElement('div');
   note.textContent = T.EnergyNote;
-  note.style.color = '#dcdcdc';
+  note.style.color = 'var(--energy-bars-note)';
   box.append(note);
   scene.append(box);
 
