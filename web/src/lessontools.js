@@ -68,6 +68,7 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
   });
   followButton.addEventListener('click', () => setFollow(true));
   showAllButton.addEventListener('click', () => setFollow(false));
+  $('saveImageButton').addEventListener('click', () => saveImage());
   $('closeDiagramButton').addEventListener('click', () => close());
   $('copyBounceLogButton').addEventListener('click', () =>
     copyText(program.bounceLogText(), diagram.view.bounceLog.copied));
@@ -133,8 +134,10 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
     }
   }
 
-  function download(text, name, type) {
-    const url = URL.createObjectURL(new Blob([text], { type }));
+  // contents: a text, or a Blob of the type it has.
+  function download(contents, name, type) {
+    const blob = contents instanceof Blob ? contents : new Blob([contents], { type });
+    const url = URL.createObjectURL(blob);
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -142,6 +145,19 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  // "Spara diagram som bild…": the charts as drawn now, a PNG of the canvas's own pixels.
+  function saveImage() {
+    data.sync();
+    diagram.draw();
+    canvas.toBlob((png) => {
+      if (png) {
+        download(png, T.DiagramImageFileName);
+      } else {
+        message(fill(T.DiagramSaveImageFailed, T.DiagramImageFileName, '').trim());
+      }
+    }, 'image/png');
   }
 
   function save() {
