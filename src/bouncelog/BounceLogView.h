@@ -47,6 +47,7 @@ private:
     std::int64_t m_seriesShown = -1;
     int m_rowsShown = 0;
     QLocale m_localeShown;
+    QLabel* m_head = nullptr; // h_0 and k of the series
     QLabel* m_caption = nullptr;
     QTableWidget* m_table = nullptr;
     QPushButton* m_copy = nullptr;
