@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -49,6 +50,7 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
         this);
     why->setObjectName(QStringLiteral("bounceLogWhy"));
     why->setWordWrap(true);
+    m_why = why;
     m_copy = new QPushButton(qText(texts::Text::BounceLogCopyButton), this);
     m_copy->setObjectName(QStringLiteral("btnCopyBounceLog"));
     connect(m_copy, &QPushButton::clicked, this, &TBounceLogView::copy);
@@ -144,6 +146,16 @@ void TBounceLogView::copy() {
     options.decimalSeparator = m_locale.decimalPoint().toStdString();
     QApplication::clipboard()->setText(
         QString::fromStdString(lesson::BounceLogText(m_recording, options)));
+}
+
+void TBounceLogView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The wrapped note needs its lines at this width: asked of the layout as its least
+    // height, so the window makes room for it instead of drawing it over the table.
+    const int height = m_why->heightForWidth(event->size().width());
+    if (height > 0 && m_why->minimumHeight() != height) {
+        m_why->setMinimumHeight(height);
+    }
 }
 
 bool TBounceLogView::eventFilter(QObject* watched, QEvent* event) {
