@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,7 +23,7 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     auto* caption = new QLabel(qText(texts::Text::BounceLogCaption), this);
     m_caption = caption;
     QStringList headings;
-    for (const std::string& heading : presentation::BounceLogHeadings()) {
+    for (const std::string& heading : presentation::BounceLogTableHeadings()) {
         headings << QString::fromStdString(heading);
     }
     m_table = new QTableWidget(0, static_cast<int>(headings.size()), this);
@@ -41,6 +42,15 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     // one by one; the arrow keys move within it.
     m_table->setTabKeyNavigation(false);
     m_table->installEventFilter(this);
+    m_head = new QLabel(this);
+    m_head->setObjectName(QStringLiteral("bounceLogHead"));
+    auto* why = new QLabel(
+        QString::fromUtf8(presentation::BounceLogWhyText().data(),
+                          static_cast<qsizetype>(presentation::BounceLogWhyText().size())),
+        this);
+    why->setObjectName(QStringLiteral("bounceLogWhy"));
+    why->setWordWrap(true);
+    m_why = why;
     m_copy = new QPushButton(qText(texts::Text::BounceLogCopyButton), this);
     m_copy->setObjectName(QStringLiteral("btnCopyBounceLog"));
     connect(m_copy, &QPushButton::clicked, this, &TBounceLogView::copy);
@@ -48,7 +58,9 @@ TBounceLogView::TBounceLogView(const lesson::Recording& recording, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(caption);
+    layout->addWidget(m_head);
     layout->addWidget(m_table, 1);
+    layout->addWidget(why);
     layout->addWidget(m_copy);
 }
 
@@ -95,9 +107,14 @@ void TBounceLogView::refresh() {
             item->setText(text);
         }
     };
+    const QString head =
+        QString::fromStdString(presentation::BounceLogHeadText(m_recording, separator));
+    if (m_head->text() != head) {
+        m_head->setText(head);
+    }
     for (int r = from; r < count; ++r) {
         const auto cells =
-            presentation::BounceLogCells(rows[static_cast<std::size_t>(r)], separator);
+            presentation::BounceLogTableCells(m_recording, static_cast<std::size_t>(r), separator);
         for (std::size_t c = 0; c < cells.size(); ++c) {
             set(r, static_cast<int>(c), cells[c]);
         }
@@ -129,6 +146,16 @@ void TBounceLogView::copy() {
     options.decimalSeparator = m_locale.decimalPoint().toStdString();
     QApplication::clipboard()->setText(
         QString::fromStdString(lesson::BounceLogText(m_recording, options)));
+}
+
+void TBounceLogView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The wrapped note needs its lines at this width: asked of the layout as its least
+    // height, so the window makes room for it instead of drawing it over the table.
+    const int height = m_why->heightForWidth(event->size().width());
+    if (height > 0 && m_why->minimumHeight() != height) {
+        m_why->setMinimumHeight(height);
+    }
 }
 
 bool TBounceLogView::eventFilter(QObject* watched, QEvent* event) {

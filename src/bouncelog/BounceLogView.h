@@ -35,6 +35,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Widens the columns to hold rows [from, count), or measures them afresh for a table
@@ -47,6 +48,8 @@ private:
     std::int64_t m_seriesShown = -1;
     int m_rowsShown = 0;
     QLocale m_localeShown;
+    QLabel* m_head = nullptr; // h_0 and k of the series
+    QLabel* m_why = nullptr;  // why h_n falls below h_0·k^n
     QLabel* m_caption = nullptr;
     QTableWidget* m_table = nullptr;
     QPushButton* m_copy = nullptr;

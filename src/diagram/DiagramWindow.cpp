@@ -4,6 +4,7 @@
 #include "BounceLogView.h"
 #include "DiagramLook.h"
 #include "DiagramPrint.h"
+#include "MeasurementColumns.h"
 #include "SaveQuestion.h"
 #include "TextOf.h"
 
@@ -749,6 +750,11 @@ QString TDiagramWindow::setupHeading() const {
 namespace {
 constexpr int HeadingHeight = 34;
 constexpr int LogWidth = 400;
+// The printed page and the picture keep the bounce log's first columns, those of the copied
+// log; the energy columns the window's table adds stay on the screen.
+int printedColumns(const QTableWidget* table) {
+    return std::min(table->columnCount(), static_cast<int>(lesson::BounceLogColumns.size()));
+}
 } // namespace
 
 QSize TDiagramWindow::pageSize() const {
@@ -779,13 +785,14 @@ void TDiagramWindow::paintPage(QCPPainter& painter, QSize size) {
     // The bounce log beside the charts, as the table shows it.
     painter.setFont(font());
     const int rowHeight = painter.fontMetrics().height() + 4;
-    const int columnWidth = (LogWidth - 16) / table->columnCount();
+    const int columns = printedColumns(table);
+    const int columnWidth = (LogWidth - 16) / columns;
     int y = HeadingHeight + 8;
     const auto row = [&](const auto& text, bool bold) {
         QFont f = font();
         f.setBold(bold);
         painter.setFont(f);
-        for (int c = 0; c < table->columnCount(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             painter.drawText(
                 QRect(chartsWidth + 8 + c * columnWidth, y, columnWidth - 6, rowHeight),
                 Qt::AlignRight | Qt::AlignVCenter, text(c));
@@ -820,12 +827,13 @@ TPrintedTable TDiagramWindow::printedLog() const {
     const QTableWidget* table = m_log->table();
     TPrintedTable log;
     log.caption = m_log->caption();
-    for (int c = 0; c < table->columnCount(); ++c) {
+    const int columns = printedColumns(table);
+    for (int c = 0; c < columns; ++c) {
         log.headings << table->horizontalHeaderItem(c)->text();
     }
     for (int r = 0; r < table->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < table->columnCount(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const QTableWidgetItem* item = table->item(r, c);
             row << (item ? item->text() : QString());
         }

@@ -1,5 +1,6 @@
 #include "DiagramView.h"
 
+#include "EnergyBars.h"
 #include "MeasurementColumns.h"
 #include "MeasurementTable.h"
 
@@ -167,6 +168,67 @@ std::array<std::string, 5> BounceLogCells(const lesson::BounceRow& row,
     // ratio that climbs while the ball rises, so both cells stay empty meanwhile.
     return {std::to_string(row.n), fixed(1, row.t), row.reachedTop ? fixed(2, row.hTop) : "",
             fixed(3, row.hIdeal), row.reachedTop ? fixed(4, row.ratio) : ""};
+}
+
+namespace {
+
+// The columns after the five: heading, unit, decimals.
+struct EnergyColumn {
+    Text heading;
+    std::string_view unit;
+    int decimals;
+};
+constexpr std::array<EnergyColumn, 4> BounceEnergyColumns{{
+    {Text::BounceLogEnergyBefore, "J", 2},
+    {Text::BounceLogEnergyAfter, "J", 2},
+    {Text::BounceLogFlightChange, "J", 2},
+    {Text::BounceLogSinceRelease, "s", 2},
+}};
+
+std::string fixedOrEmpty(Extended value, int decimals, std::string_view separator) {
+    return ext::isnan(value) ? std::string() : lesson::FormatFixed(value, decimals, separator);
+}
+
+} // namespace
+
+std::vector<std::string> BounceLogTableHeadings() {
+    std::vector<std::string> headings = BounceLogHeadings();
+    for (const EnergyColumn& column : BounceEnergyColumns) {
+        headings.push_back(
+            texts::Fill(Text::BounceLogHeadingWithUnit, {swedish(column.heading), column.unit}));
+    }
+    return headings;
+}
+
+std::vector<std::string> BounceLogTableCells(const lesson::Recording& recording, std::size_t row,
+                                             std::string_view decimalSeparator) {
+    const lesson::BounceSeries& series = recording.series();
+    if (row >= series.rows.size()) {
+        return {};
+    }
+    const auto five = BounceLogCells(series.rows[row], decimalSeparator);
+    std::vector<std::string> cells(five.begin(), five.end());
+    const BounceEnergy energy = BounceEnergyOf(recording, row);
+    const Extended values[] = {energy.before, energy.after, energy.flight, energy.sinceRelease};
+    for (std::size_t c = 0; c < BounceEnergyColumns.size(); ++c) {
+        cells.push_back(fixedOrEmpty(values[c], BounceEnergyColumns[c].decimals, decimalSeparator));
+    }
+    return cells;
+}
+
+std::string BounceLogHeadText(const lesson::Recording& recording,
+                              std::string_view decimalSeparator) {
+    const lesson::BounceSeries& series = recording.series();
+    if (series.settings.body < 0) {
+        return {};
+    }
+    return texts::Fill(Text::BounceLogHead,
+                       {lesson::FormatFixed(series.h0, 3, decimalSeparator),
+                        lesson::FormatFixed(series.settings.k * 100.0_ext, 0, decimalSeparator)});
+}
+
+std::string_view BounceLogWhyText() {
+    return swedish(Text::BounceLogWhy);
 }
 
 } // namespace presentation

@@ -132,4 +132,18 @@ std::vector<std::string> BounceLogHeadings();
 std::array<std::string, 5> BounceLogCells(const lesson::BounceRow& row,
                                           std::string_view decimalSeparator);
 
+// The bounce log as the window's and the page's tables show it: the five columns above, then
+// the kinetic energy just before and just after the bounce, the change in the flight before
+// it and the time since the release (the copied log and the exports keep the five).
+std::vector<std::string> BounceLogTableHeadings();
+// The cells of row `row` of the recording's current series, in the headings' order; a cell
+// the recording no longer has the ticks for stays empty.
+std::vector<std::string> BounceLogTableCells(const lesson::Recording& recording, std::size_t row,
+                                             std::string_view decimalSeparator);
+// The log's head, "h₀ = 10,000 m   k = 70 %", empty while there is no series.
+std::string BounceLogHeadText(const lesson::Recording& recording,
+                              std::string_view decimalSeparator);
+// Why h_n falls below h_0·k^n, under the table.
+std::string_view BounceLogWhyText();
+
 } // namespace presentation

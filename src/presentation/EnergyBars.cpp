@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace presentation {
 
@@ -43,6 +44,59 @@ std::uint64_t eventsRevision(const lesson::Recording& recording) {
 }
 
 } // namespace
+
+Extended TickEnergy(const lesson::TickRecord& record, const lesson::Settings& settings) {
+    return record.E + settings.m * settings.a * record.h;
+}
+
+BounceKinetic KineticAtBounce(Extended v, const lesson::Settings& settings) {
+    const Extended keep = ext::sqrt(settings.k);
+    return {kinetic(v, settings.m), kinetic(v * (-keep), settings.m)};
+}
+
+BounceEnergy BounceEnergyOf(const lesson::Recording& recording, std::size_t row) {
+    constexpr Extended none = std::numeric_limits<Extended>::quiet_NaN();
+    BounceEnergy out{none, none, none, none};
+    const lesson::BounceSeries& series = recording.series();
+    if (row >= series.rows.size() || recording.empty()) {
+        return out;
+    }
+    const std::int64_t first = recording.firstTick();
+    const std::int64_t last = first + static_cast<std::int64_t>(recording.size()) - 1;
+    const auto kept = [&](std::int64_t number) { return number >= first && number <= last; };
+    const auto index = [&](std::int64_t number) {
+        return static_cast<std::size_t>(number - first);
+    };
+    const std::int64_t number = series.rows[row].tick;
+    // The time of the release: after the tick before the series' first, or 0 at start-up.
+    const std::int64_t beforeSeries = series.firstTick - 1;
+    if (kept(beforeSeries)) {
+        out.sinceRelease = series.rows[row].t - recording.tick(index(beforeSeries)).t;
+    } else if (beforeSeries == 0) {
+        out.sinceRelease = series.rows[row].t;
+    }
+    // The ball hits the ground with the velocity the tick before left it.
+    if (!kept(number) || !kept(number - 1) || number <= series.firstTick) {
+        return out;
+    }
+    const lesson::Settings& settings = recording.settingsAt(index(number));
+    const BounceKinetic hit =
+        KineticAtBounce(recording.tick(index(number - 1)).vAfterStep(), settings);
+    out.before = hit.before;
+    out.after = hit.after;
+    // The energy the flight started with: the series' start (the height h_0) or the sum after
+    // the bounce before.
+    Extended start = none;
+    if (row == 0) {
+        start = series.settings.m * series.settings.a * series.h0;
+    } else if (const std::int64_t previous = series.rows[row - 1].tick; kept(previous)) {
+        start = TickEnergy(recording.tick(index(previous)), recording.settingsAt(index(previous)));
+    }
+    // What went besides the bounce's share went in flight.
+    out.flight =
+        TickEnergy(recording.tick(index(number)), settings) + (hit.before - hit.after) - start;
+    return out;
+}
 
 std::string JoulesText(Extended joules, std::string_view separator) {
     if (ext::isnan(joules - joules)) { // infinite or not a number
@@ -107,14 +161,13 @@ const EnergyParts& EnergyAccount::at(const lesson::Recording& recording, std::si
         const lesson::TickRecord record = recording.tick(i);
         const lesson::Settings& settings = recording.settingsAt(i);
         const Extended potential = settings.m * settings.a * record.h;
-        const Extended sum = record.E + potential;
+        const Extended sum = TickEnergy(record, settings);
         const Extended change = parts_.sum - sum;
         if (record.bounced && touching_) {
             parts_.bounces = parts_.bounces + change; // lying on the ground
         } else if (record.bounced) {
-            const Extended keep = ext::sqrt(settings.k);
-            const Extended given =
-                kinetic(vBefore_, settings.m) - kinetic(vBefore_ * (-keep), settings.m);
+            const BounceKinetic hit = KineticAtBounce(vBefore_, settings);
+            const Extended given = hit.before - hit.after;
             parts_.bounces = parts_.bounces + given;
             parts_.flight = parts_.flight + (change - given);
         } else {
@@ -161,8 +214,8 @@ std::array<EnergyBarLook, EnergyBarCount> EnergyBarLooks(const EnergyParts& part
     const Extended values[EnergyBarCount] = {parts.kinetic, parts.potential, parts.sum,
                                              parts.bounces, parts.flight,    parts.release};
     constexpr texts::Text labels[EnergyBarCount] = {
-        texts::Text::EnergyName, texts::Text::PotentialEnergyName, texts::Text::TotalEnergyName,
-        texts::Text::EnergyBounces, texts::Text::EnergyFlight,    texts::Text::EnergyRelease};
+        texts::Text::EnergyName,    texts::Text::PotentialEnergyName, texts::Text::TotalEnergyName,
+        texts::Text::EnergyBounces, texts::Text::EnergyFlight,        texts::Text::EnergyRelease};
     double widest = 0;
     for (const Extended value : values) {
         widest = std::max(widest, std::fabs(static_cast<double>(value)));

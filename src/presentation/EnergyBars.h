@@ -83,6 +83,31 @@ private:
     bool touching_ = false;         // tick_ began with the ball on the ground
 };
 
+// The sum kinetic + potential after a recorded tick, under the settings it ran with.
+Extended TickEnergy(const lesson::TickRecord& record, const lesson::Settings& settings);
+
+// A bounce of a ball that hit the ground with velocity v: the kinetic energy just before and
+// just after (the velocity times -√k), so after/before is the bounce factor k.
+struct BounceKinetic {
+    Extended before = 0; // J
+    Extended after = 0;  // J
+};
+BounceKinetic KineticAtBounce(Extended v, const lesson::Settings& settings);
+
+// One row of the bounce log in energy and time: the kinetic energy just before and just after
+// the bounce, the change of kinetic + potential in the flight before it that the 10 ms step
+// made (from the series' start or the bounce before, < 0: lost), and the time since the
+// release. NaN where the recording no longer keeps the ticks it needs.
+struct BounceEnergy {
+    Extended before = 0;       // J
+    Extended after = 0;        // J
+    Extended flight = 0;       // J
+    Extended sinceRelease = 0; // s
+};
+// The row at `row` of the recording's current series; a row's cost does not grow with the
+// series' length.
+BounceEnergy BounceEnergyOf(const lesson::Recording& recording, std::size_t row);
+
 // The six bars as drawn.
 std::array<EnergyBarLook, EnergyBarCount> EnergyBarLooks(const EnergyParts& parts,
                                                          std::string_view separator);

@@ -183,14 +183,13 @@ public:
     val bounceRows() const {
         const std::string& separator = program_.decimalSeparator();
         val rows = val::array();
-        for (const lesson::BounceRow& row : program_.recording().series().rows) {
-            val cells = val::array();
-            for (const std::string& cell : presentation::BounceLogCells(row, separator)) {
-                cells.call<void>("push", cell);
-            }
-            rows.call<void>("push", cells);
+        const lesson::Recording& recording = program_.recording();
+        for (std::size_t r = 0; r < recording.series().rows.size(); ++r) {
+            rows.call<void>("push",
+                            strings(presentation::BounceLogTableCells(recording, r, separator)));
         }
-        rows.set("headings", strings(presentation::BounceLogHeadings()));
+        rows.set("headings", strings(presentation::BounceLogTableHeadings()));
+        rows.set("head", presentation::BounceLogHeadText(recording, separator));
         return rows;
     }
 

@@ -4,6 +4,7 @@
 #include "LessonTestSupport.h"
 
 #include "DiagramWindow.h"
+#include "MeasurementColumns.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -131,9 +132,13 @@ bool hasWord(const PdfText& text, const QString& wanted) {
 }
 
 // A row of the bounce log as its cells read on a line of the page, the empty ones left out.
+// The printed page keeps the columns of the copied log; the window's table shows the energy
+// columns after them.
 QString rowText(const QTableWidget& table, int row) {
     QStringList cells;
-    for (int c = 0; c < table.columnCount(); ++c) {
+    const int printed =
+        std::min(table.columnCount(), static_cast<int>(lesson::BounceLogColumns.size()));
+    for (int c = 0; c < printed; ++c) {
         const QTableWidgetItem* item = table.item(row, c);
         if (item && !item->text().isEmpty()) {
             cells << item->text();

@@ -473,6 +473,66 @@ TEST_F(DiagramWindowTest, TheBounceLogShowsTheCurrentSeriesAndCopiesIt) {
     EXPECT_EQ(risingLine[4], QString());
 }
 
+// After the five columns of the copied log the table shows, per bounce, the kinetic energy
+// just before and just after (after/before is k), the change in the flight before it and the
+// time since the release, each read back and held against the recorded ticks; over the table
+// h_0 and k, under it why h_n falls below h_0·k^n.
+TEST_F(DiagramWindowTest, TheBounceLogExplainsItself) {
+    MainWindow& f = startStill();
+    ticks(f, 800);
+    TDiagramWindow& d = openDiagram(f);
+    const lesson::Recording& recording = f.lessonTools->recording();
+    const lesson::BounceSeries& series = recording.series();
+    ASSERT_GE(series.rows.size(), 2u);
+    QTableWidget* table = d.bounceTable();
+    ASSERT_EQ(table->columnCount(), 9);
+    const QStringList headings = {
+        QStringLiteral("Eₖ före studsen (J)"), QStringLiteral("Eₖ efter studsen (J)"),
+        QStringLiteral("Ändring i flykten (J)"), QStringLiteral("Tid sedan släppet (s)")};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(table->horizontalHeaderItem(5 + c)->text(), headings[c]);
+    }
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    const double m = static_cast<double>(series.settings.m);
+    const double a = static_cast<double>(series.settings.a);
+    const double k = static_cast<double>(series.settings.k);
+    const auto record = [&](std::int64_t number) {
+        return recording.tick(static_cast<std::size_t>(number - recording.firstTick()));
+    };
+    const auto sum = [&](std::int64_t number) {
+        const lesson::TickRecord r = record(number);
+        return static_cast<double>(r.E) + m * a * static_cast<double>(r.h);
+    };
+    double previous = m * a * static_cast<double>(series.h0);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const lesson::BounceRow& row = series.rows[static_cast<std::size_t>(r)];
+        const auto cell = [&](int c) {
+            bool ok = false;
+            const double value = swedish.toDouble(table->item(r, c)->text(), &ok);
+            EXPECT_TRUE(ok) << table->item(r, c)->text().toStdString();
+            return value;
+        };
+        const double v = static_cast<double>(record(row.tick - 1).v);
+        const double before = 0.5 * m * v * v;
+        EXPECT_NEAR(cell(5), before, 0.005);
+        EXPECT_NEAR(cell(6), k * before, 0.005);
+        EXPECT_NEAR(cell(7), sum(row.tick) - previous + (1 - k) * before, 0.005);
+        EXPECT_LT(cell(7), 0);
+        EXPECT_NEAR(cell(8), 0.01 * static_cast<double>(row.tick), 0.005);
+        previous = sum(row.tick);
+    }
+    const auto* head = d.findChild<QLabel*>(QStringLiteral("bounceLogHead"));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->text(), QStringLiteral("h₀ = %1 m   k = %2 %")
+                                .arg(QString::fromStdString(lesson::FormatFixed(series.h0, 3, ",")))
+                                .arg(qRound(k * 100)));
+    const auto* why = d.findChild<QLabel*>(QStringLiteral("bounceLogWhy"));
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->text().contains(QStringLiteral("10 ms")));
+    EXPECT_TRUE(why->isVisible());
+}
+
 // The bounce log is a widget of its own, usable without the charts.
 TEST_F(DiagramWindowTest, TheBounceLogStandsOnItsOwn) {
     MainWindow& f = startStill();

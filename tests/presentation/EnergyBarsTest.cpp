@@ -3,6 +3,8 @@
 // the step says it is, worked out here on its own.
 #include "EnergyBars.h"
 
+#include "DiagramView.h"
+#include "MeasurementTable.h"
 #include "ProgramModel.h"
 
 #include <gtest/gtest.h>
@@ -242,4 +244,101 @@ TEST(EnergyBars, AfterContinuingFromATickTheBarsAreThoseOfThePlainRun) {
     EXPECT_TRUE(now.bounces == expected.bounces);
     EXPECT_TRUE(now.flight == expected.flight);
     EXPECT_TRUE(now.release == expected.release);
+}
+
+// The bounce log's energy columns, each worked out here from the recorded ticks: the kinetic
+// energy with which the ball hit the ground and kept (after/before is k), the change of
+// kinetic + potential in the flight before the bounce (the difference of the sums recorded
+// after the bounce and after the bounce before, plus what the bounce gave up), and the time
+// since the release as ticks of 10 ms.
+TEST(EnergyBars, TheBounceLogsEnergyColumnsFromTheRecording) {
+    struct Case {
+        const char* name;
+        int body;
+        int bounce;
+        int massKg;
+    };
+    const Case cases[] = {
+        {"Tellus, 70 %", 2, 70, 1},
+        {"the Moon, 70 %", 3, 70, 2},
+        {"Jupiter, 81 %", 5, 81, 1},
+        {"Tellus, 100 %", 2, 100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program run(c.body, c.bounce, c.massKg);
+        for (int i = 0; i < 3000; ++i) {
+            ASSERT_TRUE(run.program.tick());
+        }
+        const lesson::Recording& recording = run.program.recording();
+        const lesson::BounceSeries& series = recording.series();
+        ASSERT_GE(series.rows.size(), 3U);
+        const double m = c.massKg;
+        const double a = d(run.state.a);
+        const double k = c.bounce / 100.0;
+        const auto sumAt = [&](std::int64_t number) {
+            const lesson::TickRecord r =
+                recording.tick(static_cast<std::size_t>(number - recording.firstTick()));
+            return d(r.E) + m * a * d(r.h);
+        };
+        double flightTotal = 0;
+        double previousSum = m * a * d(series.h0); // at the release
+        for (std::size_t n = 0; n < series.rows.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            const lesson::BounceRow& row = series.rows[n];
+            const presentation::BounceEnergy e = presentation::BounceEnergyOf(recording, n);
+            const double v =
+                d(recording.tick(static_cast<std::size_t>(row.tick - 1 - recording.firstTick())).v);
+            EXPECT_NEAR(d(e.before), 0.5 * m * v * v, 1e-9 * d(e.before));
+            EXPECT_NEAR(d(e.after / e.before), k, 1e-15);
+            const double given = 0.5 * m * v * v * (1 - k);
+            const double sum = sumAt(row.tick);
+            EXPECT_NEAR(d(e.flight), sum - previousSum + given, 1e-9);
+            // The step loses energy in flight: never gains.
+            EXPECT_LT(d(e.flight), 0);
+            previousSum = sum;
+            flightTotal += d(e.flight);
+            EXPECT_NEAR(d(e.sinceRelease), 0.01 * static_cast<double>(row.tick), 1e-9);
+        }
+        // Together they are the step's part of the energy bars at the last bounce.
+        EnergyAccount account;
+        const EnergyParts& parts = account.at(
+            recording, static_cast<std::size_t>(series.rows.back().tick - recording.firstTick()));
+        EXPECT_NEAR(flightTotal, -d(parts.flight), 1e-9);
+    }
+}
+
+// The table the window and the page show: the five columns of the copied log unchanged, then
+// the four new ones, and the head with h_0 and k.
+TEST(EnergyBars, TheBounceLogsTableAndHead) {
+    EXPECT_EQ(presentation::BounceLogTableHeadings(),
+              (std::vector<std::string>{"n", "Tid (s)", "hₙ (m)", "h₀·kⁿ (m)", "Kvot (%)",
+                                        "Eₖ före studsen (J)", "Eₖ efter studsen (J)",
+                                        "Ändring i flykten (J)", "Tid sedan släppet (s)"}));
+    Program run(2, 70, 1);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(run.program.tick());
+    }
+    const lesson::Recording& recording = run.program.recording();
+    const lesson::BounceSeries& series = recording.series();
+    ASSERT_GE(series.rows.size(), 2U);
+    for (const std::string separator : {",", "."}) {
+        SCOPED_TRACE(separator);
+        EXPECT_EQ(presentation::BounceLogHeadText(recording, separator),
+                  "h₀ = " + lesson::FormatFixed(series.h0, 3, separator) + " m   k = 70 %");
+        for (std::size_t n = 0; n < series.rows.size(); ++n) {
+            const std::vector<std::string> cells =
+                presentation::BounceLogTableCells(recording, n, separator);
+            ASSERT_EQ(cells.size(), 9U);
+            const auto five = presentation::BounceLogCells(series.rows[n], separator);
+            EXPECT_EQ(std::vector<std::string>(cells.begin(), cells.begin() + 5),
+                      std::vector<std::string>(five.begin(), five.end()));
+            const presentation::BounceEnergy e = presentation::BounceEnergyOf(recording, n);
+            const Extended values[] = {e.before, e.after, e.flight, e.sinceRelease};
+            for (std::size_t c = 0; c < 4; ++c) {
+                EXPECT_EQ(cells[5 + c], lesson::FormatFixed(values[c], 2, separator));
+            }
+        }
+    }
+    EXPECT_FALSE(presentation::BounceLogWhyText().empty());
 }

@@ -6,9 +6,11 @@
 // the same the window's table shows.
 
 export class BounceLogTable {
-  // body: the table's <tbody>; region: the element around the table that takes the focus.
-  constructor(body, region) {
+  // body: the table's <tbody>; region: the element around the table that takes the focus;
+  // head: the element over the table that shows h₀ and k (rows.head), if any.
+  constructor(body, region, head = null) {
     this.body = body;
+    this.head = head;
     this.region = region;
     this.shown = []; // the rows' cells as shown
     this.headings = null; // the column headings as shown
@@ -23,9 +25,12 @@ export class BounceLogTable {
   }
 
   // rows: arrays of cell texts, the model's rows in order, with the column headings as
-  // rows.headings (program.bounceRows()).
+  // rows.headings and the head's text as rows.head (program.bounceRows()).
   update(rows) {
     if (rows.headings) this.showHeadings(rows.headings);
+    if (this.head && rows.head !== undefined && this.head.textContent !== rows.head) {
+      this.head.textContent = rows.head;
+    }
     if (this.region.contains(document.activeElement)) {
       this.pending = rows;
       return;

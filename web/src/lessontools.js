@@ -21,7 +21,8 @@ export function makeLessonTools(program, layout, separator, fitStage, announcer)
   const followButton = $('followButton');
   followButton.title = `${diagram.view.followTip} (Alt+F)`;
   const showAllButton = $('showAllButton');
-  const log = new BounceLogTable($('bounceLogBody'), $('bounceLogBody').closest('.log-scroll'));
+  const log = new BounceLogTable($('bounceLogBody'), $('bounceLogBody').closest('.log-scroll'),
+    $('bounceLogHead'));
 
   function setFollow(follow) {
     diagram.setFollow(follow);

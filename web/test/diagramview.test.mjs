@@ -15,7 +15,8 @@ const Solid = '';
 const Dashed = '6,4';
 const Dotted = '2,3';
 const Titles = ['Höjd h (m)', 'Hastighet v (m/s, positiv nedåt)', 'Energi (J)'];
-const Headings = ['n', 'Tid (s)', 'hₙ (m)', 'h₀·kⁿ (m)', 'Kvot (%)'];
+const Headings = ['n', 'Tid (s)', 'hₙ (m)', 'h₀·kⁿ (m)', 'Kvot (%)', 'Eₖ före studsen (J)',
+  'Eₖ efter studsen (J)', 'Ändring i flykten (J)', 'Tid sedan släppet (s)'];
 
 // In the page: the drawing of the diagram after `ticks` more, as the strokes' colours and
 // dashes in the order drawn and the texts written.
@@ -108,6 +109,37 @@ for (const name of engineNames) {
       }));
       assert.deepEqual(seen.headings, Headings);
       assert.equal(seen.name, 'Diagram över höjd, hastighet och energi');
+      await page.close();
+    });
+
+    // Tellus, dropped from 10 m, Studsfaktor 70 %: the log's head shows h₀ and k, every bounce
+    // keeps 70 % of its kinetic energy, the flight before it loses a little (the 10 ms step),
+    // the time since the release grows with the bounces' times, and the note says why.
+    test('the bounce log explains itself: h₀ and k, the energy at each bounce, the flight', async () => {
+      const page = await openStartedPage(browser, server.url,
+        { query: '?provklocka&kropp=Tellus&studsfaktor=70&hojd=10&massa=1' });
+      await page.evaluate(() => window.tyngdlek.step(1000));
+      await page.press('Control+g');
+      await page.waitFor(() => !document.getElementById('lessonTools').hidden &&
+        document.querySelectorAll('#bounceLogBody tr').length >= 4);
+      const seen = await page.evaluate(() => ({
+        head: document.getElementById('bounceLogHead').textContent,
+        why: document.getElementById('bounceLogWhy').textContent,
+        rows: [...document.querySelectorAll('#bounceLogBody tr')]
+          .map((tr) => [...tr.cells].map((td) => td.textContent)),
+      }));
+      assert.equal(seen.head, 'h₀ = 10,000 m   k = 70 %');
+      assert.match(seen.why, /10 ms/);
+      const number = (text) => Number(text.replace(',', '.'));
+      const releasedAt = number(seen.rows[0][1]) - number(seen.rows[0][8]);
+      for (const cells of seen.rows) {
+        assert.equal(cells.length, 9, JSON.stringify(cells));
+        const [before, after, flight, since] = cells.slice(5).map(number);
+        assert.match(cells[5], /^\d+,\d\d$/, 'a decimal comma');
+        assert.ok(Math.abs(after / before - 0.7) < 0.001, `${after} / ${before}`);
+        assert.ok(flight < 0 && -flight < 0.05 * before, `flight ${flight} of ${before}`);
+        assert.ok(Math.abs(number(cells[1]) - since - releasedAt) < 0.006, JSON.stringify(cells));
+      }
       await page.close();
     });
   });
