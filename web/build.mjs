@@ -13,7 +13,7 @@ import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { catalogue, fillTexts } from './tools/fill-texts.mjs';
+import { catalogue, colourProperties, fillTexts, sharedColours } from './tools/fill-texts.mjs';
 import { buildOneFile } from './tools/onefile.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -89,7 +89,10 @@ copyFileSync(join(wasmDir, 'src/web/tyngdlek.wasm'), join(outDir, 'tyngdlek.wasm
 // The page's static texts from the model's catalogue (tools/fill-texts.mjs).
 const texts = await catalogue(module, join(wasmDir, 'src/web/tyngdlek.wasm'));
 writeFileSync(join(outDir, 'index.html'), fillTexts(readFileSync(join(here, 'index.html'), 'utf8'), texts));
-copyFileSync(join(here, 'tyngdlek.css'), join(outDir, 'tyngdlek.css'));
+// The style, with the colours the page shares with the window ahead of its rules.
+const colours = await sharedColours(module, join(wasmDir, 'src/web/tyngdlek.wasm'));
+writeFileSync(join(outDir, 'tyngdlek.css'),
+  colourProperties(colours) + readFileSync(join(here, 'tyngdlek.css'), 'utf8'));
 copyFileSync(join(here, 'tillganglighet.html'), join(outDir, 'tillganglighet.html'));
 copyFileSync(join(here, 'file-notice.js'), join(outDir, 'file-notice.js'));
 copyFileSync(join(root, 'assets/icon-32.png'), join(outDir, 'icon-32.png'));

@@ -10,7 +10,6 @@ import createTyngdlek from 'tyngdlek-wasm';
 import { Announcer } from './announce.js';
 import { BackgroundPictures } from './backgrounds.js';
 import { Build } from './build.js';
-import { takeColours } from './colours.js';
 import { focusKeeper, message, showDialog } from './dialogs.js';
 import { makeEnergyBars } from './energybars.js';
 import { wireFields } from './fields.js';
@@ -50,7 +49,6 @@ async function main() {
   // The model's file of this script's own build (see updates.js).
   const wasm = await createTyngdlek({ locateFile: (path) => `${path}?v=${Build}` });
   takeTexts(wasm);
-  takeColours(wasm);
   const layout = wasm.layout();
   const program = new wasm.Program();
   const separator = decimalSeparator();

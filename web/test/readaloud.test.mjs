@@ -140,7 +140,8 @@ describe('Läs upp', () => {
     });
     await page.keyboard.press('Shift+F10');
     const names = [];
-    for (let i = 0; i < 12; ++i) {
+    const entries = await page.evaluate(() => document.querySelectorAll('#sceneMenu [data-action]').length);
+    for (let i = 0; i < entries; ++i) {
       names.push(await page.evaluate(() => document.activeElement.dataset.action));
       await page.keyboard.press('ArrowDown');
     }

@@ -39,9 +39,23 @@ export function fillTexts(html, texts) {
   });
 }
 
-// The catalogue of the built model in wasmDir (src/web/tyngdlek.mjs and its .wasm).
+// The catalogue of the built model in wasmDir (src/web/tyngdlek.mjs and its .wasm), and the
+// colours the page shares with the window ({ name: CSS colour }, presentation/Colours.h).
 export async function catalogue(modulePath, wasmPath) {
   const { default: create } = await import(pathToFileURL(modulePath).href);
   const wasm = await create({ wasmBinary: readFileSync(wasmPath) });
   return wasm.texts();
+}
+
+export async function sharedColours(modulePath, wasmPath) {
+  const { default: create } = await import(pathToFileURL(modulePath).href);
+  const wasm = await create({ wasmBinary: readFileSync(wasmPath) });
+  return wasm.colours();
+}
+
+// The shared colours as the style's custom properties (--name), written ahead of its rules, so
+// that every rule that uses one has it from the first drawing on.
+export function colourProperties(colours) {
+  const lines = Object.entries(colours).map(([name, value]) => `  --${name}: ${value};`);
+  return `:root {\n${lines.join('\n')}\n}\n`;
 }

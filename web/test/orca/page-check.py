@@ -312,7 +312,8 @@ def run_diagram():
     check("Ctrl+G opens the diagram at 'Följ'", heard_any(said, r"Följ"), said)
     # 7. The charts: their description gives the values and the bounces; the arrows move a
     # cursor through the recording and say the values there.
-    said = hear("Tab", "Tab", "Tab", quiet=2.0)
+    # From "Följ" past "Visa allt", "Spara diagram som bild…" and "Stäng" to the charts.
+    said = hear("Tab", "Tab", "Tab", "Tab", quiet=2.0)
     # In a window too low for three charts the tabs "Höjd", "Hastighet", "Energi" come first.
     if heard_any(said, r"sidflik"):
         said = hear("Tab", quiet=2.0)
