@@ -91,8 +91,11 @@ const texts = await catalogue(module, join(wasmDir, 'src/web/tyngdlek.wasm'));
 writeFileSync(join(outDir, 'index.html'), fillTexts(readFileSync(join(here, 'index.html'), 'utf8'), texts));
 // The style, with the colours the page shares with the window ahead of its rules.
 const colours = await sharedColours(module, join(wasmDir, 'src/web/tyngdlek.wasm'));
-writeFileSync(join(outDir, 'tyngdlek.css'),
-  colourProperties(colours) + readFileSync(join(here, 'tyngdlek.css'), 'utf8'));
+// The style's own rules get the values themselves: a list box whose chosen row was coloured
+// through a custom property now and then kept Orca from its focus mode there.
+const style = readFileSync(join(here, 'tyngdlek.css'), 'utf8').replace(/var\(--([a-z-]+)\)/g,
+  (use, name) => (name in colours ? colours[name] : use));
+writeFileSync(join(outDir, 'tyngdlek.css'), colourProperties(colours) + style);
 copyFileSync(join(here, 'tillganglighet.html'), join(outDir, 'tillganglighet.html'));
 copyFileSync(join(here, 'file-notice.js'), join(outDir, 'file-notice.js'));
 copyFileSync(join(root, 'assets/icon-32.png'), join(outDir, 'icon-32.png'));
